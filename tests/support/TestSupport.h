@@ -1,0 +1,34 @@
+// Test helpers shared by every test binary: a temporary folder that removes itself, and whole-file
+// reads and writes of bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder below the test's work folder (or /tmp), removed with its content at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    // Path() + "/" + name.
+    std::string File(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+// Runs argv[0] with the arguments (no shell) and returns its exit code, or -1 when it could not
+// be run or ended by a signal.
+int RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+} // namespace testsupport
