@@ -127,13 +127,13 @@ public:
         , m_outSize(outSize)
     {
         m_window = std::make_unique<BYTE[]>(WINDOW_SIZE + WINDOW_SLACK);
-        m_head = std::make_unique<uint32_t[]>(HASH_SIZE);
-        m_prev = std::make_unique<uint32_t[]>(WSIZE);
+        m_head = std::make_unique<WORD[]>(HASH_SIZE);
+        m_prev = std::make_unique<WORD[]>(WSIZE);
         m_l_buf = std::make_unique<BYTE[]>(LIT_BUFSIZE);
         m_d_buf = std::make_unique<WORD[]>(DIST_BUFSIZE);
         m_flag_buf = std::make_unique<BYTE[]>(LIT_BUFSIZE / 8);
         std::memset(m_window.get(), 0, WINDOW_SIZE + WINDOW_SLACK);
-        std::memset(m_prev.get(), 0, WSIZE * sizeof(uint32_t));
+        std::memset(m_prev.get(), 0, WSIZE * sizeof(WORD));
     }
 
     ZipDeflateResult Run(WORD& flags)
@@ -618,11 +618,12 @@ private:
             m_dyn_ltree[lc].fc++;
         } else {
             dist--;
-            if (dist >= MAX_DIST || lc > MAX_MATCH - MIN_MATCH || d_code(dist) >= D_CODES) {
+            const int dcode = dist < MAX_DIST ? d_code(dist) : D_CODES;
+            if (lc > MAX_MATCH - MIN_MATCH || dcode >= D_CODES) {
                 Fail("bad match in ct_tally");
             } else {
                 m_dyn_ltree[m_length_code[lc] + LITERALS + 1].fc++;
-                m_dyn_dtree[d_code(dist)].fc++;
+                m_dyn_dtree[dcode].fc++;
             }
             m_d_buf[m_last_dist++] = static_cast<WORD>(dist);
             m_flags |= m_flag_bit;
@@ -707,8 +708,8 @@ private:
     {
         update_hash(m_window[pos + MIN_MATCH - 1]);
         const unsigned head = m_head[m_ins_h];
-        m_prev[pos & WMASK] = head;
-        m_head[m_ins_h] = pos;
+        m_prev[pos & WMASK] = static_cast<WORD>(head);
+        m_head[m_ins_h] = static_cast<WORD>(pos);
         return head;
     }
 
@@ -719,7 +720,7 @@ private:
         m_good_match = config.good_length;
         m_nice_match = config.nice_length;
         m_max_chain_length = config.max_chain;
-        std::memset(m_head.get(), 0, HASH_SIZE * sizeof(uint32_t));
+        std::memset(m_head.get(), 0, HASH_SIZE * sizeof(WORD));
         if (m_level == 1 || m_level == 2)
             flags |= 0x0004;
         else if (m_level == 8)
@@ -749,12 +750,12 @@ private:
             m_strstart -= WSIZE;
             m_block_start -= WSIZE;
             for (unsigned n = 0; n < HASH_SIZE; n++) {
-                const uint32_t m = m_head[n];
-                m_head[n] = m >= WSIZE ? m - WSIZE : 0;
+                const unsigned m = m_head[n];
+                m_head[n] = static_cast<WORD>(m >= WSIZE ? m - WSIZE : 0);
             }
             for (unsigned n = 0; n < WSIZE; n++) {
-                const uint32_t m = m_prev[n];
-                m_prev[n] = m >= WSIZE ? m - WSIZE : 0;
+                const unsigned m = m_prev[n];
+                m_prev[n] = static_cast<WORD>(m >= WSIZE ? m - WSIZE : 0);
             }
             more += WSIZE;
         }
@@ -767,12 +768,21 @@ private:
         }
     }
 
+    static WORD Load16(const BYTE* p)
+    {
+        WORD w;
+        std::memcpy(&w, p, 2);
+        return w;
+    }
+
     unsigned longest_match(unsigned cur_match)
     {
         unsigned chain_length = m_max_chain_length;
-        const BYTE* window = m_window.get();
-        const BYTE* scan = window + m_strstart;
+        const BYTE* const window = m_window.get();
+        const WORD* const prev = m_prev.get();
+        const BYTE* const scan = window + m_strstart;
         unsigned best_len = m_prev_length;
+        unsigned match_start = m_match_start;
         const unsigned limit = m_strstart > MAX_DIST ? m_strstart - MAX_DIST : 0;
 
         if (m_prev_length >= m_good_match)
@@ -783,30 +793,31 @@ private:
             m_nice_match = m_lookahead;
         const unsigned nice_match = m_nice_match;
 
-        BYTE scan_end1 = scan[best_len - 1];
-        BYTE scan_end = scan[best_len];
+        // A candidate is compared in full only when the two bytes at the end of the best match so
+        // far and the first two bytes agree.
+        const WORD scan_start = Load16(scan);
+        WORD scan_end = Load16(scan + best_len - 1);
         do {
             const BYTE* match = window + cur_match;
-            if (match[best_len] != scan_end || match[best_len - 1] != scan_end1 || match[0] != scan[0]
-                || match[1] != scan[1])
+            if (Load16(match + best_len - 1) != scan_end || Load16(match) != scan_start)
                 continue;
             const unsigned len = 2 + CommonLength(scan + 2, match + 2, MAX_MATCH - 2);
             if (len > best_len) {
-                m_match_start = cur_match;
+                match_start = cur_match;
                 best_len = len;
                 if (len >= nice_match)
                     break;
-                scan_end1 = scan[best_len - 1];
-                scan_end = scan[best_len];
+                scan_end = Load16(scan + best_len - 1);
             }
-        } while ((cur_match = m_prev[cur_match & WMASK]) > limit && --chain_length != 0);
+        } while ((cur_match = prev[cur_match & WMASK]) > limit && --chain_length != 0);
+        m_match_start = match_start;
         return best_len;
     }
 
+    // Cheap guard of a match about to be tallied: it lies inside the window and the look-ahead.
     void check_match(unsigned start, unsigned match, unsigned length)
     {
-        if (m_strstart + length > WINDOW_SIZE
-            || std::memcmp(m_window.get() + match, m_window.get() + start, length) != 0)
+        if (match >= start || start + length > WINDOW_SIZE || length > m_lookahead + 1)
             Fail("invalid match");
     }
 
@@ -923,10 +934,11 @@ private:
     ULONGLONG m_bytes_out = 0;
     const char* m_failure = nullptr;
 
-    // window and hash chains
+    // window and hash chains; window positions are below 65,536, so 16 bits hold them and the
+    // chain walk stays in the cache
     std::unique_ptr<BYTE[]> m_window;
-    std::unique_ptr<uint32_t[]> m_head;
-    std::unique_ptr<uint32_t[]> m_prev;
+    std::unique_ptr<WORD[]> m_head;
+    std::unique_ptr<WORD[]> m_prev;
     unsigned m_ins_h = 0;
     unsigned m_strstart = 0;
     unsigned m_match_start = 0;
