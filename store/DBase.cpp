@@ -32,6 +32,7 @@
 
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -309,10 +310,24 @@ BOOL CDBase::GetLocResObjectList()
         return FALSE;
     return Guarded(u"CDBase::GetLocResObjectList", [&] {
         CLocResObject::m_Map.RemoveAll();
-        CQryLocationRestrictions rs(&m_db);
+        // The destinations are read in one pass and handed to their restrictions, in the order
+        // their rows come: one query for the table, not one a restriction.
+        std::unordered_map<LONG, std::vector<std::unique_ptr<CForbiddenDestination>>> destinations;
         CQryForbiddenDestination rsDest(&m_db);
-        rs.Open();
         rsDest.Open();
+        for (; !rsDest.IsEOF(); rsDest.MoveNext()) {
+            if (rsDest.m_bDeleted)
+                continue;
+            auto d = std::make_unique<CForbiddenDestination>();
+            d->m_nDestinationID = rsDest.m_nID;
+            d->m_strDestination = rsDest.m_strDestination;
+            d->m_strDestinationDescription = rsDest.m_strDescription;
+            d->m_bDestinationDeleted = false;
+            destinations[rsDest.m_nRestrictionID].push_back(std::move(d));
+        }
+        rsDest.Close();
+        CQryLocationRestrictions rs(&m_db);
+        rs.Open();
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto p = std::make_unique<CLocResObject>();
             p->m_nID = rs.m_nRestrictionID;
@@ -320,21 +335,14 @@ BOOL CDBase::GetLocResObjectList()
             p->m_bInternalCalls = rs.m_bInternalCalls;
             p->m_bExternalCalls = rs.m_bExternalCalls;
             p->m_bInternationalCalls = rs.m_bInternationalCalls;
-            rsDest.SetFilterID(p->m_nID);
-            for (; !rsDest.IsEOF(); rsDest.MoveNext()) {
-                if (rsDest.m_bDeleted)
-                    continue;
-                auto d = std::make_unique<CForbiddenDestination>();
-                d->m_nDestinationID = rsDest.m_nID;
-                d->m_strDestination = rsDest.m_strDestination;
-                d->m_strDestinationDescription = rsDest.m_strDescription;
-                d->m_bDestinationDeleted = false;
-                p->AddForbiddenDestination(d.release());
+            if (auto it = destinations.find(p->m_nID); it != destinations.end()) {
+                for (auto& d : it->second)
+                    p->AddForbiddenDestination(d.release());
+                destinations.erase(it);
             }
             p->m_bDeleted = false;
             CLocResObject::m_Map.Add(p.release());
         }
-        rsDest.Close();
         rs.Close();
         return true;
     });
