@@ -7,7 +7,10 @@
 
 #include <boost/date_time/local_time/local_time.hpp>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -169,6 +172,30 @@ TEST_F(TimeZoneRegistryTest, MappingLinesWithCrLfAndAMappingBeforeTheDatabase)
     ASSERT_TRUE(LoadWindowsZoneMapping(kMapping));
     for (const char* name : { "W. Europe Standard Time", "Greenwich Standard Time", "Eastern Standard Time" })
         EXPECT_EQ(FindTimeZoneId(name, "001"), -1) << name;
+}
+
+TEST_F(TimeZoneRegistryTest, LookUpsFromOtherThreadsDuringReloads)
+{
+    std::atomic<bool> done { false };
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&] {
+            while (!done) {
+                const LONG id = GetTimeZoneId("America/New_York");
+                const auto zone = GetTimeZone(id);
+                // Between two loads of the same file the answers never change.
+                if (id != 3 || !zone || zone->std_zone_abbrev() != "EST" || GetTimeZoneName(id) != "America/New_York")
+                    ++wrong;
+            }
+        });
+    }
+    for (int round = 0; round < 20; ++round)
+        EXPECT_TRUE(LoadTimeZoneDatabase(kZones));
+    done = true;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 // The zone database Debian ships with boost, gzip-compressed in the package's documentation.
