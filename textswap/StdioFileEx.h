@@ -10,7 +10,7 @@
 class CStdioFileEx : public CStdioFile {
 public:
     // Beside the base's open flags: the file is written as UTF-16LE.
-    enum : UINT { modeUtf16 = 0x200000 };
+    static constexpr UINT modeUtf16 = 0x200000;
     static constexpr int kLineBufferUnits = 4096;
 
     CStdioFileEx();
