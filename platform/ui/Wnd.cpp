@@ -46,10 +46,25 @@ void CTimerHost::timerEvent(QTimerEvent* event)
         if (qtId == event->timerId()) {
             UINT_PTR nIDEvent = id;
             // The handler may stop this timer or destroy the window; nothing here is used after it.
+            m_bFiring = true;
+            QPointer<QObject> self(this);
             m_pfnFire(m_pOwner, nIDEvent);
+            if (self)
+                m_bFiring = false;
             return;
         }
     }
+}
+
+void CWndImpl::ReleaseTimers()
+{
+    if (timers && timers->m_bFiring) {
+        for (const auto& [id, qtId] : timers->m_timers)
+            timers->killTimer(qtId);
+        timers.release()->deleteLater();
+        return;
+    }
+    timers.reset();
 }
 
 void CWndImpl::ForwardClose(CWnd* owner, QCloseEvent* event)
@@ -99,7 +114,7 @@ CWnd::~CWnd()
         TearDown();
     }
     delete m_pImpl->widget.data();
-    m_pImpl->timers.reset();
+    m_pImpl->ReleaseTimers();
 }
 
 BOOL CWnd::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -146,7 +161,7 @@ BOOL CWnd::CreateWindowOfKind(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT*
         // A failed creation leaves the object to its owner: no PostNcDestroy.
         TearDown();
         delete m_pImpl->widget.data();
-        m_pImpl->timers.reset();
+        m_pImpl->ReleaseTimers();
         return FALSE;
     }
     if (dwStyle & WS_VISIBLE)
@@ -209,7 +224,7 @@ void CWnd::FinishDestroy()
         return;
     m_pImpl->bFinishPending = false;
     delete m_pImpl->widget.data();
-    m_pImpl->timers.reset();
+    m_pImpl->ReleaseTimers();
     OnNcDestroy();
 }
 

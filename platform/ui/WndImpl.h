@@ -38,6 +38,7 @@ public:
     }
     std::map<UINT_PTR, int> m_timers; // the window's id -> the toolkit's id
     void (*m_pfnFire)(CWnd*, UINT_PTR) = nullptr;
+    bool m_bFiring = false;
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -50,6 +51,10 @@ struct CWndImpl {
     QPointer<QWidget> widget;
     std::unique_ptr<CTimerHost> timers;
     bool bFinishPending = false;
+
+    // Drops the timers; a host that is delivering a tick right now (its window was deleted
+    // from its own OnTimer) is deleted once the tick has returned.
+    void ReleaseTimers();
 
     // Passes the toolkit's close request to the window as WM_CLOSE; the toolkit itself never
     // closes a window of ours.

@@ -209,14 +209,19 @@ TEST_F(DialogTest, EmbeddedConnectionTemplateRuns)
     CDialog dlg(157);
     EXPECT_EQ(dlg.GetTemplateID(), 157u);
     CString status, cancel;
+    bool stillOpenAfterEnter = false;
     WhenModal([&](CDialog& d) {
         d.GetDlgItemText(1014, status);
         d.GetDlgItemText(IDCANCEL, cancel);
         EXPECT_TRUE(d.GetDlgItem(32830) != nullptr);
+        // Without an OK button Enter does not end the dialog as if it had succeeded.
+        QTest::keyClick(d.GetSafeWidget(), Qt::Key_Return);
+        stillOpenAfterEnter = d.GetSafeWidget()->isVisible();
         QTest::mouseClick(ButtonOf(d, IDCANCEL), Qt::LeftButton);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(status, CString(u"Connecting to Quorvex"));
+    EXPECT_TRUE(stillOpenAfterEnter);
     EXPECT_EQ(cancel, CString(u"&Cancel"));
 }
 

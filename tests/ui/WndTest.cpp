@@ -21,6 +21,7 @@ public:
     // Timer id whose n-th tick destroys the window (0: none).
     UINT_PTR m_nDestroyOnTick = 0;
     bool m_bDeleteSelf = false;
+    bool m_bDeleteOnTick = false;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -40,6 +41,11 @@ protected:
     void OnTimer(UINT_PTR id) override
     {
         m_ticks.push_back(id);
+        if (m_bDeleteOnTick) {
+            Log("deleted in tick");
+            delete this;
+            return;
+        }
         if (id == m_nDestroyOnTick) {
             KillTimer(id);
             DestroyWindow();
@@ -214,4 +220,19 @@ TEST(WndTest, DestroyWindowDestroysChildrenAndIsDeferred)
     EXPECT_EQ(log, (std::vector<std::string> { "create", "destroy", "post nc destroy" }));
     EXPECT_TRUE(child.m_ticks.empty());
     EXPECT_EQ(child.GetSafeWidget(), nullptr);
+}
+
+TEST(WndTest, DeletedFromItsOwnTimer)
+{
+    std::vector<std::string> log;
+    auto* w = new CProbeWnd;
+    w->m_pLog = &log;
+    w->m_bDeleteOnTick = true;
+    ASSERT_TRUE(w->Create(u"", WS_OVERLAPPED, RECT(), nullptr, 0));
+    w->SetTimer(5, 1);
+    w->SetTimer(6, 1);
+    ASSERT_TRUE(AfxPumpMessagesUntil([&] { return log.size() >= 2; }, 5000));
+    // Only one tick: the other timer died with the window.
+    AfxPumpMessagesUntil([] { return false; }, 20);
+    EXPECT_EQ(log, (std::vector<std::string> { "create", "deleted in tick" }));
 }
