@@ -68,31 +68,6 @@ CString ConnectPassword(const CString& connect)
     return CString();
 }
 
-DBTIMESTAMP ToTimestamp(const COleDateTime& dt)
-{
-    DBTIMESTAMP t;
-    if (dt.GetStatus() != COleDateTime::valid)
-        return t;
-    t.year = static_cast<SHORT>(dt.GetYear());
-    t.month = static_cast<USHORT>(dt.GetMonth());
-    t.day = static_cast<USHORT>(dt.GetDay());
-    t.hour = static_cast<USHORT>(dt.GetHour());
-    t.minute = static_cast<USHORT>(dt.GetMinute());
-    t.second = static_cast<USHORT>(dt.GetSecond());
-    return t;
-}
-
-COleDateTime FromTimestamp(const DBTIMESTAMP& t)
-{
-    COleDateTime dt;
-    if (t.IsNull()) {
-        dt.SetStatus(COleDateTime::null);
-        return dt;
-    }
-    dt.SetDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return dt;
-}
-
 // The date value of a setting (m_dtValue, or m_dtDefault when bDefault), while the settings
 // code brings its date fields; a setting class without them has no date to store.
 template <class S> COleDateTime SettingDate(const S& setting, bool bDefault)
@@ -759,7 +734,7 @@ BOOL CDBase::GetGeneralSettingsMap()
                 p->m_bUseDefault = 0;
                 break;
             case GST_DATETIME:
-                SetSettingDate(*p, FromTimestamp(rs.m_dtDateTimeValue));
+                SetSettingDate(*p, rs.m_dtDateTimeValue);
                 p->m_bUseDefault = 0;
                 break;
             default:
@@ -803,7 +778,7 @@ BOOL CDBase::SaveGeneralSetting(CGeneralSetting& setting)
                     rs.SetFieldDirty(&rs.m_strStringValue);
                     break;
                 case GST_DATETIME:
-                    rs.m_dtDateTimeValue = ToTimestamp(SettingDate(setting, bDefault));
+                    rs.m_dtDateTimeValue = SettingDate(setting, bDefault);
                     rs.SetFieldDirty(&rs.m_dtDateTimeValue);
                     break;
                 default:
