@@ -1,0 +1,413 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/DBStatement.h"
+#include "platform/db/OdbcCheck.h"
+
+#include <algorithm>
+#include <optional>
+
+using odbc::Check;
+
+namespace {
+
+// Frees a statement handle when the scope ends, also on an exception.
+struct StatementHandle {
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    ~StatementHandle()
+    {
+        if (h)
+            SQLFreeHandle(SQL_HANDLE_STMT, h);
+    }
+};
+
+DBDialect DialectOf(const CString& dbmsName)
+{
+    CString name = dbmsName;
+    name.MakeLower();
+    if (name.Find(u"sqlite") >= 0)
+        return DBDialect::SQLite;
+    if (name.Find(u"postgres") >= 0)
+        return DBDialect::PostgreSQL;
+    if (name.Find(u"sql server") >= 0)
+        return DBDialect::SQLServer;
+    return DBDialect::Unknown;
+}
+
+} // namespace
+
+CDatabase::CDatabase() = default;
+
+CDatabase::~CDatabase()
+{
+    Close();
+}
+
+BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
+{
+    Close();
+    CString conn = connect;
+    if (conn.Left(5).CompareNoCase(u"ODBC;") == 0)
+        conn = conn.Mid(5);
+
+    SQLHENV henv = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv)))
+        throw CDBException(CString(), u"Cannot allocate the ODBC environment");
+    SQLHDBC hdbc = SQL_NULL_HDBC;
+    try {
+        Check(SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_HANDLE_ENV,
+            henv);
+        Check(SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc), SQL_HANDLE_ENV, henv);
+        if (options & openReadOnly)
+            Check(SQLSetConnectAttr(hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0),
+                SQL_HANDLE_DBC, hdbc);
+        // Never a dialog: the program has no window to lend the driver, and a test none at all.
+        Check(SQLDriverConnectW(hdbc, nullptr, odbc::W(conn), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
+            SQL_HANDLE_DBC, hdbc);
+    } catch (...) {
+        if (hdbc)
+            SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, henv);
+        throw;
+    }
+    m_henv = henv;
+    m_hdbc = hdbc;
+
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    try {
+        Check(SQLGetInfoW(hdbc, SQL_DBMS_NAME, name, sizeof(name), &length), SQL_HANDLE_DBC, hdbc);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    m_strDBMSName = odbc::FromW(name, std::min<size_t>(static_cast<size_t>(length) / sizeof(SQLWCHAR), 255));
+    m_dialect = DialectOf(m_strDBMSName);
+    return TRUE;
+}
+
+void CDatabase::Close()
+{
+    for (CDBStatement* s : std::vector<CDBStatement*>(m_statements))
+        s->DetachFromDatabase();
+    m_statements.clear();
+    m_pStreaming = nullptr;
+    if (m_hdbc) {
+        if (m_bInTransaction) {
+            SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
+            m_bInTransaction = FALSE;
+        }
+        SQLDisconnect(m_hdbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
+        m_hdbc = nullptr;
+    }
+    if (m_henv) {
+        SQLFreeHandle(SQL_HANDLE_ENV, m_henv);
+        m_henv = nullptr;
+    }
+    m_dialect = DBDialect::Unknown;
+    m_strDBMSName.Empty();
+}
+
+void CDatabase::ExecuteSQL(const CString& sql)
+{
+    RunBatch(sql, nullptr);
+}
+
+void CDatabase::ExecuteSQL(const CString& sql, CStringArray& messages)
+{
+    RunBatch(sql, &messages);
+}
+
+void CDatabase::RunBatch(const CString& sql, CStringArray* messages)
+{
+    if (!m_hdbc)
+        throw CDBException(CString(), u"The database is not open");
+    BufferStreaming();
+    if (m_dialect == DBDialect::SQLite) {
+        // The SQLite driver runs one statement a call ("only one SQL statement allowed"): the
+        // batch is split at its semicolons and run statement by statement.
+        for (const CString& one : SplitStatements(sql))
+            RunStatement(one, messages);
+        return;
+    }
+    RunStatement(sql, messages);
+}
+
+void CDatabase::RunStatement(const CString& sql, CStringArray* messages)
+{
+    if (messages && m_dialect == DBDialect::PostgreSQL) {
+        CStringArray raw;
+        ExecuteOne(sql, &raw);
+        for (const CString& m : raw)
+            SplitNotices(m, *messages);
+        return;
+    }
+    ExecuteOne(sql, messages);
+}
+
+void CDatabase::SplitNotices(const CString& record, CStringArray& messages)
+{
+    // The PostgreSQL driver joins the notices of one call into one record:
+    // "NOTICE: first;NOTICE: second". Each becomes a message of its own, without the severity.
+    static const char16_t* const kSeverities[] = { u"NOTICE: ", u"WARNING: ", u"INFO: ", u"LOG: ", u"DEBUG: " };
+    auto severityAt = [&](int pos) -> int {
+        for (const char16_t* sev : kSeverities) {
+            CString tag(sev);
+            if (record.Mid(pos, tag.GetLength()) == tag)
+                return tag.GetLength();
+        }
+        return 0;
+    };
+    int start = 0;
+    const int n = record.GetLength();
+    while (start <= n) {
+        int skip = severityAt(start);
+        int end = start + skip;
+        // The next ';' that starts another notice ends this one.
+        for (;;) {
+            end = record.Find(u';', end);
+            if (end < 0 || severityAt(end + 1))
+                break;
+            ++end;
+        }
+        CString one = record.Mid(start + skip, (end < 0 ? n : end) - start - skip);
+        messages.Add(one);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+}
+
+void CDatabase::ExecuteOne(const CString& sql, CStringArray* messages)
+{
+    StatementHandle stmt;
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &stmt.h), SQL_HANDLE_DBC, m_hdbc);
+    SQLRETURN rc = Check(SQLExecDirectW(stmt.h, odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt.h, messages);
+    // Every result of the batch is read through: on SQL Server a statement further down the
+    // batch runs (and reports its error or PRINT) only when its result is reached.
+    while (rc != SQL_NO_DATA) {
+        SQLSMALLINT columns = 0;
+        Check(SQLNumResultCols(stmt.h, &columns), SQL_HANDLE_STMT, stmt.h);
+        if (columns > 0) {
+            while (Check(SQLFetch(stmt.h), SQL_HANDLE_STMT, stmt.h, messages) != SQL_NO_DATA) { }
+        }
+        rc = Check(SQLMoreResults(stmt.h), SQL_HANDLE_STMT, stmt.h, messages);
+    }
+}
+
+std::vector<CString> CDatabase::SplitStatements(const CString& sql)
+{
+    std::vector<CString> statements;
+    CString current;
+    const int n = sql.GetLength();
+    auto flush = [&]() {
+        CString s = current;
+        s.Trim();
+        if (!s.IsEmpty())
+            statements.push_back(s);
+        current.Empty();
+    };
+    for (int i = 0; i < n;) {
+        char16_t c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            char16_t close = c == u'[' ? u']' : c;
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == close) {
+                    // A doubled quote stays inside the literal.
+                    if (close != u']' && j + 1 < n && sql[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            int end = std::min(j + 1, n);
+            current += sql.Mid(i, end - i);
+            i = end;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            int j = sql.Find(u'\n', i);
+            i = j < 0 ? n : j + 1;
+            current += u'\n';
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            int j = sql.Find(u"*/", i + 2);
+            i = j < 0 ? n : j + 2;
+            current += u' ';
+        } else if (c == u';') {
+            flush();
+            ++i;
+        } else {
+            current += c;
+            ++i;
+        }
+    }
+    flush();
+    return statements;
+}
+
+BOOL CDatabase::BeginTrans()
+{
+    if (!m_hdbc)
+        throw CDBException(CString(), u"The database is not open");
+    if (m_bInTransaction)
+        throw CDBException(CString(), u"A transaction is already open on this connection");
+    BufferStreaming();
+    Check(SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+        SQL_HANDLE_DBC, m_hdbc);
+    m_bInTransaction = TRUE;
+    return TRUE;
+}
+
+BOOL CDatabase::CommitTrans()
+{
+    EndTransaction(true);
+    return TRUE;
+}
+
+BOOL CDatabase::Rollback()
+{
+    EndTransaction(false);
+    return TRUE;
+}
+
+void CDatabase::EndTransaction(bool commit)
+{
+    if (!m_hdbc || !m_bInTransaction)
+        throw CDBException(CString(), u"No transaction is open on this connection");
+    // Some drivers close every cursor at the end of a transaction: read them first.
+    BufferStreaming();
+    m_bInTransaction = FALSE;
+    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    std::optional<CDBException> failure;
+    if (!SQL_SUCCEEDED(rc))
+        failure = odbc::MakeException(SQL_HANDLE_DBC, m_hdbc, u"Cannot end the transaction");
+    // Auto-commit comes back either way, so that the connection stays usable.
+    SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (failure)
+        throw *failure;
+}
+
+CString CDatabase::QuoteName(const CString& name) const
+{
+    CString bare = name;
+    if (bare.GetLength() >= 2 && bare[0] == u'[' && bare[bare.GetLength() - 1] == u']')
+        bare = bare.Mid(1, bare.GetLength() - 2);
+    switch (m_dialect) {
+    case DBDialect::SQLServer:
+        bare.Replace(u"]", u"]]");
+        return u"[" + bare + u"]";
+    case DBDialect::SQLite:
+        // Not double quotes: SQLite reads a double-quoted name that matches no column as a
+        // text literal, so a missing column would load its own name instead of failing.
+        // Brackets and backticks always name a column.
+        if (bare.Find(u']') < 0)
+            return u"[" + bare + u"]";
+        bare.Replace(u"`", u"``");
+        return u"`" + bare + u"`";
+    case DBDialect::PostgreSQL:
+        // Unquoted names fold to lower case there; quoting the folded name matches a table
+        // created as ForBiddenDestinations when the program asks for ForbiddenDestinations.
+        bare.MakeLower();
+        [[fallthrough]];
+    default:
+        bare.Replace(u"\"", u"\"\"");
+        return u"\"" + bare + u"\"";
+    }
+}
+
+CString CDatabase::QuoteNames(const CString& sql) const
+{
+    if (m_dialect == DBDialect::SQLServer || m_dialect == DBDialect::SQLite)
+        return sql;
+    CString out;
+    const int n = sql.GetLength();
+    for (int i = 0; i < n;) {
+        char16_t c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // A literal or a quoted name runs to its closing quote; doubled quotes stay inside.
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            int end = std::min(j + 1, n);
+            out += sql.Mid(i, end - i);
+            i = end;
+        } else if (c == u'[') {
+            int close = sql.Find(u']', i);
+            if (close < 0) {
+                out += sql.Mid(i);
+                break;
+            }
+            out += QuoteName(sql.Mid(i, close - i + 1));
+            i = close + 1;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+void CDatabase::SetStreaming(CDBStatement* statement)
+{
+    if (m_pStreaming && m_pStreaming != statement)
+        m_pStreaming->BufferRemaining();
+    m_pStreaming = statement;
+}
+
+void CDatabase::ReleaseStreaming(CDBStatement* statement)
+{
+    if (m_pStreaming == statement)
+        m_pStreaming = nullptr;
+}
+
+void CDatabase::BufferStreaming()
+{
+    if (m_pStreaming) {
+        CDBStatement* s = m_pStreaming;
+        m_pStreaming = nullptr;
+        s->BufferRemaining();
+    }
+}
+
+void CDatabase::Register(CDBStatement* statement)
+{
+    m_statements.push_back(statement);
+}
+
+void CDatabase::Unregister(CDBStatement* statement)
+{
+    ReleaseStreaming(statement);
+    m_statements.erase(std::remove(m_statements.begin(), m_statements.end(), statement), m_statements.end());
+}
+
+CDBTransaction::CDBTransaction(CDatabase& db)
+    : m_db(db)
+{
+    m_db.BeginTrans();
+}
+
+CDBTransaction::~CDBTransaction()
+{
+    if (!m_bDone && m_db.IsOpen() && m_db.InTransaction()) {
+        try {
+            m_db.Rollback();
+        } catch (const CDBException&) {
+            // The rollback of a failed save: the first error is the one reported.
+        }
+    }
+}
+
+void CDBTransaction::Commit()
+{
+    m_db.CommitTrans();
+    m_bDone = true;
+}

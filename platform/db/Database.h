@@ -1,0 +1,113 @@
+// CDatabase: one ODBC connection, opened from a connect string without any dialog. It runs
+// batches of SQL, knows the dialect of the server behind it (which decides how names are quoted
+// and how a new row's key is read back) and brackets several changes into one transaction.
+// Every failure raises CDBException.
+#pragma once
+
+#include "platform/base/Array.h"
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+#include <vector>
+
+class CDBStatement;
+
+// The server behind a connection, read from the driver's DBMS name.
+enum class DBDialect { Unknown, SQLite, PostgreSQL, SQLServer };
+
+class CDatabase {
+public:
+    // Options of OpenEx, with the values of the original class.
+    enum {
+        openExclusive = 0x0001,
+        openReadOnly = 0x0002,
+        useCursorLib = 0x0004,
+        noOdbcDialog = 0x0008,
+        forceOdbcDialog = 0x0010,
+    };
+
+    CDatabase();
+    virtual ~CDatabase();
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    // Connects with the connect string ("DSN=x" or "Driver=...;..."; a leading "ODBC;" is
+    // dropped). Never prompts. openReadOnly asks the driver for a read-only connection. Returns
+    // TRUE; raises CDBException with the driver's text when the connection fails. The connect
+    // string (which may hold a password) never appears in an error.
+    BOOL OpenEx(const CString& connect, DWORD options = 0);
+    // Rolls back an open transaction, closes every statement and disconnects. Safe when closed.
+    void Close();
+    BOOL IsOpen() const { return m_hdbc != nullptr; }
+
+    // Runs sql as one batch and reads through every result it returns (rows, counts and
+    // messages), so that the whole batch has run when it returns.
+    void ExecuteSQL(const CString& sql);
+    // The same, and appends the text of every informational message of the batch (PRINT on
+    // SQL Server, notices elsewhere) to messages, in their order.
+    void ExecuteSQL(const CString& sql, CStringArray& messages);
+
+    // Transactions: BeginTrans switches auto-commit off until CommitTrans or Rollback. Not
+    // nested: BeginTrans while one is open raises CDBException.
+    BOOL BeginTrans();
+    BOOL CommitTrans();
+    BOOL Rollback();
+    BOOL InTransaction() const { return m_bInTransaction; }
+
+    DBDialect GetDialect() const { return m_dialect; }
+    // The driver's DBMS name ("SQLite", "PostgreSQL", "Microsoft SQL Server").
+    const CString& GetDBMSName() const { return m_strDBMSName; }
+
+    // One identifier, with or without its brackets ("[TAVs]" or "TAVs"), quoted for the
+    // dialect: [TAVs] on SQLite and SQL Server, "tavs" on PostgreSQL (names there are
+    // lower case, so that they match whatever case the schema and the program write them in).
+    CString QuoteName(const CString& name) const;
+    // sql with every bracketed name outside string literals quoted for the dialect.
+    CString QuoteNames(const CString& sql) const;
+
+    // The statements of a batch, split at the semicolons outside literals, quoted names and
+    // comments (comments dropped, empty statements left out).
+    static std::vector<CString> SplitStatements(const CString& sql);
+
+    // The driver's connection handle (an SQLHDBC) for the statements of this layer.
+    void* GetHandle() const { return m_hdbc; }
+
+private:
+    friend class CDBStatement;
+    // A statement that still has unread rows on the connection. Before the next statement runs,
+    // its rows are read into memory: a connection carries one result at a time on some drivers.
+    void SetStreaming(CDBStatement* statement);
+    void ReleaseStreaming(CDBStatement* statement);
+    void Register(CDBStatement* statement);
+    void Unregister(CDBStatement* statement);
+    void BufferStreaming();
+    void RunBatch(const CString& sql, CStringArray* messages);
+    void RunStatement(const CString& sql, CStringArray* messages);
+    void ExecuteOne(const CString& sql, CStringArray* messages);
+    static void SplitNotices(const CString& record, CStringArray& messages);
+    void EndTransaction(bool commit);
+
+    void* m_henv = nullptr;
+    void* m_hdbc = nullptr;
+    DBDialect m_dialect = DBDialect::Unknown;
+    CString m_strDBMSName;
+    BOOL m_bInTransaction = FALSE;
+    CDBStatement* m_pStreaming = nullptr;
+    std::vector<CDBStatement*> m_statements;
+};
+
+// Holds a transaction open for its lifetime and rolls it back unless Commit was called: a save
+// that writes several rows either writes them all or none.
+class CDBTransaction {
+public:
+    explicit CDBTransaction(CDatabase& db);
+    ~CDBTransaction();
+    CDBTransaction(const CDBTransaction&) = delete;
+    CDBTransaction& operator=(const CDBTransaction&) = delete;
+
+    void Commit();
+
+private:
+    CDatabase& m_db;
+    bool m_bDone = false;
+};

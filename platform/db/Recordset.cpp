@@ -1,0 +1,334 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DBException.h"
+#include "platform/db/DBStatement.h"
+
+void RFX_Long(CFieldExchange* pFX, const char16_t* szName, LONG& value, DWORD flags)
+{
+    CFieldInfo f;
+    f.m_strName = szName;
+    f.m_kind = CDBValue::Long;
+    f.m_dwFlags = flags;
+    f.m_pValue = &value;
+    f.m_pfnLoad = [](void* p, CDBValue& v) { *static_cast<LONG*>(p) = v.AsLong(); };
+    f.m_pfnStore = [](const void* p) { return CDBValue(*static_cast<const LONG*>(p)); };
+    f.m_pfnReset = [](void* p) { *static_cast<LONG*>(p) = 0; };
+    pFX->AddField(std::move(f));
+}
+
+void RFX_Text(CFieldExchange* pFX, const char16_t* szName, CString& value, int nMaxLength, DWORD flags)
+{
+    CFieldInfo f;
+    f.m_strName = szName;
+    f.m_kind = CDBValue::Text;
+    f.m_dwFlags = flags;
+    f.m_nMaxLength = nMaxLength;
+    f.m_pValue = &value;
+    f.m_pfnLoad = [](void* p, CDBValue& v) { *static_cast<CString*>(p) = v.TakeText(); };
+    // An empty text is written as an empty text, not NULL: some columns take no NULL.
+    f.m_pfnStore = [](const void* p) { return CDBValue(*static_cast<const CString*>(p)); };
+    f.m_pfnReset = [](void* p) { static_cast<CString*>(p)->Empty(); };
+    pFX->AddField(std::move(f));
+}
+
+void RFX_Bool(CFieldExchange* pFX, const char16_t* szName, BOOL& value, DWORD flags)
+{
+    CFieldInfo f;
+    f.m_strName = szName;
+    f.m_kind = CDBValue::Long;
+    f.m_dwFlags = flags;
+    f.m_pValue = &value;
+    f.m_pfnLoad = [](void* p, CDBValue& v) { *static_cast<BOOL*>(p) = v.AsLong() != 0 ? TRUE : FALSE; };
+    f.m_pfnStore = [](const void* p) { return CDBValue(static_cast<LONG>(*static_cast<const BOOL*>(p) != 0 ? 1 : 0)); };
+    f.m_pfnReset = [](void* p) { *static_cast<BOOL*>(p) = FALSE; };
+    pFX->AddField(std::move(f));
+}
+
+void RFX_Date(CFieldExchange* pFX, const char16_t* szName, DBTIMESTAMP& value, DWORD flags)
+{
+    CFieldInfo f;
+    f.m_strName = szName;
+    f.m_kind = CDBValue::Timestamp;
+    f.m_dwFlags = flags;
+    f.m_pValue = &value;
+    f.m_pfnLoad = [](void* p, CDBValue& v) { *static_cast<DBTIMESTAMP*>(p) = v.AsTimestamp(); };
+    f.m_pfnStore = [](const void* p) { return CDBValue(*static_cast<const DBTIMESTAMP*>(p)); };
+    f.m_pfnReset = [](void* p) { *static_cast<DBTIMESTAMP*>(p) = DBTIMESTAMP(); };
+    pFX->AddField(std::move(f));
+}
+
+CRecordset::CRecordset(CDatabase* pDatabase)
+    : m_pDatabase(pDatabase)
+{
+}
+
+CRecordset::~CRecordset() = default;
+
+void CRecordset::Bind()
+{
+    if (!m_fields.empty())
+        return;
+    CFieldExchange fx;
+    DoFieldExchange(&fx);
+    if (fx.Fields().size() != m_nFields)
+        throw CDBException(CString(), u"The recordset binds a different number of columns than it declares");
+    m_fields = std::move(fx.Fields());
+    m_dirty.assign(m_fields.size(), false);
+}
+
+BOOL CRecordset::Open(UINT nOpenType, const char16_t* lpszSQL, DWORD dwOptions)
+{
+    if (!m_pDatabase || !m_pDatabase->IsOpen())
+        throw CDBException(CString(), u"The database is not open");
+    Close();
+    Bind();
+    m_strTable = lpszSQL ? CString(lpszSQL) : GetDefaultSQL();
+    if (!m_pStatement)
+        m_pStatement = std::make_unique<CDBStatement>(*m_pDatabase);
+    Select();
+    m_bOpen = TRUE;
+    return TRUE;
+}
+
+void CRecordset::Select()
+{
+    CString sql = u"SELECT ";
+    std::vector<CDBValue::Kind> kinds;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (i)
+            sql += u", ";
+        sql += m_pDatabase->QuoteName(m_fields[i].m_strName);
+        kinds.push_back(m_fields[i].m_kind);
+    }
+    sql += u" FROM " + m_pDatabase->QuoteName(m_strTable);
+    std::vector<CDBValue> params;
+    if (!m_strFilterColumn.IsEmpty()) {
+        sql += u" WHERE " + m_pDatabase->QuoteName(m_strFilterColumn) + u" = ?";
+        params.push_back(CDBValue(m_nFilterValue));
+    }
+    m_pStatement->SetColumnKinds(std::move(kinds));
+    m_pStatement->Execute(sql, params);
+    m_nEditMode = noMode;
+    m_bEOF = FALSE;
+    FetchRow();
+    m_bBOF = m_bEOF;
+}
+
+void CRecordset::FetchRow()
+{
+    if (!m_pStatement->Fetch()) {
+        m_bEOF = TRUE;
+        m_currentKey = CDBValue();
+        return;
+    }
+    CFieldInfo* key = KeyField();
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        CDBValue& v = m_pStatement->GetValue(static_cast<int>(i));
+        if (&m_fields[i] == key)
+            m_currentKey = v;
+        m_fields[i].m_pfnLoad(m_fields[i].m_pValue, v);
+    }
+}
+
+void CRecordset::Close()
+{
+    if (m_pStatement)
+        m_pStatement->Close();
+    m_bOpen = FALSE;
+    m_bEOF = TRUE;
+    m_bBOF = TRUE;
+    m_nEditMode = noMode;
+}
+
+void CRecordset::MoveNext()
+{
+    if (!m_bOpen || m_bEOF)
+        throw CDBException(CString(), u"Attempt to move past the last row");
+    m_nEditMode = noMode;
+    FetchRow();
+    m_bBOF = FALSE;
+}
+
+BOOL CRecordset::Requery()
+{
+    if (!m_bOpen)
+        throw CDBException(CString(), u"The recordset is not open");
+    Select();
+    return TRUE;
+}
+
+void CRecordset::SetKeyFilter(const char16_t* column, LONG value)
+{
+    m_strFilterColumn = column;
+    m_nFilterValue = value;
+    m_strFilter.Format(u"%s = %d", column, value);
+}
+
+void CRecordset::ClearFilter()
+{
+    m_strFilterColumn.Empty();
+    m_strFilter.Empty();
+}
+
+CFieldInfo* CRecordset::KeyField()
+{
+    for (CFieldInfo& f : m_fields)
+        if (f.m_dwFlags & FX_KEY)
+            return &f;
+    return nullptr;
+}
+
+CFieldInfo* CRecordset::FindField(void* pv)
+{
+    for (CFieldInfo& f : m_fields)
+        if (f.m_pValue == pv)
+            return &f;
+    return nullptr;
+}
+
+void CRecordset::AddNew()
+{
+    if (!m_bOpen)
+        throw CDBException(CString(), u"The recordset is not open");
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        m_fields[i].m_pfnReset(m_fields[i].m_pValue);
+        m_dirty[i] = !(m_fields[i].m_dwFlags & FX_IDENTITY);
+    }
+    m_nEditMode = addnew;
+}
+
+void CRecordset::Edit()
+{
+    if (!m_bOpen || m_bEOF)
+        throw CDBException(CString(), u"There is no current row to edit");
+    if (!KeyField())
+        throw CDBException(CString(), u"The table has no key to edit a row by");
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        m_dirty[i] = !(m_fields[i].m_dwFlags & (FX_KEY | FX_IDENTITY));
+    m_nEditMode = edit;
+}
+
+void CRecordset::SetFieldDirty(void* pv, BOOL bDirty)
+{
+    CFieldInfo* f = FindField(pv);
+    if (!f)
+        throw CDBException(CString(), u"The member is not a bound column");
+    m_dirty[static_cast<size_t>(f - m_fields.data())] = bDirty != FALSE;
+}
+
+void CRecordset::CancelUpdate()
+{
+    m_nEditMode = noMode;
+}
+
+void CRecordset::CheckWidths()
+{
+    // The SQLite engine keeps any length in any column; the other servers refuse a text wider
+    // than its column, and so does this layer on SQLite, with the same SQLSTATE.
+    if (m_pDatabase->GetDialect() != DBDialect::SQLite)
+        return;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const CFieldInfo& f = m_fields[i];
+        if (!m_dirty[i] || f.m_kind != CDBValue::Text || f.m_nMaxLength <= 0)
+            continue;
+        if (static_cast<const CString*>(f.m_pValue)->GetLength() > f.m_nMaxLength) {
+            CString text;
+            text.Format(u"String data, right truncation: the column %s takes at most %d characters", f.m_strName,
+                f.m_nMaxLength);
+            throw CDBException(u"22001", text);
+        }
+    }
+}
+
+BOOL CRecordset::Update()
+{
+    if (m_nEditMode == noMode)
+        throw CDBException(CString(), u"Update without AddNew or Edit");
+    CheckWidths();
+    const CString table = m_pDatabase->QuoteName(m_strTable);
+    std::vector<CDBValue> params;
+    CString sql;
+    if (m_nEditMode == addnew) {
+        CFieldInfo* identity = nullptr;
+        CString columns, markers;
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].m_dwFlags & FX_IDENTITY)
+                identity = &m_fields[i];
+            if (!m_dirty[i])
+                continue;
+            if (!columns.IsEmpty()) {
+                columns += u", ";
+                markers += u", ";
+            }
+            columns += m_pDatabase->QuoteName(m_fields[i].m_strName);
+            markers += u"?";
+            params.push_back(m_fields[i].m_pfnStore(m_fields[i].m_pValue));
+        }
+        const DBDialect dialect = m_pDatabase->GetDialect();
+        if (identity && dialect == DBDialect::Unknown)
+            throw CDBException(CString(), u"The key of a new row cannot be read back on this database");
+        sql = u"INSERT INTO " + table;
+        if (!columns.IsEmpty())
+            sql += u" (" + columns + u")";
+        CString identityName = identity ? m_pDatabase->QuoteName(identity->m_strName) : CString();
+        // SQL Server names the new key between the columns and the values.
+        if (identity && dialect == DBDialect::SQLServer)
+            sql += u" OUTPUT INSERTED." + identityName;
+        sql += columns.IsEmpty() ? CString(u" DEFAULT VALUES") : u" VALUES (" + markers + u")";
+        if (identity && dialect == DBDialect::PostgreSQL)
+            sql += u" RETURNING " + identityName;
+        CDBStatement insert(*m_pDatabase);
+        insert.SetColumnKinds({ CDBValue::Long });
+        insert.Execute(sql, params);
+        if (identity) {
+            if (dialect == DBDialect::SQLite) {
+                // The same connection's last insert: never the greatest key, which another
+                // program's insert may have taken in between.
+                insert.Execute(u"SELECT last_insert_rowid()");
+            }
+            if (!insert.Fetch())
+                throw CDBException(CString(), u"The database did not report the key of the new row");
+            *static_cast<LONG*>(identity->m_pValue) = insert.GetValue(0).AsLong();
+            insert.Close();
+        }
+    } else {
+        CFieldInfo* key = KeyField();
+        CString assignments;
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            if (!m_dirty[i])
+                continue;
+            if (!assignments.IsEmpty())
+                assignments += u", ";
+            assignments += m_pDatabase->QuoteName(m_fields[i].m_strName) + u" = ?";
+            params.push_back(m_fields[i].m_pfnStore(m_fields[i].m_pValue));
+        }
+        if (assignments.IsEmpty()) {
+            m_nEditMode = noMode;
+            return TRUE;
+        }
+        params.push_back(m_currentKey);
+        sql = u"UPDATE " + table + u" SET " + assignments + u" WHERE " + m_pDatabase->QuoteName(key->m_strName)
+            + u" = ?";
+        CDBStatement update(*m_pDatabase);
+        update.Execute(sql, params);
+        if (update.GetRowsAffected() == 0)
+            throw CDBException(CString(), u"No row was updated: the row is no longer in the table");
+    }
+    m_nEditMode = noMode;
+    return TRUE;
+}
+
+void CRecordset::Delete()
+{
+    if (!m_bOpen || m_bEOF)
+        throw CDBException(CString(), u"There is no current row to delete");
+    CFieldInfo* key = KeyField();
+    if (!key)
+        throw CDBException(CString(), u"The table has no key to delete a row by");
+    CDBStatement del(*m_pDatabase);
+    del.Execute(u"DELETE FROM " + m_pDatabase->QuoteName(m_strTable) + u" WHERE "
+            + m_pDatabase->QuoteName(key->m_strName) + u" = ?",
+        { m_currentKey });
+    m_nEditMode = noMode;
+}

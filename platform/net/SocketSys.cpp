@@ -1,0 +1,280 @@
+#include "platform/net/SocketSys.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace SocketSys {
+
+namespace {
+
+    thread_local int t_lastError = 0;
+
+    int MapErrno(int e)
+    {
+        switch (e) {
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+        case EINPROGRESS:
+            return 10035;
+        case EINTR:
+            return 10004;
+        case EBADF:
+            return 10009;
+        case EACCES:
+            return 10013;
+        case EFAULT:
+            return 10014;
+        case EINVAL:
+            return 10022;
+        case EMFILE:
+            return 10024;
+        case EALREADY:
+            return 10037;
+        case ENOTSOCK:
+            return 10038;
+        case EMSGSIZE:
+            return 10040;
+        case EADDRINUSE:
+            return 10048;
+        case EADDRNOTAVAIL:
+            return 10049;
+        case ENETDOWN:
+            return 10050;
+        case ENETUNREACH:
+            return 10051;
+        case ECONNABORTED:
+            return 10053;
+        case ECONNRESET:
+        case EPIPE:
+            return 10054;
+        case ENOBUFS:
+            return 10055;
+        case EISCONN:
+            return 10056;
+        case ENOTCONN:
+            return 10057;
+        case ETIMEDOUT:
+            return 10060;
+        case ECONNREFUSED:
+            return 10061;
+        case EHOSTDOWN:
+            return 10064;
+        case EHOSTUNREACH:
+            return 10065;
+        default:
+            return 10000 + e;
+        }
+    }
+
+    void Fail()
+    {
+        t_lastError = MapErrno(errno);
+    }
+
+    // Resolves an IPv4 address; 11001 (host not found) when the name has none.
+    bool Resolve(const std::string& host, unsigned port, sockaddr_in& out)
+    {
+        std::memset(&out, 0, sizeof out);
+        out.sin_family = AF_INET;
+        out.sin_port = htons(static_cast<uint16_t>(port));
+        if (host.empty()) {
+            out.sin_addr.s_addr = htonl(INADDR_ANY);
+            return true;
+        }
+        if (inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1)
+            return true;
+        addrinfo hints {};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) {
+            t_lastError = 11001;
+            return false;
+        }
+        out.sin_addr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+        freeaddrinfo(found);
+        return true;
+    }
+
+    bool AddressOf(int fd, bool peer, uint32_t& ip, uint16_t& port)
+    {
+        sockaddr_in a {};
+        socklen_t len = sizeof a;
+        int r = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len)
+                     : getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        if (r != 0 || a.sin_family != AF_INET) {
+            Fail();
+            return false;
+        }
+        ip = ntohl(a.sin_addr.s_addr);
+        port = ntohs(a.sin_port);
+        return true;
+    }
+
+} // namespace
+
+int CreateStream()
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        Fail();
+    return fd < 0 ? kInvalid : fd;
+}
+
+bool Bind(int fd, const std::string& address, unsigned port)
+{
+    sockaddr_in a;
+    if (!Resolve(address, port, a))
+        return false;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+int Connect(int fd, const std::string& host, unsigned port)
+{
+    sockaddr_in a;
+    if (!Resolve(host, port, a))
+        return -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+        return 1;
+    if (errno == EINPROGRESS) {
+        t_lastError = 10035;
+        return 0;
+    }
+    Fail();
+    return -1;
+}
+
+int ConnectResult(int fd)
+{
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0)
+        err = errno;
+    return err == 0 ? 0 : MapErrno(err);
+}
+
+bool Listen(int fd, int backlog)
+{
+    if (listen(fd, backlog) != 0) {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+int Accept(int fd, void* address, int* filled)
+{
+    sockaddr_in a {};
+    socklen_t len = sizeof a;
+    int c = accept4(fd, reinterpret_cast<sockaddr*>(&a), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (c < 0) {
+        Fail();
+        return kInvalid;
+    }
+    if (address) {
+        // The original platform's layout: family (16 bits, host order), port and address in
+        // network order, 8 bytes of zeros.
+        unsigned char out[16] = {};
+        uint16_t family = AF_INET;
+        std::memcpy(out, &family, 2);
+        std::memcpy(out + 2, &a.sin_port, 2);
+        std::memcpy(out + 4, &a.sin_addr, 4);
+        std::memcpy(address, out, 16);
+        if (filled)
+            *filled = 16;
+    }
+    return c;
+}
+
+int Send(int fd, const void* data, int length)
+{
+    ssize_t n = send(fd, data, static_cast<size_t>(length), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0) {
+        Fail();
+        return -1;
+    }
+    return static_cast<int>(n);
+}
+
+int Receive(int fd, void* data, int length, bool peek)
+{
+    ssize_t n = recv(fd, data, static_cast<size_t>(length), MSG_DONTWAIT | (peek ? MSG_PEEK : 0));
+    if (n < 0) {
+        Fail();
+        return -1;
+    }
+    return static_cast<int>(n);
+}
+
+int BytesWaiting(int fd)
+{
+    int n = 0;
+    if (ioctl(fd, FIONREAD, &n) != 0) {
+        Fail();
+        return -1;
+    }
+    return n;
+}
+
+bool SetKeepAlive(int fd, bool on, uint32_t idleMs, uint32_t intervalMs)
+{
+    int flag = on ? 1 : 0;
+    if (setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &flag, sizeof flag) != 0) {
+        Fail();
+        return false;
+    }
+    if (!on)
+        return true;
+    // The system counts whole seconds; round up so that a short interval is never zero.
+    int idle = static_cast<int>((idleMs + 999) / 1000);
+    int interval = static_cast<int>((intervalMs + 999) / 1000);
+    if (idle < 1)
+        idle = 1;
+    if (interval < 1)
+        interval = 1;
+    if (setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) != 0
+        || setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) != 0) {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool LocalAddress(int fd, uint32_t& ip, uint16_t& port)
+{
+    return AddressOf(fd, false, ip, port);
+}
+
+bool PeerAddress(int fd, uint32_t& ip, uint16_t& port)
+{
+    return AddressOf(fd, true, ip, port);
+}
+
+void Close(int fd)
+{
+    if (fd >= 0)
+        close(fd);
+}
+
+int LastError()
+{
+    return t_lastError;
+}
+
+} // namespace SocketSys

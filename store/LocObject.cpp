@@ -1,0 +1,94 @@
+#include "store/LocObject.h"
+
+CLocObject::CLocObject()
+    : CDBaseObject()
+    , m_nLocationType(0)
+    , m_bRecord(FALSE)
+    , m_nTavIDToStoreStats(-1)
+    , m_nRestrictionID(-1)
+    , m_nNumberOfRings(5)
+    , m_bCatiSoftPhone(FALSE)
+    , m_bSupervisorSoftPhone(FALSE)
+    , m_nBusyOnCalls(0)
+    , m_bCatiUse(TRUE)
+    , m_bSupervisorUse(TRUE)
+    , m_bCatiDialsQuorvex(FALSE)
+    , m_bSupervisorDialsQuorvex(FALSE)
+    , m_nExternalDiallerID(-1)
+{
+    CObjectMapClass<CLocObject>::m_bLockEnabled = true;
+}
+
+CLocObject::CLocObject(const CLocObject& other)
+    : CDBaseObject(other)
+    , m_strName(other.m_strName)
+    , m_strComputerName(other.m_strComputerName)
+    , m_strDescription(other.m_strDescription)
+    , m_nLocationType(other.m_nLocationType)
+    , m_strNumber(other.m_strNumber)
+    , m_bRecord(other.m_bRecord)
+    , m_strTavIDs(other.m_strTavIDs)
+    , m_nTavIDToStoreStats(other.m_nTavIDToStoreStats)
+    , m_nRestrictionID(other.m_nRestrictionID)
+    , m_nNumberOfRings(other.m_nNumberOfRings)
+    , m_strCLI(other.m_strCLI)
+    , m_bCatiSoftPhone(other.m_bCatiSoftPhone)
+    , m_bSupervisorSoftPhone(other.m_bSupervisorSoftPhone)
+    , m_nBusyOnCalls(other.m_nBusyOnCalls)
+    , m_bCatiUse(other.m_bCatiUse)
+    , m_bSupervisorUse(other.m_bSupervisorUse)
+    , m_bCatiDialsQuorvex(other.m_bCatiDialsQuorvex)
+    , m_bSupervisorDialsQuorvex(other.m_bSupervisorDialsQuorvex)
+    , m_nExternalDiallerID(other.m_nExternalDiallerID)
+{
+    CObjectMapClass<CLocObject>::m_bLockEnabled = true;
+}
+
+CLocObject::~CLocObject() = default;
+
+CLocObject& CLocObject::operator=(const CLocObject& other)
+{
+    if (this != &other) {
+        CDBaseObject::operator=(other);
+        m_strName = other.m_strName;
+        m_strComputerName = other.m_strComputerName;
+        m_strDescription = other.m_strDescription;
+        m_nLocationType = other.m_nLocationType;
+        m_strNumber = other.m_strNumber;
+        m_bRecord = other.m_bRecord;
+        m_strTavIDs = other.m_strTavIDs;
+        m_nTavIDToStoreStats = other.m_nTavIDToStoreStats;
+        m_nRestrictionID = other.m_nRestrictionID;
+        m_nNumberOfRings = other.m_nNumberOfRings;
+        m_strCLI = other.m_strCLI;
+        m_bCatiSoftPhone = other.m_bCatiSoftPhone;
+        m_bSupervisorSoftPhone = other.m_bSupervisorSoftPhone;
+        m_nBusyOnCalls = other.m_nBusyOnCalls;
+        m_bCatiUse = other.m_bCatiUse;
+        m_bSupervisorUse = other.m_bSupervisorUse;
+        m_bCatiDialsQuorvex = other.m_bCatiDialsQuorvex;
+        m_bSupervisorDialsQuorvex = other.m_bSupervisorDialsQuorvex;
+        m_nExternalDiallerID = other.m_nExternalDiallerID;
+    }
+    return *this;
+}
+
+bool CLocObject::IsEqualExceptName(const CLocObject& other) const
+{
+    return m_strComputerName == other.m_strComputerName && m_strDescription == other.m_strDescription
+        && m_nLocationType == other.m_nLocationType && m_strNumber == other.m_strNumber && m_bRecord == other.m_bRecord
+        && m_strTavIDs == other.m_strTavIDs && m_nTavIDToStoreStats == other.m_nTavIDToStoreStats
+        && m_nRestrictionID == other.m_nRestrictionID && m_nNumberOfRings == other.m_nNumberOfRings
+        && m_strCLI == other.m_strCLI && m_bDeleted == other.m_bDeleted && m_bCatiSoftPhone == other.m_bCatiSoftPhone
+        && m_bSupervisorSoftPhone == other.m_bSupervisorSoftPhone && m_nBusyOnCalls == other.m_nBusyOnCalls
+        && m_bCatiUse == other.m_bCatiUse && m_bSupervisorUse == other.m_bSupervisorUse
+        && m_bCatiDialsQuorvex == other.m_bCatiDialsQuorvex
+        && m_bSupervisorDialsQuorvex == other.m_bSupervisorDialsQuorvex
+        && m_nExternalDiallerID == other.m_nExternalDiallerID;
+}
+
+int CompareForSort(const CLocObject& a, const CLocObject& b)
+{
+    // Ids are compared, never subtracted: the difference of two ids may not fit.
+    return a.m_nID < b.m_nID ? -1 : (b.m_nID < a.m_nID ? 1 : 0);
+}

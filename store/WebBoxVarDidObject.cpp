@@ -1,0 +1,34 @@
+#include "store/WebBoxVarDidObject.h"
+
+#include "controls/NaturalCompare.h"
+
+CWebBoxVarDidObject::CWebBoxVarDidObject()
+    : CDBaseObject()
+{
+    CObjectMapClass<CWebBoxVarDidObject>::m_bLockEnabled = true;
+}
+
+CWebBoxVarDidObject::CWebBoxVarDidObject(const CWebBoxVarDidObject& other)
+    : CDBaseObject(other)
+    , m_strExternalDID(other.m_strExternalDID)
+    , m_strInternalDID(other.m_strInternalDID)
+{
+    CObjectMapClass<CWebBoxVarDidObject>::m_bLockEnabled = true;
+}
+
+CWebBoxVarDidObject::~CWebBoxVarDidObject() = default;
+
+CWebBoxVarDidObject& CWebBoxVarDidObject::operator=(const CWebBoxVarDidObject& other)
+{
+    if (this != &other) {
+        CDBaseObject::operator=(other);
+        m_strExternalDID = other.m_strExternalDID;
+        m_strInternalDID = other.m_strInternalDID;
+    }
+    return *this;
+}
+
+int CompareForSort(const CWebBoxVarDidObject& a, const CWebBoxVarDidObject& b)
+{
+    return NaturalCompare(a.m_strExternalDID, b.m_strExternalDID, true);
+}

@@ -1,0 +1,141 @@
+// Statements: parameters of every kind, NULL through the indicator, texts of any length, and
+// results that stay readable while other statements run on the same connection.
+#include "platform/db/DBStatement.h"
+#include "platform/db/Database.h"
+#include "platform/db/DBException.h"
+#include "tests/support/db/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::DatabaseTest;
+using testsupport::TestEngine;
+
+namespace {
+
+class StatementTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        const char16_t* stamp = Engine() == TestEngine::SQLite ? u"datetime" : u"timestamp";
+        Exec(CString(u"CREATE TABLE v (id integer, n integer, s varchar(50), t text, d ") + stamp + u")");
+        m_db.OpenEx(ConnectString());
+    }
+
+    CDatabase m_db;
+};
+
+TEST_P(StatementTest, ValuesRoundTrip)
+{
+    DBTIMESTAMP when;
+    when.year = 2024;
+    when.month = 2;
+    when.day = 29;
+    when.hour = 23;
+    when.minute = 59;
+    when.second = 58;
+    struct Row {
+        LONG id;
+        CDBValue n, s, t, d;
+    };
+    const Row rows[] = {
+        { 1, CDBValue(LONG(42)), CDBValue(u"plain"), CDBValue(u"x"), CDBValue(when) },
+        { 2, CDBValue(INT32_MIN), CDBValue(u""), CDBValue(u"Grüße € \U0001D11E"), CDBValue(DBTIMESTAMP()) },
+        { 3, CDBValue::Null(CDBValue::NullLong), CDBValue::Null(CDBValue::NullText), CDBValue::Null(CDBValue::NullText),
+            CDBValue::Null(CDBValue::NullTimestamp) },
+        { 4, CDBValue(INT32_MAX), CDBValue(u"it's; DROP TABLE v; --"), CDBValue(u"'"), CDBValue(when) },
+    };
+    CDBStatement insert(m_db);
+    for (const Row& r : rows)
+        insert.Execute(
+            u"INSERT INTO v (id, n, s, t, d) VALUES (?, ?, ?, ?, ?)", { CDBValue(r.id), r.n, r.s, r.t, r.d });
+
+    CDBStatement select(m_db);
+    select.SetColumnKinds({ CDBValue::Long, CDBValue::Long, CDBValue::Text, CDBValue::Text, CDBValue::Timestamp });
+    select.Execute(u"SELECT id, n, s, t, d FROM v ORDER BY id");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        ASSERT_TRUE(select.Fetch());
+        EXPECT_EQ(select.GetValue(0).AsLong(), r.id);
+        EXPECT_EQ(select.GetValue(1).IsNull(), r.n.IsNull());
+        EXPECT_EQ(select.GetValue(1).AsLong(), r.n.AsLong());
+        EXPECT_EQ(select.GetValue(2).IsNull(), r.s.IsNull());
+        EXPECT_EQ(select.GetValue(2).AsText(), r.s.AsText());
+        EXPECT_EQ(select.GetValue(3).AsText(), r.t.AsText());
+        EXPECT_EQ(select.GetValue(4).IsNull(), r.d.IsNull());
+        EXPECT_EQ(select.GetValue(4).AsTimestamp(), r.d.AsTimestamp());
+    }
+    EXPECT_FALSE(select.Fetch());
+    EXPECT_FALSE(select.Fetch());
+}
+
+TEST_P(StatementTest, LongTextsAreReadWhole)
+{
+    // Longer than any piece the layer reads at once, with characters outside ASCII at the seams.
+    for (int length : { 255, 256, 1023, 1024, 1025, 4001, 100000 }) {
+        SCOPED_TRACE(length);
+        CString text;
+        for (int i = 0; i < length; ++i)
+            text += static_cast<char16_t>(i % 7 == 0 ? u'ä' : u'a' + i % 26);
+        CDBStatement s(m_db);
+        s.Execute(u"DELETE FROM v");
+        s.Execute(u"INSERT INTO v (id, t) VALUES (1, ?)", { CDBValue(text) });
+        s.Execute(u"SELECT t FROM v");
+        ASSERT_TRUE(s.Fetch());
+        EXPECT_EQ(s.GetValue(0).GetText().GetLength(), length);
+        EXPECT_TRUE(s.GetValue(0).GetText() == text);
+    }
+}
+
+TEST_P(StatementTest, ResultsSurviveOtherStatementsOnTheConnection)
+{
+    CDBStatement insert(m_db);
+    for (LONG i = 1; i <= 50; ++i)
+        insert.Execute(u"INSERT INTO v (id, s) VALUES (?, ?)", { CDBValue(i), CDBValue(u"row") });
+    CDBStatement outer(m_db);
+    outer.Execute(u"SELECT id FROM v ORDER BY id");
+    LONG expected = 1;
+    CDBStatement inner(m_db);
+    while (outer.Fetch()) {
+        EXPECT_EQ(outer.GetValue(0).AsLong(), expected);
+        // A change and a read in the middle of the outer result.
+        inner.Execute(u"UPDATE v SET n = ? WHERE id = ?", { CDBValue(expected * 10), CDBValue(expected) });
+        EXPECT_EQ(inner.GetRowsAffected(), 1);
+        inner.Execute(u"SELECT n FROM v WHERE id = ?", { CDBValue(expected) });
+        ASSERT_TRUE(inner.Fetch());
+        EXPECT_EQ(inner.GetValue(0).AsLong(), expected * 10);
+        ++expected;
+    }
+    EXPECT_EQ(expected, 51);
+}
+
+TEST_P(StatementTest, ChangesReportTheRowsTheyTouched)
+{
+    CDBStatement s(m_db);
+    s.Execute(u"INSERT INTO v (id) VALUES (1)");
+    s.Execute(u"INSERT INTO v (id) VALUES (2)");
+    s.Execute(u"UPDATE v SET n = 1");
+    EXPECT_EQ(s.GetRowsAffected(), 2);
+    s.Execute(u"DELETE FROM v WHERE id = ?", { CDBValue(LONG(7)) });
+    EXPECT_EQ(s.GetRowsAffected(), 0);
+}
+
+TEST_P(StatementTest, RefusalsRaiseWithTheDriversText)
+{
+    CDBStatement s(m_db);
+    try {
+        s.Execute(u"SELECT nosuchcolumn FROM v");
+        FAIL();
+    } catch (const CDBException& e) {
+        EXPECT_NE(e.m_strError.Find(u"nosuchcolumn"), -1) << e.m_strError;
+    }
+    s.Execute(u"SELECT COUNT(*) FROM v");
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(s.GetValue(0).AsLong(), 0);
+}
+
+INSTANTIATE_DATABASE_TEST(StatementTest);
+
+} // namespace

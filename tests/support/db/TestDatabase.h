@@ -1,0 +1,67 @@
+// The database fixture of the tests: a fresh, empty database for each test, on SQLite (a
+// temporary file, always) or on PostgreSQL (a new database on the server named by the
+// MERIVANE_TEST_PG connect string; skipped when it is not set). A test derived from
+// DatabaseTest and instantiated with INSTANTIATE_DATABASE_TEST runs once on each engine and does
+// not know which one it has.
+#pragma once
+
+#include "platform/base/String.h"
+#include "platform/db/Database.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+enum class TestEngine { SQLite, PostgreSQL };
+
+class TestDatabase {
+public:
+    // Creates the empty database; Available() is false (with the reason) when the engine is not
+    // configured here.
+    explicit TestDatabase(TestEngine engine);
+    // Drops the database (PostgreSQL) or removes the file (SQLite).
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    bool Available() const { return !m_strConnect.IsEmpty(); }
+    const std::string& SkipReason() const { return m_skipReason; }
+    TestEngine Engine() const { return m_engine; }
+    // The ODBC connect string of the fresh database.
+    const CString& ConnectString() const { return m_strConnect; }
+
+private:
+    TestEngine m_engine;
+    CString m_strConnect;
+    CString m_strAdminConnect;
+    CString m_strName;
+    std::string m_skipReason;
+    std::unique_ptr<TempDir> m_dir;
+};
+
+class DatabaseTest : public ::testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const CString& ConnectString() const { return m_pTestDb->ConnectString(); }
+    TestEngine Engine() const { return GetParam(); }
+    // Runs a batch on a connection of its own (table set-up of a test).
+    void Exec(const CString& sql);
+    // The column type of an integer key that the database numbers itself, for set-up DDL.
+    const char16_t* IdentityType() const;
+
+    std::unique_ptr<TestDatabase> m_pTestDb;
+};
+
+std::string EngineName(const ::testing::TestParamInfo<TestEngine>& info);
+
+} // namespace testsupport
+
+#define INSTANTIATE_DATABASE_TEST(Suite)                                                                               \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                           \
+        ::testing::Values(::testsupport::TestEngine::SQLite, ::testsupport::TestEngine::PostgreSQL),                   \
+        ::testsupport::EngineName)
