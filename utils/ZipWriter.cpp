@@ -185,7 +185,9 @@ bool ZipWriter::Seek(DWORD offset)
         return false;
     }
     if (m_memory) {
-        if (offset >= m_memorySize) {
+        // A write that just filled a grown block leaves the position at its end; seeking back
+        // there is sound (the next write grows the block again).
+        if (offset > m_memorySize) {
             m_recordedError = ZIPRES_MEMORY_SIZE;
             return false;
         }

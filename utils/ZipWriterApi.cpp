@@ -71,6 +71,11 @@ DWORD ZipWriterAdd(ZipHandle* handle, const char16_t* name, INT_PTR source, DWOR
 
 bool ZipWriterAddFolderTree(ZipHandle* handle, const char16_t* root, const char16_t* relative)
 {
+    DWORD result;
+    if (!WriterOf(handle, result)) {
+        Store(result);
+        return false;
+    }
     if (!root)
         return false;
     CString folder(root);

@@ -84,6 +84,25 @@ LONGLONG FdRead(int fd, void* buffer, size_t count)
     return n;
 }
 
+LONGLONG FdReadAt(int fd, LONGLONG offset, void* buffer, size_t count)
+{
+    if (offset < 0)
+        return -1;
+    char* p = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, p + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<LONGLONG>(done);
+}
+
 LONGLONG FdWrite(int fd, const void* data, size_t count)
 {
     const char* p = static_cast<const char*>(data);

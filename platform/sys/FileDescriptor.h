@@ -38,6 +38,9 @@ bool FdIsDiskFile(int fd);
 bool FdGetFacts(int fd, FdFileFacts& facts);
 // One read (retried when interrupted): the count read, 0 at the end, -1 on an error.
 LONGLONG FdRead(int fd, void* buffer, size_t count);
+// Reads up to count bytes at the offset without moving the file position (retried when
+// interrupted or short): the count read, short only at the end, or -1 on an error.
+LONGLONG FdReadAt(int fd, LONGLONG offset, void* buffer, size_t count);
 // Writes all bytes unless an error stops it; gives the count written.
 LONGLONG FdWrite(int fd, const void* data, size_t count);
 // Positions from the start of the file; gives the new position or -1.

@@ -316,6 +316,12 @@ TEST(ZipWriter, MemoryImageGrowsAndEndsTheAdditions)
     EXPECT_EQ(ZipWriterAdd(h, u"late.txt", Loc(text), 10, ZIPLOC_MEMORY, 6), ZIPRES_ENDED);
     EXPECT_EQ(ZipWriterClose(h), ZIPRES_SUCCESS);
 
+    // A block grown to exactly the bytes written so far still takes the header's rewrite.
+    ZipHandle* tiny = ZipWriterCreate(0, 1, ZIPLOC_MEMORY);
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_EQ(ZipWriterAdd(tiny, u"a.zip", Loc(text), 100, ZIPLOC_MEMORY, 6), ZIPRES_SUCCESS);
+    EXPECT_EQ(ParseArchive(MemoryImage(tiny)).entries.size(), 1u);
+
     testsupport::TempDir dir;
     testsupport::WriteFileBytes(dir.File("memory.zip"), bytes);
     EXPECT_TRUE(ziptest::PythonAccepts(dir.File("memory.zip"), nullptr, dir.File("out")));
