@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package of scripts/packages.txt (as root, with apt-get), then configures
-# and builds the project.
+# and builds the project, and registers the user ODBC data source of the main database.
 # Usage: scripts/setup.sh <build-dir> <Release|Debug> [extra cmake arguments...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,3 +28,6 @@ gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 cmake -S "$top" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE="$type" "$@"
 cmake --build "$build" -j "$(nproc)"
+
+# The main database's data source, unless one of that name is defined already.
+"$here/register-dsn.sh"

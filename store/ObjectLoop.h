@@ -55,14 +55,21 @@ public:
         return typename CLockPtrObject<T>::Ptr(Next(), bReadOnly, bLockNow, dwTimeout);
     }
 
-    // Orders the snapshot by the type's CompareForSort (each pair read-locked while compared),
-    // then Reset. Records with equal keys keep their snapshot order.
+    // Orders the snapshot by the type's CompareForSort, then Reset. Every record is read-locked
+    // while the sort runs (once each, not once per comparison). Records with equal keys keep
+    // their snapshot order.
     void Sort()
     {
         if (m_listObjects.IsEmpty())
             return;
-        std::stable_sort(
-            m_listObjects.begin(), m_listObjects.end(), [](T* pA, T* pB) { return CompareObjects(pA, pB) < 0; });
+        for (T* pObject : m_listObjects)
+            if (pObject)
+                pObject->GetLock()->AcquireRead(INFINITE);
+        std::stable_sort(m_listObjects.begin(), m_listObjects.end(),
+            [](T* pA, T* pB) { return pA && pB && CompareForSort(*pA, *pB) < 0; });
+        for (T* pObject : m_listObjects)
+            if (pObject)
+                pObject->GetLock()->ReleaseRead();
         Reset();
     }
 

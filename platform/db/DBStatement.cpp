@@ -33,7 +33,8 @@ constexpr size_t kTextPiece = 1024;
 
 } // namespace
 
-CDBStatement::CDBStatement(CDatabase& db) : m_pDatabase(&db)
+CDBStatement::CDBStatement(CDatabase& db)
+    : m_pDatabase(&db)
 {
     db.Register(this);
 }
@@ -72,7 +73,7 @@ void CDBStatement::Execute(const CString& sql, const std::vector<CDBValue>& para
     std::vector<SQLLEN> indicators(params.size());
     std::vector<SQLINTEGER> longs(params.size());
     std::vector<SQL_TIMESTAMP_STRUCT> stamps(params.size());
-    static const char16_t kEmpty[1] = {0};
+    static const char16_t kEmpty[1] = { 0 };
     for (size_t i = 0; i < params.size(); ++i) {
         const CDBValue& p = params[i];
         SQLUSMALLINT n = static_cast<SQLUSMALLINT>(i + 1);
@@ -82,8 +83,8 @@ void CDBStatement::Execute(const CString& sql, const std::vector<CDBValue>& para
         case CDBValue::NullLong:
             longs[i] = p.AsLong();
             indicators[i] = p.IsNull() ? SQL_NULL_DATA : 0;
-            rc = SQLBindParameter(m_hstmt, n, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &longs[i], 0,
-                &indicators[i]);
+            rc = SQLBindParameter(
+                m_hstmt, n, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &longs[i], 0, &indicators[i]);
             break;
         case CDBValue::Timestamp:
         case CDBValue::NullTimestamp: {
@@ -143,12 +144,12 @@ void CDBStatement::Execute(const CString& sql, const std::vector<CDBValue>& para
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        Check(SQLDescribeColW(m_hstmt, static_cast<SQLUSMALLINT>(c + 1), name, 256, &nameLength, &type, &size, &digits,
-                  &nullable),
+        Check(SQLDescribeColW(
+                  m_hstmt, static_cast<SQLUSMALLINT>(c + 1), name, 256, &nameLength, &type, &size, &digits, &nullable),
             SQL_HANDLE_STMT, m_hstmt);
         m_names[static_cast<size_t>(c)] = odbc::FromW(name, std::min<size_t>(static_cast<size_t>(nameLength), 255));
-        m_readKinds[static_cast<size_t>(c)] =
-            static_cast<size_t>(c) < m_kinds.size() ? m_kinds[static_cast<size_t>(c)] : KindOfSqlType(type);
+        m_readKinds[static_cast<size_t>(c)]
+            = static_cast<size_t>(c) < m_kinds.size() ? m_kinds[static_cast<size_t>(c)] : KindOfSqlType(type);
     }
     m_bCursorOpen = true;
     m_pDatabase->SetStreaming(this);

@@ -16,7 +16,10 @@ struct DBTIMESTAMP {
     // Billionths of a second.
     UINT fraction = 0;
 
-    bool IsNull() const { return year == 0 && month == 0 && day == 0 && hour == 0 && minute == 0 && second == 0 && fraction == 0; }
+    bool IsNull() const
+    {
+        return year == 0 && month == 0 && day == 0 && hour == 0 && minute == 0 && second == 0 && fraction == 0;
+    }
     friend bool operator==(const DBTIMESTAMP&, const DBTIMESTAMP&) = default;
 };
 
@@ -26,13 +29,36 @@ public:
     // which column type it stands for.
     enum Kind { NullText, NullLong, NullTimestamp, Long, Text, Timestamp };
 
-    CDBValue() : m_kind(NullText) {}
-    CDBValue(LONG value) : m_kind(Long), m_nValue(value) {}
-    CDBValue(const CString& value) : m_kind(Text), m_strValue(value) {}
-    CDBValue(CString&& value) : m_kind(Text), m_strValue(std::move(value)) {}
-    CDBValue(const char16_t* value) : m_kind(Text), m_strValue(value) {}
+    CDBValue()
+        : m_kind(NullText)
+    {
+    }
+    CDBValue(LONG value)
+        : m_kind(Long)
+        , m_nValue(value)
+    {
+    }
+    CDBValue(const CString& value)
+        : m_kind(Text)
+        , m_strValue(value)
+    {
+    }
+    CDBValue(CString&& value)
+        : m_kind(Text)
+        , m_strValue(std::move(value))
+    {
+    }
+    CDBValue(const char16_t* value)
+        : m_kind(Text)
+        , m_strValue(value)
+    {
+    }
     // A null date becomes a NULL of the timestamp type.
-    CDBValue(const DBTIMESTAMP& value) : m_kind(value.IsNull() ? NullTimestamp : Timestamp), m_tsValue(value) {}
+    CDBValue(const DBTIMESTAMP& value)
+        : m_kind(value.IsNull() ? NullTimestamp : Timestamp)
+        , m_tsValue(value)
+    {
+    }
 
     static CDBValue Null(Kind typeOfNull)
     {

@@ -54,8 +54,8 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
         throw CDBException(CString(), u"Cannot allocate the ODBC environment");
     SQLHDBC hdbc = SQL_NULL_HDBC;
     try {
-        Check(SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-            SQL_HANDLE_ENV, henv);
+        Check(SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_HANDLE_ENV,
+            henv);
         Check(SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc), SQL_HANDLE_ENV, henv);
         if (options & openReadOnly)
             Check(SQLSetConnectAttr(hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0),
@@ -135,6 +135,51 @@ void CDatabase::RunBatch(const CString& sql, CStringArray* messages)
 
 void CDatabase::RunStatement(const CString& sql, CStringArray* messages)
 {
+    if (messages && m_dialect == DBDialect::PostgreSQL) {
+        CStringArray raw;
+        ExecuteOne(sql, &raw);
+        for (const CString& m : raw)
+            SplitNotices(m, *messages);
+        return;
+    }
+    ExecuteOne(sql, messages);
+}
+
+void CDatabase::SplitNotices(const CString& record, CStringArray& messages)
+{
+    // The PostgreSQL driver joins the notices of one call into one record:
+    // "NOTICE: first;NOTICE: second". Each becomes a message of its own, without the severity.
+    static const char16_t* const kSeverities[] = { u"NOTICE: ", u"WARNING: ", u"INFO: ", u"LOG: ", u"DEBUG: " };
+    auto severityAt = [&](int pos) -> int {
+        for (const char16_t* sev : kSeverities) {
+            CString tag(sev);
+            if (record.Mid(pos, tag.GetLength()) == tag)
+                return tag.GetLength();
+        }
+        return 0;
+    };
+    int start = 0;
+    const int n = record.GetLength();
+    while (start <= n) {
+        int skip = severityAt(start);
+        int end = start + skip;
+        // The next ';' that starts another notice ends this one.
+        for (;;) {
+            end = record.Find(u';', end);
+            if (end < 0 || severityAt(end + 1))
+                break;
+            ++end;
+        }
+        CString one = record.Mid(start + skip, (end < 0 ? n : end) - start - skip);
+        messages.Add(one);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+}
+
+void CDatabase::ExecuteOne(const CString& sql, CStringArray* messages)
+{
     StatementHandle stmt;
     Check(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &stmt.h), SQL_HANDLE_DBC, m_hdbc);
     SQLRETURN rc = Check(SQLExecDirectW(stmt.h, odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt.h, messages);
@@ -144,8 +189,7 @@ void CDatabase::RunStatement(const CString& sql, CStringArray* messages)
         SQLSMALLINT columns = 0;
         Check(SQLNumResultCols(stmt.h, &columns), SQL_HANDLE_STMT, stmt.h);
         if (columns > 0) {
-            while (Check(SQLFetch(stmt.h), SQL_HANDLE_STMT, stmt.h, messages) != SQL_NO_DATA) {
-            }
+            while (Check(SQLFetch(stmt.h), SQL_HANDLE_STMT, stmt.h, messages) != SQL_NO_DATA) { }
         }
         rc = Check(SQLMoreResults(stmt.h), SQL_HANDLE_STMT, stmt.h, messages);
     }
@@ -253,6 +297,14 @@ CString CDatabase::QuoteName(const CString& name) const
     case DBDialect::SQLServer:
         bare.Replace(u"]", u"]]");
         return u"[" + bare + u"]";
+    case DBDialect::SQLite:
+        // Not double quotes: SQLite reads a double-quoted name that matches no column as a
+        // text literal, so a missing column would load its own name instead of failing.
+        // Brackets and backticks always name a column.
+        if (bare.Find(u']') < 0)
+            return u"[" + bare + u"]";
+        bare.Replace(u"`", u"``");
+        return u"`" + bare + u"`";
     case DBDialect::PostgreSQL:
         // Unquoted names fold to lower case there; quoting the folded name matches a table
         // created as ForBiddenDestinations when the program asks for ForbiddenDestinations.
@@ -266,7 +318,7 @@ CString CDatabase::QuoteName(const CString& name) const
 
 CString CDatabase::QuoteNames(const CString& sql) const
 {
-    if (m_dialect == DBDialect::SQLServer)
+    if (m_dialect == DBDialect::SQLServer || m_dialect == DBDialect::SQLite)
         return sql;
     CString out;
     const int n = sql.GetLength();
@@ -337,7 +389,8 @@ void CDatabase::Unregister(CDBStatement* statement)
     m_statements.erase(std::remove(m_statements.begin(), m_statements.end(), statement), m_statements.end());
 }
 
-CDBTransaction::CDBTransaction(CDatabase& db) : m_db(db)
+CDBTransaction::CDBTransaction(CDatabase& db)
+    : m_db(db)
 {
     m_db.BeginTrans();
 }

@@ -59,7 +59,7 @@ public:
     const CString& GetDBMSName() const { return m_strDBMSName; }
 
     // One identifier, with or without its brackets ("[TAVs]" or "TAVs"), quoted for the
-    // dialect: "TAVs" on SQLite, [TAVs] on SQL Server, "tavs" on PostgreSQL (names there are
+    // dialect: [TAVs] on SQLite and SQL Server, "tavs" on PostgreSQL (names there are
     // lower case, so that they match whatever case the schema and the program write them in).
     CString QuoteName(const CString& name) const;
     // sql with every bracketed name outside string literals quoted for the dialect.
@@ -83,6 +83,8 @@ private:
     void BufferStreaming();
     void RunBatch(const CString& sql, CStringArray* messages);
     void RunStatement(const CString& sql, CStringArray* messages);
+    void ExecuteOne(const CString& sql, CStringArray* messages);
+    static void SplitNotices(const CString& record, CStringArray& messages);
     void EndTransaction(bool commit);
 
     void* m_henv = nullptr;

@@ -53,7 +53,8 @@ void CollectMessages(SQLSMALLINT handleType, SQLHANDLE handle, CStringArray& mes
 inline SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, CStringArray* messages = nullptr)
 {
     if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE)
-        throw MakeException(handleType, handle, rc == SQL_INVALID_HANDLE ? u"Invalid ODBC handle" : u"ODBC call failed");
+        throw MakeException(
+            handleType, handle, rc == SQL_INVALID_HANDLE ? u"Invalid ODBC handle" : u"ODBC call failed");
     if (rc == SQL_SUCCESS_WITH_INFO && messages)
         CollectMessages(handleType, handle, *messages);
     return rc;

@@ -1,8 +1,8 @@
 #include "platform/db/Recordset.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
-#include "platform/db/Database.h"
 
 void RFX_Long(CFieldExchange* pFX, const char16_t* szName, LONG& value, DWORD flags)
 {
@@ -58,7 +58,8 @@ void RFX_Date(CFieldExchange* pFX, const char16_t* szName, DBTIMESTAMP& value, D
     pFX->AddField(std::move(f));
 }
 
-CRecordset::CRecordset(CDatabase* pDatabase) : m_pDatabase(pDatabase)
+CRecordset::CRecordset(CDatabase* pDatabase)
+    : m_pDatabase(pDatabase)
 {
 }
 
@@ -278,7 +279,7 @@ BOOL CRecordset::Update()
         if (identity && dialect == DBDialect::PostgreSQL)
             sql += u" RETURNING " + identityName;
         CDBStatement insert(*m_pDatabase);
-        insert.SetColumnKinds({CDBValue::Long});
+        insert.SetColumnKinds({ CDBValue::Long });
         insert.Execute(sql, params);
         if (identity) {
             if (dialect == DBDialect::SQLite) {
@@ -307,7 +308,8 @@ BOOL CRecordset::Update()
             return TRUE;
         }
         params.push_back(m_currentKey);
-        sql = u"UPDATE " + table + u" SET " + assignments + u" WHERE " + m_pDatabase->QuoteName(key->m_strName) + u" = ?";
+        sql = u"UPDATE " + table + u" SET " + assignments + u" WHERE " + m_pDatabase->QuoteName(key->m_strName)
+            + u" = ?";
         CDBStatement update(*m_pDatabase);
         update.Execute(sql, params);
         if (update.GetRowsAffected() == 0)
@@ -325,8 +327,8 @@ void CRecordset::Delete()
     if (!key)
         throw CDBException(CString(), u"The table has no key to delete a row by");
     CDBStatement del(*m_pDatabase);
-    del.Execute(u"DELETE FROM " + m_pDatabase->QuoteName(m_strTable) + u" WHERE " +
-            m_pDatabase->QuoteName(key->m_strName) + u" = ?",
-        {m_currentKey});
+    del.Execute(u"DELETE FROM " + m_pDatabase->QuoteName(m_strTable) + u" WHERE "
+            + m_pDatabase->QuoteName(key->m_strName) + u" = ?",
+        { m_currentKey });
     m_nEditMode = noMode;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -228,12 +229,17 @@ TEST(COleDateTimeTest, FormatCodes)
 
 TEST(COleDateTimeTest, CurrentTimeIsLocalTimeInWholeSeconds)
 {
+    const char* old = std::getenv("TZ");
+    const std::string oldZone = old ? old : "";
     setenv("TZ", "XYZ-3", 1); // three hours east of UTC, no daylight saving
     tzset();
     const auto before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     const COleDateTime now = COleDateTime::GetCurrentTime();
     const auto after = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    unsetenv("TZ");
+    if (old)
+        setenv("TZ", oldZone.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
     ASSERT_EQ(now.GetStatus(), COleDateTime::valid);
     // Seconds since 1970 in local time: days since the epoch times 86400 plus the time of day.

@@ -1,8 +1,8 @@
 // Statements: parameters of every kind, NULL through the indicator, texts of any length, and
 // results that stay readable while other statements run on the same connection.
-#include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
 #include "platform/db/Database.h"
+#include "platform/db/DBException.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -41,18 +41,19 @@ TEST_P(StatementTest, ValuesRoundTrip)
         CDBValue n, s, t, d;
     };
     const Row rows[] = {
-        {1, CDBValue(LONG(42)), CDBValue(u"plain"), CDBValue(u"x"), CDBValue(when)},
-        {2, CDBValue(INT32_MIN), CDBValue(u""), CDBValue(u"Grüße € \U0001D11E"), CDBValue(DBTIMESTAMP())},
-        {3, CDBValue::Null(CDBValue::NullLong), CDBValue::Null(CDBValue::NullText), CDBValue::Null(CDBValue::NullText),
-            CDBValue::Null(CDBValue::NullTimestamp)},
-        {4, CDBValue(INT32_MAX), CDBValue(u"it's; DROP TABLE v; --"), CDBValue(u"'"), CDBValue(when)},
+        { 1, CDBValue(LONG(42)), CDBValue(u"plain"), CDBValue(u"x"), CDBValue(when) },
+        { 2, CDBValue(INT32_MIN), CDBValue(u""), CDBValue(u"Grüße € \U0001D11E"), CDBValue(DBTIMESTAMP()) },
+        { 3, CDBValue::Null(CDBValue::NullLong), CDBValue::Null(CDBValue::NullText), CDBValue::Null(CDBValue::NullText),
+            CDBValue::Null(CDBValue::NullTimestamp) },
+        { 4, CDBValue(INT32_MAX), CDBValue(u"it's; DROP TABLE v; --"), CDBValue(u"'"), CDBValue(when) },
     };
     CDBStatement insert(m_db);
     for (const Row& r : rows)
-        insert.Execute(u"INSERT INTO v (id, n, s, t, d) VALUES (?, ?, ?, ?, ?)", {CDBValue(r.id), r.n, r.s, r.t, r.d});
+        insert.Execute(
+            u"INSERT INTO v (id, n, s, t, d) VALUES (?, ?, ?, ?, ?)", { CDBValue(r.id), r.n, r.s, r.t, r.d });
 
     CDBStatement select(m_db);
-    select.SetColumnKinds({CDBValue::Long, CDBValue::Long, CDBValue::Text, CDBValue::Text, CDBValue::Timestamp});
+    select.SetColumnKinds({ CDBValue::Long, CDBValue::Long, CDBValue::Text, CDBValue::Text, CDBValue::Timestamp });
     select.Execute(u"SELECT id, n, s, t, d FROM v ORDER BY id");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
@@ -73,14 +74,14 @@ TEST_P(StatementTest, ValuesRoundTrip)
 TEST_P(StatementTest, LongTextsAreReadWhole)
 {
     // Longer than any piece the layer reads at once, with characters outside ASCII at the seams.
-    for (int length : {255, 256, 1023, 1024, 1025, 4001, 100000}) {
+    for (int length : { 255, 256, 1023, 1024, 1025, 4001, 100000 }) {
         SCOPED_TRACE(length);
         CString text;
         for (int i = 0; i < length; ++i)
             text += static_cast<char16_t>(i % 7 == 0 ? u'ä' : u'a' + i % 26);
         CDBStatement s(m_db);
         s.Execute(u"DELETE FROM v");
-        s.Execute(u"INSERT INTO v (id, t) VALUES (1, ?)", {CDBValue(text)});
+        s.Execute(u"INSERT INTO v (id, t) VALUES (1, ?)", { CDBValue(text) });
         s.Execute(u"SELECT t FROM v");
         ASSERT_TRUE(s.Fetch());
         EXPECT_EQ(s.GetValue(0).GetText().GetLength(), length);
@@ -92,7 +93,7 @@ TEST_P(StatementTest, ResultsSurviveOtherStatementsOnTheConnection)
 {
     CDBStatement insert(m_db);
     for (LONG i = 1; i <= 50; ++i)
-        insert.Execute(u"INSERT INTO v (id, s) VALUES (?, ?)", {CDBValue(i), CDBValue(u"row")});
+        insert.Execute(u"INSERT INTO v (id, s) VALUES (?, ?)", { CDBValue(i), CDBValue(u"row") });
     CDBStatement outer(m_db);
     outer.Execute(u"SELECT id FROM v ORDER BY id");
     LONG expected = 1;
@@ -100,9 +101,9 @@ TEST_P(StatementTest, ResultsSurviveOtherStatementsOnTheConnection)
     while (outer.Fetch()) {
         EXPECT_EQ(outer.GetValue(0).AsLong(), expected);
         // A change and a read in the middle of the outer result.
-        inner.Execute(u"UPDATE v SET n = ? WHERE id = ?", {CDBValue(expected * 10), CDBValue(expected)});
+        inner.Execute(u"UPDATE v SET n = ? WHERE id = ?", { CDBValue(expected * 10), CDBValue(expected) });
         EXPECT_EQ(inner.GetRowsAffected(), 1);
-        inner.Execute(u"SELECT n FROM v WHERE id = ?", {CDBValue(expected)});
+        inner.Execute(u"SELECT n FROM v WHERE id = ?", { CDBValue(expected) });
         ASSERT_TRUE(inner.Fetch());
         EXPECT_EQ(inner.GetValue(0).AsLong(), expected * 10);
         ++expected;
@@ -117,7 +118,7 @@ TEST_P(StatementTest, ChangesReportTheRowsTheyTouched)
     s.Execute(u"INSERT INTO v (id) VALUES (2)");
     s.Execute(u"UPDATE v SET n = 1");
     EXPECT_EQ(s.GetRowsAffected(), 2);
-    s.Execute(u"DELETE FROM v WHERE id = ?", {CDBValue(LONG(7))});
+    s.Execute(u"DELETE FROM v WHERE id = ?", { CDBValue(LONG(7)) });
     EXPECT_EQ(s.GetRowsAffected(), 0);
 }
 

@@ -1,8 +1,8 @@
 // The connection: opening and its errors, the dialect, name quoting, batches and transactions,
 // on every engine.
+#include "platform/db/Database.h"
 #include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
-#include "platform/db/Database.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +32,13 @@ TEST_P(ConnectionTest, OpensAndKnowsItsDialect)
     EXPECT_TRUE(db.IsOpen());
     if (Engine() == TestEngine::SQLite) {
         EXPECT_EQ(db.GetDialect(), DBDialect::SQLite);
-        EXPECT_EQ(db.QuoteName(u"[ForBiddenDestinations]"), CString(u"\"ForBiddenDestinations\""));
+        EXPECT_EQ(db.QuoteName(u"[ForBiddenDestinations]"), CString(u"[ForBiddenDestinations]"));
+        EXPECT_EQ(db.QuoteName(u"a]`b"), CString(u"`a]``b`"));
     } else {
         EXPECT_EQ(db.GetDialect(), DBDialect::PostgreSQL);
         EXPECT_EQ(db.QuoteName(u"[ForBiddenDestinations]"), CString(u"\"forbiddendestinations\""));
+        EXPECT_EQ(db.QuoteName(u"a\"b"), CString(u"\"a\"\"b\""));
     }
-    EXPECT_EQ(db.QuoteName(u"a\"b"), CString(u"\"a\"\"b\""));
     db.Close();
     EXPECT_FALSE(db.IsOpen());
     db.Close();
@@ -85,6 +86,23 @@ TEST_P(ConnectionTest, BatchReportsALaterStatementsError)
     }
     // The connection is still usable afterwards.
     EXPECT_GE(Count(db, u"t"), 0);
+}
+
+TEST_P(ConnectionTest, BatchCollectsTheServersMessages)
+{
+    CDatabase db;
+    db.OpenEx(ConnectString());
+    CStringArray messages;
+    if (Engine() == TestEngine::PostgreSQL) {
+        db.ExecuteSQL(
+            u"DO $$ BEGIN RAISE NOTICE 'first line'; RAISE NOTICE 'second line; with a semicolon'; END $$", messages);
+        ASSERT_EQ(messages.GetSize(), 2);
+        EXPECT_EQ(messages[0], CString(u"first line"));
+        EXPECT_EQ(messages[1], CString(u"second line; with a semicolon"));
+    } else {
+        db.ExecuteSQL(u"CREATE TABLE t (a integer); INSERT INTO t VALUES (1)", messages);
+        EXPECT_EQ(messages.GetSize(), 0);
+    }
 }
 
 TEST_P(ConnectionTest, TransactionCommitsAndRollsBack)
@@ -150,9 +168,9 @@ TEST(ConnectionFailure, ReportsTheDriversTextWithoutThePassword)
         CString connect;
     };
     std::vector<Case> cases = {
-        {"unknown driver", u"Driver=NoSuchDriver;Pwd=s3cret-one"},
-        {"unknown data source", u"DSN=No_Such_Merivane_Source;Pwd=s3cret-one"},
-        {"sqlite file in a missing folder", u"Driver=SQLite3;Database=/nonexistent/folder/x.db;Pwd=s3cret-one"},
+        { "unknown driver", u"Driver=NoSuchDriver;Pwd=s3cret-one" },
+        { "unknown data source", u"DSN=No_Such_Merivane_Source;Pwd=s3cret-one" },
+        { "sqlite file in a missing folder", u"Driver=SQLite3;Database=/nonexistent/folder/x.db;Pwd=s3cret-one" },
     };
     if (const char* pg = std::getenv("MERIVANE_TEST_PG"); pg && *pg) {
         CString wrong = CString::FromUtf8(pg);
@@ -160,7 +178,7 @@ TEST(ConnectionFailure, ReportsTheDriversTextWithoutThePassword)
         ASSERT_GE(pwd, 0);
         int end = wrong.Find(u';', pwd);
         wrong = wrong.Left(pwd) + u"Pwd=s3cret-one" + (end >= 0 ? wrong.Mid(end) : CString());
-        cases.push_back({"wrong password", wrong});
+        cases.push_back({ "wrong password", wrong });
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,13 +207,13 @@ TEST(SplitStatements, SplitsAtSemicolonsOutsideLiteralsAndComments)
         std::vector<CString> expected;
     };
     const Case cases[] = {
-        {u"", {}},
-        {u" ; ;", {}},
-        {u"A; B", {u"A", u"B"}},
-        {u"INSERT INTO t VALUES ('a;b', 'it''s;'); B;", {u"INSERT INTO t VALUES ('a;b', 'it''s;')", u"B"}},
-        {u"SELECT \"x;y\", [p;q] FROM t", {u"SELECT \"x;y\", [p;q] FROM t"}},
-        {u"A -- a comment; still\nB; /* c; d */ C", {u"A \nB", u"C"}},
-        {u"A 'unterminated; B", {u"A 'unterminated; B"}},
+        { u"", {} },
+        { u" ; ;", {} },
+        { u"A; B", { u"A", u"B" } },
+        { u"INSERT INTO t VALUES ('a;b', 'it''s;'); B;", { u"INSERT INTO t VALUES ('a;b', 'it''s;')", u"B" } },
+        { u"SELECT \"x;y\", [p;q] FROM t", { u"SELECT \"x;y\", [p;q] FROM t" } },
+        { u"A -- a comment; still\nB; /* c; d */ C", { u"A \nB", u"C" } },
+        { u"A 'unterminated; B", { u"A 'unterminated; B" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.sql).ToUtf8());

@@ -1,6 +1,7 @@
 #include "store/StaticTools.h"
 
 #include "platform/sys/LocalTime.h"
+#include "platform/sys/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -156,13 +157,12 @@ TEST(CStaticToolsTest, Conversions)
 
 TEST(CStaticToolsTest, TimeShiftIsMinutesEastOfUtc)
 {
-    SetProcessTimeZone("XYZ-5:30");
+    CScopedTimeZone restore("XYZ-5:30");
     EXPECT_EQ(CStaticTools::GetTimeShiftUTC(), 330);
     SetProcessTimeZone("XYZ+3");
     EXPECT_EQ(CStaticTools::GetTimeShiftUTC(), -180);
     SetProcessTimeZone("UTC0");
     EXPECT_EQ(CStaticTools::GetTimeShiftUTC(), 0);
-    SetProcessTimeZone(nullptr);
 }
 
 TEST(CStaticToolsTest, FormatBytes)

@@ -1,6 +1,9 @@
 #include "store/TimeTools.h"
 
 #include "platform/sys/LocalTime.h"
+#include "platform/sys/ScopedTimeZone.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -11,8 +14,11 @@ constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 class CTimeToolsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetProcessTimeZone(kCentralEurope); }
-    void TearDown() override { SetProcessTimeZone(nullptr); }
+    void SetUp() override { m_zone = std::make_unique<CScopedTimeZone>(kCentralEurope); }
+    void TearDown() override { m_zone.reset(); }
+
+private:
+    std::unique_ptr<CScopedTimeZone> m_zone;
 };
 
 struct ZoneCase {

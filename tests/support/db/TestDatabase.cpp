@@ -11,34 +11,35 @@ namespace testsupport {
 
 namespace {
 
-// The connect string with its Database= value replaced by name.
-CString WithDatabase(const CString& connect, const CString& name)
-{
-    CString out;
-    bool replaced = false;
-    int start = 0;
-    while (start >= 0) {
-        CString part = connect.Tokenize(u";", start);
-        if (start < 0)
-            break;
-        CString key = part.SpanExcluding(u"=");
-        key.Trim();
-        if (key.CompareNoCase(u"Database") == 0) {
-            part = u"Database=" + name;
-            replaced = true;
+    // The connect string with its Database= value replaced by name.
+    CString WithDatabase(const CString& connect, const CString& name)
+    {
+        CString out;
+        bool replaced = false;
+        int start = 0;
+        while (start >= 0) {
+            CString part = connect.Tokenize(u";", start);
+            if (start < 0)
+                break;
+            CString key = part.SpanExcluding(u"=");
+            key.Trim();
+            if (key.CompareNoCase(u"Database") == 0) {
+                part = u"Database=" + name;
+                replaced = true;
+            }
+            if (!out.IsEmpty())
+                out += u';';
+            out += part;
         }
-        if (!out.IsEmpty())
-            out += u';';
-        out += part;
+        if (!replaced)
+            out += u";Database=" + name;
+        return out;
     }
-    if (!replaced)
-        out += u";Database=" + name;
-    return out;
-}
 
 } // namespace
 
-TestDatabase::TestDatabase(TestEngine engine) : m_engine(engine)
+TestDatabase::TestDatabase(TestEngine engine)
+    : m_engine(engine)
 {
     if (engine == TestEngine::SQLite) {
         m_dir = std::make_unique<TempDir>();
@@ -51,7 +52,7 @@ TestDatabase::TestDatabase(TestEngine engine) : m_engine(engine)
         return;
     }
     m_strAdminConnect = CString::FromUtf8(pg);
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter { 0 };
     std::random_device rd;
     m_strName.Format(u"mt_%d_%d_%u", static_cast<int>(getpid()), counter++, static_cast<unsigned>(rd()) % 100000u);
     CDatabase admin;

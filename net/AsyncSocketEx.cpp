@@ -1,0 +1,763 @@
+#include "net/AsyncSocketEx.h"
+
+#include "platform/base/Exception.h"
+#include "platform/base/Utf.h"
+#include "platform/crypt/CryptKey.h"
+#include "store/StaticTools.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr DWORD kLineBufferStart = 32768;
+constexpr DWORD kLineBufferGrowth = 32768;
+constexpr DWORD kCompressedStart = 1024;
+constexpr DWORD kCompressedGrowth = 1024;
+constexpr INT kScratchStart = 1024;
+constexpr int kWordReportLength = 16;
+constexpr int kParametersReportLength = 128;
+constexpr int kErrorTextLength = 256;
+
+constexpr char16_t kEscapedEmpty = 0x0008;
+constexpr char16_t kEscapedSpace = 0x000C;
+constexpr char16_t kEscapedCR = 0x0007;
+
+// The 8-bit text of the line stream is the system code page, UTF-8 on this platform.
+std::string EncodeAnsi(const CString& text)
+{
+    return Utf::Utf16ToUtf8(text.Str());
+}
+
+CString DecodeAnsi(const BYTE* data, int length)
+{
+    return CString(
+        Utf::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(length))));
+}
+
+CString DecodeUtf16(const BYTE* data, int length)
+{
+    std::u16string text(static_cast<size_t>(length / 2), u'\0');
+    for (int n = 0; n + 1 < length; n += 2)
+        text[static_cast<size_t>(n / 2)] = static_cast<char16_t>(data[n] | (data[n + 1] << 8));
+    return CString(std::move(text));
+}
+
+CString Unescape(const CString& parameter)
+{
+    CString text = parameter;
+    text.Replace(kEscapedSpace, u' ');
+    text.Replace(kEscapedCR, u'\r');
+    if (text.GetLength() == 1 && text[0] == kEscapedEmpty)
+        text.Empty();
+    return text;
+}
+
+} // namespace
+
+// Runs the entry's member handler when it has the signature that its kind expects; an entry
+// whose handler does not match does nothing.
+template <class H, class... A> void CAsyncSocketEx::CallHandler(const CSocketCommand& command, A&&... args)
+{
+    if (const H* handler = std::get_if<H>(&command.m_pfnHandler))
+        (this->**handler)(std::forward<A>(args)...);
+}
+
+CAsyncSocketEx::CAsyncSocketEx(bool defaultEncrypt, bool defaultCompress)
+    : m_LineBuffer(kLineBufferStart)
+    , m_dwLineCapacity(kLineBufferStart)
+    , m_CompressedInput(kCompressedStart)
+    , m_dwCompressedCapacity(kCompressedStart)
+    , m_Scratch(static_cast<size_t>(kScratchStart))
+    , m_nScratchCapacity(kScratchStart)
+    , m_strTraceLineFormat(u"%s : %s\r\n")
+    , m_bDefaultEncrypt(defaultEncrypt)
+    , m_bDefaultCompress(defaultCompress)
+{
+    m_bDetectEncoding = true;
+    ResetConnection();
+    InitCrypto(m_strPassPhrase);
+    InitCompression(-1);
+}
+
+CAsyncSocketEx::~CAsyncSocketEx()
+{
+    ClearSendQueue();
+    ReleaseCrypto();
+    ReleaseCompression();
+    std::fill(m_strPassPhrase.begin(), m_strPassPhrase.end(), '\0');
+}
+
+void CAsyncSocketEx::InitCommands()
+{
+    AddCommand(u"CURTIM",
+        new CSocketCommand(SocketHandler(&CAsyncSocketEx::OnCURTIM), CMD_ARRAY, false, COUNT_ONE_OF, nullptr, 1, -1));
+    AddCommand(u"CNPROP",
+        new CSocketCommand(SocketHandler(&CAsyncSocketEx::OnCNPROP), CMD_ARRAY, false, COUNT_ANY, nullptr, -1));
+    AddCommand(u"TTSYNC",
+        new CSocketCommand(
+            SocketHandler(&CAsyncSocketEx::OnTTSYNC), CMD_ARRAY, false, COUNT_ONE_OF, nullptr, 0, 1, -1));
+    AddCommand(u"HEARTB",
+        new CSocketCommand(SocketHandler(&CAsyncSocketEx::OnHEARTB), CMD_ARRAY, false, COUNT_MINIMUM, nullptr, 1, -1));
+}
+
+void CAsyncSocketEx::AddCommand(LPCTSTR word, CSocketCommand* command)
+{
+    m_Commands[CString(word)].reset(command);
+}
+
+BOOL CAsyncSocketEx::CreateSocket(UINT port, int type, long events, LPCTSTR address)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_csCommands);
+        if (m_Commands.empty())
+            InitCommands();
+    }
+    ClearSendQueue();
+    ResetConnection();
+    if (!Create(port, type, events, address))
+        return FALSE;
+    SetKeepAlive(true, 60000, 1000);
+    return TRUE;
+}
+
+void CAsyncSocketEx::ResetConnection()
+{
+    m_dwLineFill = 0;
+    m_bAuthorised = false;
+    if (m_bDetectEncoding) {
+        m_bEncodingDetected = false;
+        m_bUnicode = true;
+        m_wTerminatorSize = 2;
+    }
+    m_bEncrypt = m_bDefaultEncrypt;
+    m_bCompress = m_bDefaultCompress;
+    m_bServerSide = false;
+    m_nHandshakeState = HS_NONE;
+    m_Payload.clear();
+    m_Payload.shrink_to_fit();
+    m_bPayload = false;
+    m_dwPayloadExpected = 0;
+    m_dwPayloadReceived = 0;
+}
+
+void CAsyncSocketEx::GetConnectionProperties(bool& encrypt, bool& compress)
+{
+    encrypt = true;
+    compress = false;
+}
+
+void CAsyncSocketEx::ClearSendQueue()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_csSend);
+    m_SendQueue.clear();
+}
+
+void CAsyncSocketEx::GrowLineBuffer(DWORD extra)
+{
+    m_LineBuffer.resize(static_cast<size_t>(m_dwLineCapacity) + extra);
+    m_dwLineCapacity += extra;
+}
+
+int CAsyncSocketEx::Receive(void*, int, int)
+{
+    // Where new text bytes go: the rest of an incomplete payload, else the free line buffer.
+    auto payloadOpen = [this] { return m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected; };
+    auto target = [&](BYTE*& at, DWORD& space) {
+        if (payloadOpen()) {
+            at = m_Payload.data() + m_dwPayloadReceived;
+            space = m_dwPayloadExpected - m_dwPayloadReceived;
+        } else {
+            at = m_LineBuffer.data() + m_dwLineFill;
+            space = m_dwLineCapacity - m_dwLineFill;
+        }
+    };
+    auto added = [&](DWORD count, bool toPayload) {
+        if (toPayload)
+            m_dwPayloadReceived += count;
+        else
+            m_dwLineFill += count;
+    };
+    auto failed = [](int result) { return result == 0 ? 0 : (GetLastError() == WSAEWOULDBLOCK ? -1 : 0); };
+    DWORD waiting = 0;
+
+    BYTE* at = nullptr;
+    DWORD space = 0;
+    target(at, space);
+    if (!m_bCompress) {
+        bool toPayload = payloadOpen();
+        int n = CAsyncSocket::Receive(at, static_cast<int>(space));
+        if (n < 1)
+            return failed(n);
+        if (!toPayload && static_cast<DWORD>(n) == space) {
+            DWORD extra = kLineBufferGrowth;
+            if (IOCtl(FIONREAD, &waiting) && waiting > kLineBufferGrowth)
+                extra = waiting;
+            DWORD offset = static_cast<DWORD>(at - m_LineBuffer.data());
+            GrowLineBuffer(extra);
+            at = m_LineBuffer.data() + offset;
+        }
+        if (m_bEncrypt && Decrypt(at, n, at, n) != n)
+            return -1;
+        added(static_cast<DWORD>(n), toPayload);
+        return n;
+    }
+
+    int n = CAsyncSocket::Receive(m_CompressedInput.data(), static_cast<int>(m_dwCompressedCapacity));
+    if (n < 1)
+        return failed(n);
+    if (m_bEncrypt && Decrypt(m_CompressedInput.data(), n, m_CompressedInput.data(), n) != n)
+        return -1;
+    bool inputFull = static_cast<DWORD>(n) == m_dwCompressedCapacity;
+    bool toPayload = payloadOpen();
+    int produced = Inflate(m_CompressedInput.data(), n, at, static_cast<int>(space));
+    if (produced < 0)
+        return -1;
+    added(static_cast<DWORD>(produced), toPayload);
+    int total = produced;
+    // The stream may hold more than the space offered: go on without new input until it has
+    // given everything.
+    while (static_cast<DWORD>(produced) == space && space > 0) {
+        if (!payloadOpen() && m_dwLineFill == m_dwLineCapacity)
+            GrowLineBuffer(std::max(kLineBufferGrowth, m_dwCompressedCapacity));
+        target(at, space);
+        toPayload = payloadOpen();
+        produced = Inflate(nullptr, 0, at, static_cast<int>(space));
+        if (produced < 0)
+            return -1;
+        added(static_cast<DWORD>(produced), toPayload);
+        total += produced;
+    }
+    if (inputFull) {
+        DWORD extra = kCompressedGrowth;
+        if (IOCtl(FIONREAD, &waiting) && waiting > kLineBufferGrowth)
+            extra += waiting;
+        // The stream may still point into the old buffer only while it has input left; it
+        // has none here, every byte was inflated above.
+        m_CompressedInput.resize(static_cast<size_t>(m_dwCompressedCapacity) + extra);
+        m_dwCompressedCapacity += extra;
+    }
+    // A block whose end has not arrived yet gives no text: nothing to deliver yet, not a close.
+    return total > 0 ? total : -1;
+}
+
+void CAsyncSocketEx::OnReceive(int error)
+{
+    std::shared_ptr<CAsyncSocketEx> hold = m_pSelf;
+    ReceiveAndDispatch(error);
+}
+
+void CAsyncSocketEx::OnSend(int error)
+{
+    FlushSendQueue();
+    CAsyncSocket::OnSend(error);
+}
+
+void CAsyncSocketEx::SplitCommandLine(const CString& line, CString& word, CString& parameters)
+{
+    int space = line.Find(u' ');
+    if (space <= 0) {
+        word = line;
+        parameters.Empty();
+    } else {
+        word = line.Left(space);
+        parameters = line.Mid(space + 1);
+    }
+}
+
+int CAsyncSocketEx::ReceiveAndDispatch(int error)
+{
+    int result = Receive();
+    if (result < 1)
+        return result;
+    m_dwBytesReceived += static_cast<DWORD>(result);
+    // The encoding needs two bytes to be told apart.
+    if (m_bDetectEncoding && !m_bEncodingDetected && m_dwLineFill >= 2) {
+        m_bUnicode = m_LineBuffer[1] == 0;
+        m_wTerminatorSize = m_bUnicode ? 2 : 1;
+        m_bEncodingDetected = true;
+    }
+    bool undecided = m_bDetectEncoding && !m_bEncodingDetected;
+    bool more = !undecided && !(m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected);
+    while (more) {
+        int lineLength = -1;
+        if (m_bUnicode) {
+            for (DWORD n = 0; n + 1 < m_dwLineFill; n += 2) {
+                if (m_LineBuffer[n] == 0x0D && m_LineBuffer[n + 1] == 0) {
+                    lineLength = static_cast<int>(n);
+                    break;
+                }
+            }
+        } else {
+            const BYTE* end = static_cast<const BYTE*>(std::memchr(m_LineBuffer.data(), 0x0D, m_dwLineFill));
+            if (end)
+                lineLength = static_cast<int>(end - m_LineBuffer.data());
+        }
+        if (lineLength < 0)
+            break;
+        CString line
+            = m_bUnicode ? DecodeUtf16(m_LineBuffer.data(), lineLength) : DecodeAnsi(m_LineBuffer.data(), lineLength);
+        CString word, parameters;
+        SplitCommandLine(line, word, parameters);
+
+        DWORD consumedBefore = m_dwConsumed;
+        bool failedHandler = false;
+        ++m_nDispatchCount;
+        // Only a handler that waits for more data stops the loop.
+        more = true;
+        try {
+            DispatchCommand(lineLength, word, parameters, more);
+        } catch (const CUserException&) {
+            --m_nDispatchCount;
+            // The handler ended the pass on purpose; lines after it wait for the next receive.
+            DeleteWhenIdle();
+            return 0;
+        } catch (const CException& e) {
+            OnCommandException(word, parameters, e.ErrorText().Left(kErrorTextLength));
+            failedHandler = true;
+        } catch (const std::exception& e) {
+            OnCommandException(word, parameters, CString::FromUtf8(e.what()));
+            failedHandler = true;
+        } catch (...) {
+            OnCommandException(word, parameters, CString());
+            failedHandler = true;
+        }
+        --m_nDispatchCount;
+        if (failedHandler) {
+            // Only the failing line is dropped; the lines received with it still count.
+            if (m_dwConsumed == consumedBefore)
+                ConsumeLine(lineLength);
+            more = !(m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected);
+        }
+    }
+    CAsyncSocket::OnReceive(error);
+    DeleteWhenIdle();
+    return result;
+}
+
+void CAsyncSocketEx::ConsumeLine(int length)
+{
+    ++m_dwConsumed;
+    long long total = static_cast<long long>(length) + m_wTerminatorSize;
+    if (length < 0 || total > m_dwLineFill) {
+        m_dwLineFill = 0;
+        return;
+    }
+    DWORD count = static_cast<DWORD>(total);
+    std::memmove(m_LineBuffer.data(), m_LineBuffer.data() + count, m_dwLineFill - count);
+    m_dwLineFill -= count;
+}
+
+bool CAsyncSocketEx::RunParametersCheck(
+    const CSocketCommand& command, const CString& word, const CString& parameters, CStringArray& split, int& lineLength)
+{
+    CStaticTools::LireChaineSeparateurString(parameters, u' ', split);
+    int number = static_cast<int>(split.GetSize());
+    bool pass = true;
+    LONG expected = -1;
+    switch (command.m_nCountRule) {
+    case COUNT_MINIMUM:
+        if (command.m_Counts.IsEmpty())
+            throw CInvalidArgException();
+        expected = command.m_Counts[0];
+        pass = number >= expected;
+        break;
+    case COUNT_ONE_OF:
+        pass = std::find(command.m_Counts.begin(), command.m_Counts.end(), number) != command.m_Counts.end();
+        expected = command.m_Counts.GetSize() == 1 ? command.m_Counts[0] : -1;
+        break;
+    default:
+        break;
+    }
+    if (!pass) {
+        OnParameterCountError(word, parameters, expected, number);
+        ConsumeLine(lineLength);
+        return false;
+    }
+    for (CString& parameter : split)
+        parameter = Unescape(parameter);
+    return true;
+}
+
+bool CAsyncSocketEx::DispatchCommand(int& lineLength, const CString& word, const CString& parameters, bool& more)
+{
+    m_bWaiting = false;
+    auto found = m_Commands.find(word);
+    if (found == m_Commands.end()) {
+        ConsumeLine(lineLength);
+        OnUnknownCommand(word.Left(kWordReportLength), parameters.Left(kParametersReportLength));
+        return false;
+    }
+    CSocketCommand& command = *found->second;
+    if (command.m_bRestricted && !m_bAuthorised) {
+        ConsumeLine(lineLength);
+        OnCommandNotAllowed(word, parameters);
+        return false;
+    }
+    if (command.m_nKind == CMD_TEXT) {
+        ConsumeLine(lineLength);
+        CallHandler<CSocketCommand::TextHandler>(command, parameters);
+        more = true;
+        return true;
+    }
+    if (command.m_nKind == CMD_TEXT_MORE) {
+        bool needMore = false;
+        CallHandler<CSocketCommand::TextMoreHandler>(command, parameters, lineLength, needMore);
+        more = !needMore;
+        m_bWaiting = needMore;
+        return true;
+    }
+    CStringArray split;
+    if (!RunParametersCheck(command, word, parameters, split, lineLength))
+        return false;
+    more = true;
+    switch (command.m_nKind) {
+    case CMD_ARRAY:
+        ConsumeLine(lineLength);
+        CallHandler<CSocketCommand::ArrayHandler>(command, split);
+        break;
+    case CMD_ARRAY_MORE: {
+        bool needMore = false;
+        CallHandler<CSocketCommand::ArrayMoreHandler>(command, split, lineLength, needMore);
+        more = !needMore;
+        m_bWaiting = needMore;
+        break;
+    }
+    case CMD_CALLBACK:
+    case CMD_CALLBACK_MORE: {
+        std::vector<std::u16string> copies;
+        std::vector<TCHAR*> pointers;
+        for (const CString& parameter : split)
+            copies.push_back(parameter.Str());
+        for (std::u16string& copy : copies)
+            pointers.push_back(copy.data());
+        int count = static_cast<int>(pointers.size());
+        if (command.m_nKind == CMD_CALLBACK) {
+            ConsumeLine(lineLength);
+            if (auto* callback = std::get_if<CSocketCommand::CallbackFn>(&command.m_pfnCallback))
+                (*callback)(command.m_pContext, pointers.data(), count);
+        } else {
+            bool needMore = false;
+            long long after = static_cast<long long>(m_dwLineFill) - lineLength - m_wTerminatorSize;
+            if (auto* callback = std::get_if<CSocketCommand::CallbackMoreFn>(&command.m_pfnCallback))
+                (*callback)(command.m_pContext, pointers.data(), count, lineLength,
+                    static_cast<int>(std::max(0LL, after)), needMore);
+            more = !needMore;
+            m_bWaiting = needMore;
+        }
+        break;
+    }
+    case CMD_PAYLOAD: {
+        if (!m_bPayload) {
+            int index = command.m_nPayloadLengthParam;
+            if (index < 0 || index >= split.GetSize())
+                throw CInvalidArgException();
+            DWORD length = CStaticTools::ToDWORD(split[index]);
+            m_Payload.assign(length, 0);
+            m_bPayload = true;
+            m_dwPayloadExpected = length;
+            m_dwPayloadReceived = 0;
+            DWORD lineEnd = static_cast<DWORD>(lineLength) + m_wTerminatorSize;
+            DWORD behind = m_dwLineFill > lineEnd ? m_dwLineFill - lineEnd : 0;
+            DWORD moved = std::min(behind, length);
+            std::memcpy(m_Payload.data(), m_LineBuffer.data() + lineEnd, moved);
+            std::memmove(m_LineBuffer.data() + lineEnd, m_LineBuffer.data() + lineEnd + moved, behind - moved);
+            m_dwLineFill -= moved;
+            m_dwPayloadReceived = moved;
+        }
+        if (m_dwPayloadReceived == m_dwPayloadExpected) {
+            ConsumeLine(lineLength);
+            std::vector<BYTE> payload;
+            payload.swap(m_Payload);
+            DWORD length = m_dwPayloadExpected;
+            m_bPayload = false;
+            m_dwPayloadExpected = 0;
+            m_dwPayloadReceived = 0;
+            CallHandler<CSocketCommand::PayloadHandler>(command, split, payload.data(), length);
+        } else {
+            more = false;
+            m_bWaiting = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+void CAsyncSocketEx::OnUnknownCommand(const CString& word, const CString& parameters)
+{
+    TraceIn(u"ERROR - UNKNOWN COMMAND %s RECEIVED (Parameters: %s).", GetPrintable(word), GetPrintable(parameters));
+}
+
+void CAsyncSocketEx::OnCommandNotAllowed(const CString& word, const CString& parameters)
+{
+    TraceIn(u"ERROR - COMMAND %s NOT ALLOWED (Parameters: %s).", GetPrintable(word), GetPrintable(parameters));
+}
+
+void CAsyncSocketEx::OnParameterCountError(const CString& word, const CString& parameters, LONG expected, int received)
+{
+    if (expected >= 0)
+        TraceIn(u"ERROR - COMMAND %s RECEIVED WITH INCORRECT NR OF PARAMETERS (Expected minimum %ld, Received %d, "
+                u"Parameters: %s).",
+            GetPrintable(word), expected, received, GetPrintable(parameters));
+    else
+        TraceIn(u"ERROR - COMMAND %s RECEIVED WITH INCORRECT NR OF PARAMETERS (Received %d, Parameters: %s).",
+            GetPrintable(word), received, GetPrintable(parameters));
+}
+
+void CAsyncSocketEx::OnCommandException(const CString& word, const CString& parameters, const CString& errorText)
+{
+    TraceIn(u"ERROR - EXCEPTION WHILE PROCESSING COMMAND %s (Parameters: %s). Error: %s", GetPrintable(word),
+        GetPrintable(parameters), GetPrintable(errorText));
+}
+
+CString CAsyncSocketEx::GetPrintable(const CString& text)
+{
+    for (char16_t ch : text.Str()) {
+        bool white
+            = ch == u' ' || (ch >= 0x09 && ch <= 0x0D) || ch == 0x85 || ch == 0xA0 || ch == 0x2028 || ch == 0x2029;
+        bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch == 0xFFFE || ch == 0xFFFF;
+        bool allowed = ch == kEscapedCR || ch == kEscapedEmpty || ch == kEscapedSpace || ch == 0x20AC;
+        if (!white && control && !allowed)
+            return u"<invalid string>";
+    }
+    return text;
+}
+
+CString CAsyncSocketEx::EscapeParameter(const CString& parameter)
+{
+    if (parameter.IsEmpty())
+        return CString(kEscapedEmpty);
+    CString text = parameter;
+    text.Replace(u' ', kEscapedSpace);
+    text.Replace(u'\r', kEscapedCR);
+    return text;
+}
+
+void CAsyncSocketEx::SendFormatV(LPCTSTR format, FormatArgList args)
+{
+    CString text;
+    text.FormatV(format, args);
+    SendText(text);
+}
+
+void CAsyncSocketEx::SendText(const CString& text)
+{
+    if (m_bUnicode) {
+        std::vector<BYTE> bytes(static_cast<size_t>(text.GetLength()) * 2);
+        for (int n = 0; n < text.GetLength(); ++n) {
+            bytes[static_cast<size_t>(n) * 2] = static_cast<BYTE>(text[n] & 0xFF);
+            bytes[static_cast<size_t>(n) * 2 + 1] = static_cast<BYTE>(text[n] >> 8);
+        }
+        SendRaw(bytes.data(), static_cast<int>(bytes.size()));
+    } else {
+        std::string bytes = EncodeAnsi(text);
+        SendRaw(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+    }
+}
+
+int CAsyncSocketEx::CompressBlock(const BYTE* data, int length)
+{
+    if (m_nScratchCapacity < length + 32) {
+        m_nScratchCapacity = length + 32;
+        m_Scratch.assign(static_cast<size_t>(m_nScratchCapacity), 0);
+    }
+    int total = Deflate(data, length, m_Scratch.data(), m_nScratchCapacity);
+    if (total < 0)
+        return -1;
+    // A block that did not fit is never cut: more room, and the stream goes on flushing.
+    while (total == m_nScratchCapacity) {
+        INT grown = m_nScratchCapacity + std::max<INT>(1024, m_nScratchCapacity / 2);
+        m_Scratch.resize(static_cast<size_t>(grown));
+        m_nScratchCapacity = grown;
+        int more = Deflate(nullptr, 0, m_Scratch.data() + total, m_nScratchCapacity - total);
+        if (more < 0)
+            return -1;
+        total += more;
+        if (more == 0)
+            break;
+    }
+    return total;
+}
+
+void CAsyncSocketEx::SendRaw(const BYTE* data, int length)
+{
+    if (!data)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_csSend);
+    m_dwBytesSent += static_cast<DWORD>(length);
+    const BYTE* out = data;
+    int outLength = length;
+    if (m_bCompress) {
+        outLength = CompressBlock(data, length);
+        if (outLength < 0)
+            return;
+        out = m_Scratch.data();
+    }
+    if (m_bEncrypt) {
+        if (m_nScratchCapacity < outLength) {
+            m_nScratchCapacity = outLength;
+            m_Scratch.assign(static_cast<size_t>(outLength), 0);
+        }
+        if (Encrypt(out, outLength, m_Scratch.data(), m_nScratchCapacity) != outLength)
+            return;
+        out = m_Scratch.data();
+    }
+    if (outLength <= 0)
+        return;
+    if (m_SendQueue.empty()) {
+        int sent = Send(out, outLength);
+        if (sent == outLength)
+            return;
+        if (sent > 0)
+            m_SendQueue.push_back(std::make_unique<CSocketSendBuffer>(out + sent, outLength - sent));
+        else
+            m_SendQueue.push_back(std::make_unique<CSocketSendBuffer>(out, outLength));
+    } else {
+        m_SendQueue.push_back(std::make_unique<CSocketSendBuffer>(out, outLength));
+        FlushSendQueue();
+    }
+}
+
+void CAsyncSocketEx::FlushSendQueue()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_csSend);
+    while (!m_SendQueue.empty()) {
+        CSocketSendBuffer& head = *m_SendQueue.front();
+        int sent = Send(head.GetUnsent(), head.GetUnsentLength());
+        if (sent == head.GetUnsentLength()) {
+            m_SendQueue.pop_front();
+            continue;
+        }
+        if (sent > 0)
+            head.MarkSent(sent);
+        break;
+    }
+}
+
+CString CAsyncSocketEx::GetDescription(bool reversed)
+{
+    if (m_strLocalName.IsEmpty() || m_strRemoteName.IsEmpty())
+        return CString();
+    CString text;
+    if (reversed)
+        text.Format(u"Socket from %s to %s", m_strRemoteName, m_strLocalName);
+    else
+        text.Format(u"Socket from %s to %s", m_strLocalName, m_strRemoteName);
+    return text;
+}
+
+CString CAsyncSocketEx::GetLocalAddressText() const
+{
+    CString address, text;
+    UINT port = 0;
+    if (!GetSockName(address, port))
+        return text;
+    text.Format(u"%s:%hu", address, static_cast<USHORT>(port));
+    return text;
+}
+
+CString CAsyncSocketEx::GetPeerAddressText() const
+{
+    CString address, text;
+    UINT port = 0;
+    if (!GetPeerName(address, port))
+        return text;
+    text.Format(u"%s:%hu", address, static_cast<USHORT>(port));
+    return text;
+}
+
+CString CAsyncSocketEx::GetConnectionText() const
+{
+    CString text;
+    text.Format(u"%s (%s) <-> %s (%s)", m_strLocalName, GetLocalAddressText(), m_strRemoteName, GetPeerAddressText());
+    return text;
+}
+
+DWORD CAsyncSocketEx::GetBytesSent(bool compressed) const
+{
+    if (m_bCompress && m_bDeflateReady)
+        return static_cast<DWORD>(compressed ? m_Deflate.total_out : m_Deflate.total_in);
+    return m_dwBytesSent;
+}
+
+DWORD CAsyncSocketEx::GetBytesReceived(bool compressed) const
+{
+    if (m_bCompress && m_bInflateReady)
+        return static_cast<DWORD>(compressed ? m_Inflate.total_in : m_Inflate.total_out);
+    return m_dwBytesReceived;
+}
+
+LONG CAsyncSocketEx::GetSendRatio() const
+{
+    DWORD after = GetBytesSent(true);
+    return after == 0 ? 0 : static_cast<LONG>(GetBytesSent(false) / after);
+}
+
+LONG CAsyncSocketEx::GetReceiveRatio() const
+{
+    DWORD before = GetBytesReceived(true);
+    return before == 0 ? 0 : static_cast<LONG>(GetBytesReceived(false) / before);
+}
+
+void CAsyncSocketEx::TakeSelfReference()
+{
+    try {
+        m_pSelf = shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+        // Not owned by a shared pointer: no reference to take.
+    }
+}
+
+void CAsyncSocketEx::OnClose(int error)
+{
+    if (m_bCompress) {
+        TraceIn(u"SOCKET CLOSED (error %d) - Received (uncompressed): %s, Received (compressed): %s, Compression "
+                u"ratio: %ld:1",
+            error, CStaticTools::FormatBytes(GetBytesReceived(false)),
+            CStaticTools::FormatBytes(GetBytesReceived(true)), GetReceiveRatio());
+        TraceOut(u"SOCKET CLOSED (error %d) - Sent (uncompressed): %s, Sent (compressed): %s, Compression ratio: %ld:1",
+            error, CStaticTools::FormatBytes(GetBytesSent(false)), CStaticTools::FormatBytes(GetBytesSent(true)),
+            GetSendRatio());
+    } else {
+        TraceIn(u"SOCKET CLOSED (error %d) - Received: %s", error, CStaticTools::FormatBytes(GetBytesReceived(false)));
+        TraceOut(u"SOCKET CLOSED (error %d) - Sent: %s", error, CStaticTools::FormatBytes(GetBytesSent(false)));
+    }
+    m_bAuthorised = false;
+    m_nHandshakeState = HS_NONE;
+    m_dwBytesSent = 0;
+    m_dwBytesReceived = 0;
+    ClearSendQueue();
+    ReleaseCrypto();
+    ReleaseCompression();
+    CAsyncSocket::OnClose(error);
+    std::shared_ptr<CAsyncSocketEx> self = std::move(m_pSelf);
+    m_pSelf.reset();
+    // An object owned by shared pointers is freed by its owners, never by itself.
+    if (m_bAutoDelete && weak_from_this().expired()) {
+        if (m_nDispatchCount < 1 && m_nAcceptCount < 1)
+            DeleteLater();
+        else
+            m_bDeletePending = true;
+    }
+    // self goes out of scope last: a shared owner may release the object here.
+}
+
+void CAsyncSocketEx::DeleteWhenIdle()
+{
+    if (m_bAutoDelete && m_bDeletePending && m_nDispatchCount <= 0 && m_nAcceptCount <= 0
+        && weak_from_this().expired()) {
+        m_bDeletePending = false;
+        DeleteLater();
+    }
+}
+
+void CAsyncSocketEx::CloseFromAnyThread()
+{
+    // No thread message is ever set up for this in the program: close here.
+    Close();
+    OnClose(0);
+}

@@ -1,0 +1,6 @@
+// The rule for the server link's pass phrase: exactly 32 printable ASCII characters.
+#pragma once
+
+#include <string>
+
+bool IsValidPassPhrase(const std::string& passPhrase);

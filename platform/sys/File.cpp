@@ -1,0 +1,271 @@
+#include "platform/sys/File.h"
+
+#include "platform/sys/CodePage.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// File names are bytes in the locale's character set.
+std::string NativePath(LPCTSTR path)
+{
+    if (!path || !*path)
+        return {};
+    int n = WideCharToMultiByte(CP_ACP, 0, path, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 0)
+        return {};
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, path, -1, out.data(), n, nullptr, nullptr);
+    out.resize(static_cast<size_t>(n - 1));
+    return out;
+}
+
+CString FromNativePath(const char* path)
+{
+    int n = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    if (n <= 0)
+        return CString();
+    CString out;
+    MultiByteToWideChar(CP_ACP, 0, path, -1, out.GetBuffer(n), n);
+    out.ReleaseBuffer(n - 1);
+    return out;
+}
+
+void SetError(CFileException* error, int osError, LPCTSTR fileName)
+{
+    if (error) {
+        error->m_cause = CFileException::OsErrorToException(osError);
+        error->m_lOsError = osError;
+        error->m_strFileName = fileName;
+    }
+}
+
+} // namespace
+
+CFile::CFile() = default;
+
+CFile::~CFile()
+{
+    CloseHandle();
+}
+
+void CFile::CloseHandle()
+{
+    if (m_hFile >= 0)
+        ::close(m_hFile);
+    m_hFile = -1;
+}
+
+BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
+{
+    Abort();
+    m_strFileName = fileName;
+    m_nOpenFlags = openFlags;
+    std::string path = NativePath(fileName);
+    if (path.empty()) {
+        SetError(error, ENOENT, fileName);
+        return FALSE;
+    }
+    int flags = O_CLOEXEC;
+    if (openFlags & modeReadWrite)
+        flags |= O_RDWR;
+    else if (openFlags & modeWrite)
+        flags |= O_WRONLY;
+    else
+        flags |= O_RDONLY;
+    if (openFlags & modeCreate) {
+        flags |= O_CREAT;
+        if (!(openFlags & modeNoTruncate))
+            flags |= O_TRUNC;
+    }
+    int fd;
+    do
+        fd = ::open(path.c_str(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        SetError(error, errno, fileName);
+        return FALSE;
+    }
+    struct stat st { };
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        SetError(error, EISDIR, fileName);
+        return FALSE;
+    }
+    if (openFlags & osSequentialScan)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    m_hFile = fd;
+    return TRUE;
+}
+
+BOOL CFile::CreateUnique(LPCTSTR pathPrefix, LPCTSTR suffix, UINT openFlags, CFileException* error)
+{
+    Abort();
+    m_nOpenFlags = openFlags;
+    std::string tail = NativePath(suffix);
+    std::string pattern = NativePath(pathPrefix) + "XXXXXX" + tail;
+    int fd = ::mkostemps(pattern.data(), static_cast<int>(tail.size()), O_CLOEXEC);
+    if (fd < 0) {
+        m_strFileName = pathPrefix;
+        SetError(error, errno, pathPrefix);
+        return FALSE;
+    }
+    m_strFileName = FromNativePath(pattern.c_str());
+    m_hFile = fd;
+    return TRUE;
+}
+
+void CFile::Close()
+{
+    if (m_hFile < 0)
+        return;
+    int fd = m_hFile;
+    m_hFile = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        CFileException::ThrowOsError(errno, m_strFileName);
+}
+
+void CFile::Abort()
+{
+    CloseHandle();
+}
+
+size_t CFile::RawRead(void* buffer, size_t count)
+{
+    if (m_hFile < 0)
+        CFileException::ThrowOsError(EBADF, m_strFileName);
+    for (;;) {
+        ssize_t r = ::read(m_hFile, buffer, count);
+        if (r >= 0)
+            return static_cast<size_t>(r);
+        if (errno != EINTR)
+            CFileException::ThrowOsError(errno, m_strFileName);
+    }
+}
+
+void CFile::RawWrite(const void* buffer, size_t count)
+{
+    if (m_hFile < 0)
+        CFileException::ThrowOsError(EBADF, m_strFileName);
+    const char* p = static_cast<const char*>(buffer);
+    while (count > 0) {
+        ssize_t r = ::write(m_hFile, p, count);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            CFileException::ThrowOsError(r < 0 ? errno : ENOSPC, m_strFileName);
+        p += r;
+        count -= static_cast<size_t>(r);
+    }
+}
+
+UINT CFile::Read(void* buffer, UINT count)
+{
+    UINT done = 0;
+    while (done < count) {
+        size_t r = RawRead(static_cast<char*>(buffer) + done, count - done);
+        if (r == 0)
+            break;
+        done += static_cast<UINT>(r);
+    }
+    return done;
+}
+
+void CFile::Write(const void* buffer, UINT count)
+{
+    RawWrite(buffer, count);
+}
+
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from)
+{
+    int whence = from == current ? SEEK_CUR : from == end ? SEEK_END : SEEK_SET;
+    off_t r = ::lseek(m_hFile, static_cast<off_t>(offset), whence);
+    if (r < 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+    return static_cast<ULONGLONG>(r);
+}
+
+ULONGLONG CFile::GetPosition() const
+{
+    off_t r = ::lseek(m_hFile, 0, SEEK_CUR);
+    if (r < 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+    return static_cast<ULONGLONG>(r);
+}
+
+ULONGLONG CFile::GetLength() const
+{
+    struct stat st { };
+    if (::fstat(m_hFile, &st) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+    return static_cast<ULONGLONG>(st.st_size);
+}
+
+void CFile::Flush() { }
+
+void CFile::Sync()
+{
+    Flush();
+    if (m_hFile >= 0 && ::fsync(m_hFile) != 0 && errno != EINVAL && errno != EROFS)
+        CFileException::ThrowOsError(errno, m_strFileName); // EINVAL: a pipe or device that keeps nothing
+}
+
+BOOL CFile::IsSameFile(LPCTSTR path) const
+{
+    struct stat mine {
+    }, other {};
+    std::string p = NativePath(path);
+    if (m_hFile < 0 || p.empty() || ::fstat(m_hFile, &mine) != 0 || ::stat(p.c_str(), &other) != 0)
+        return FALSE;
+    return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+}
+
+BOOL CFile::CopyAttributesFrom(const CFile& source)
+{
+    struct stat st { };
+    if (m_hFile < 0 || source.m_hFile < 0 || ::fstat(source.m_hFile, &st) != 0)
+        return FALSE;
+    // Giving the file away needs privileges; the group alone often works. Either may be refused.
+    if (::fchown(m_hFile, st.st_uid, st.st_gid) != 0)
+        (void)!::fchown(m_hFile, static_cast<uid_t>(-1), st.st_gid);
+    // After the owner: a change of owner clears the set-id bits.
+    return ::fchmod(m_hFile, st.st_mode & 07777) == 0;
+}
+
+BOOL AfxRenameOver(LPCTSTR from, LPCTSTR to)
+{
+    std::string a = NativePath(from), b = NativePath(to);
+    return !a.empty() && !b.empty() && ::rename(a.c_str(), b.c_str()) == 0;
+}
+
+BOOL AfxRemoveFile(LPCTSTR path)
+{
+    std::string p = NativePath(path);
+    return !p.empty() && ::unlink(p.c_str()) == 0;
+}
+
+BOOL AfxIsRegularFile(LPCTSTR path)
+{
+    struct stat st { };
+    std::string p = NativePath(path);
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+CString AfxResolvePath(LPCTSTR path)
+{
+    std::string p = NativePath(path);
+    if (p.empty())
+        return CString(path);
+    char* resolved = ::realpath(p.c_str(), nullptr);
+    if (!resolved)
+        return CString(path);
+    CString out = FromNativePath(resolved);
+    std::free(resolved);
+    return out;
+}

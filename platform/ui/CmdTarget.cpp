@@ -1,0 +1,36 @@
+#include "platform/ui/CmdTarget.h"
+
+#include "platform/ui/CmdUI.h"
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nCode == CN_UPDATE_COMMAND_UI) {
+        auto it = m_updates.find(nID);
+        if (it == m_updates.end() || !pCmdUI)
+            return FALSE;
+        pCmdUI->m_bHandled = true;
+        it->second(pCmdUI);
+        return TRUE;
+    }
+    auto it = m_commands.find(nID);
+    if (it == m_commands.end())
+        return FALSE;
+    if (pHandlerInfo) {
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+    }
+    // The handler may replace the map entry (or destroy this object); run a copy.
+    std::function<void()> handler = it->second;
+    handler();
+    return TRUE;
+}
+
+void CCmdTarget::MapCommand(UINT nID, std::function<void()> handler)
+{
+    m_commands[nID] = std::move(handler);
+}
+
+void CCmdTarget::MapCommandUI(UINT nID, std::function<void(CCmdUI*)> handler)
+{
+    m_updates[nID] = std::move(handler);
+}

@@ -1,0 +1,4 @@
+// CDataExchangeFailure: thrown by CDataExchange::Fail, caught by UpdateData.
+#pragma once
+
+class CDataExchangeFailure { };

@@ -1,0 +1,44 @@
+// CDialogTemplate: a dialog resource — id, size in dialog units, font, caption, style and the
+// controls (kind, id, text, position, style). Read from the template text of res/Dialogs.txt:
+//
+//   dialog <id> <width> <height> "<caption>"
+//       font <points> "<face>"
+//       style <style words>
+//       <button|static|edit> <id> "<text>" <x> <y> <width> <height> <style words>
+//   end
+#pragma once
+
+#include "platform/base/String.h"
+#include "platform/ui/WinDef.h"
+
+#include <string_view>
+#include <vector>
+
+class CDialogTemplate {
+public:
+    enum class Kind { Button, Static, Edit };
+
+    struct Item {
+        Kind kind = Kind::Static;
+        int nID = 0;
+        CString strText;
+        RECT rc; // dialog units: left, top, left + width, top + height
+        DWORD dwStyle = 0;
+    };
+
+    UINT m_nID = 0;
+    SIZE m_size; // dialog units
+    int m_nPointSize = 8;
+    CString m_strFaceName = u"MS Sans Serif";
+    CString m_strCaption;
+    DWORD m_dwStyle = 0;
+    std::vector<Item> m_items;
+
+    // Reads every dialog of a template text. False with the line and reason in error on the
+    // first fault; templates read before it are kept in out.
+    static bool ParseAll(std::string_view text, std::vector<CDialogTemplate>& out, CString& error);
+
+    // Finds dialog nID among the program's embedded templates. False when there is none (or
+    // the embedded text is faulty).
+    BOOL Load(UINT nID);
+};

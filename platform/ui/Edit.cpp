@@ -1,0 +1,36 @@
+#include "platform/ui/Edit.h"
+
+#include "platform/ui/WndImpl.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CreateWindowOfKind(u"", dwStyle, &rect, pParentWnd, nID);
+}
+
+QWidget* CEdit::CreateWidget(QWidget* parentWidget)
+{
+    auto* edit = new QLineEdit(parentWidget);
+    DWORD align = m_dwStyle & 0x3;
+    edit->setAlignment(align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
+    if (m_dwStyle & ES_PASSWORD)
+        edit->setEchoMode(QLineEdit::Password);
+    edit->setReadOnly((m_dwStyle & ES_READONLY) != 0);
+    if (m_dwStyle & ES_NUMBER)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+CString CEdit::GetWidgetText() const
+{
+    auto* edit = static_cast<QLineEdit*>(GetSafeWidget());
+    return edit ? FromQString(edit->text()) : CString();
+}
+
+void CEdit::SetWidgetText(const CString& text)
+{
+    if (auto* edit = static_cast<QLineEdit*>(GetSafeWidget()))
+        edit->setText(ToQString(text));
+}

@@ -1,0 +1,35 @@
+#include "platform/ui/Static.h"
+
+#include "platform/ui/WndImpl.h"
+
+#include <QFrame>
+#include <QLabel>
+
+BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CreateWindowOfKind(lpszText, dwStyle, &rect, pParentWnd, nID);
+}
+
+QWidget* CStatic::CreateWidget(QWidget* parentWidget)
+{
+    auto* label = new QLabel(parentWidget);
+    DWORD align = m_dwStyle & 0x3;
+    Qt::Alignment h = align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    label->setAlignment(h | Qt::AlignVCenter);
+    if (m_dwStyle & SS_SUNKEN)
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+CString CStatic::GetWidgetText() const
+{
+    return m_strShown;
+}
+
+void CStatic::SetWidgetText(const CString& text)
+{
+    m_strShown = text;
+    if (auto* label = static_cast<QLabel*>(GetSafeWidget()))
+        label->setText((m_dwStyle & SS_NOPREFIX) ? ToQString(text) : StripMnemonics(text));
+}

@@ -1,0 +1,18 @@
+// CStatic: a static text. SS_LEFT / SS_CENTER / SS_RIGHT align it, SS_SUNKEN draws it in a
+// sunken frame; a single '&' marks a mnemonic and is not shown unless SS_NOPREFIX is set.
+#pragma once
+
+#include "platform/ui/Wnd.h"
+
+class CStatic : public CWnd {
+public:
+    BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF) override;
+
+protected:
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+    CString GetWidgetText() const override;
+    void SetWidgetText(const CString& text) override;
+
+private:
+    CString m_strShown;
+};

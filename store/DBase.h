@@ -1,0 +1,100 @@
+// CDBase: the program's only access to the main database. One object holds one connection for
+// the length of one operation: built on the stack, used, destroyed. It loads each record type's
+// whole table into the type's cache, saves one record (or setting) at a time, and runs the
+// schema script as one batch. Failures are shown as message boxes (while m_bShowErrors is set)
+// and reported as FALSE.
+#pragma once
+
+#include "platform/base/Array.h"
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+#include "platform/db/Database.h"
+
+class CDBException;
+class CTavObject;
+class CDIDObject;
+class CExtLengthObject;
+class CIntNrObject;
+class CLocResObject;
+class CLocObject;
+class CMailboxObject;
+class CExternalDiallerObject;
+class CWebBoxObject;
+class CWebBoxVarDidObject;
+class CGeneralSetting;
+
+// String ids of the database layer's messages.
+constexpr UINT IDS_DATABASE_ERROR = 150; // "Database error '%s' in %s"
+constexpr UINT IDS_CANNOT_OPEN_DATABASE = 152; // "Cannot open the database"
+constexpr UINT IDS_UNKNOWN_ERROR_IN = 154; // "Unknown error in %s"
+constexpr UINT IDS_UPGRADE_FIRST = 62600; // "Please upgrade first to a version below 5.3.0.0!"
+
+class CDBase {
+public:
+    // The connect string every CDBase opens; the application sets it at start-up from
+    // GetMainDatabaseConnect.
+    static void SetConnectString(const CString& strConnect);
+    static const CString& GetConnectString();
+
+    // Opens the connection without a dialog (read-only when bReadOnly). A failure shows message
+    // 150 ("CDBase::CDBase") or 152 and leaves the object closed: its operations return FALSE.
+    explicit CDBase(BOOL bReadOnly = FALSE);
+    virtual ~CDBase();
+    CDBase(const CDBase&) = delete;
+    CDBase& operator=(const CDBase&) = delete;
+
+    // Each load empties the type's cache and reads the whole table into it; references to
+    // records that are not cached become -1. Each save writes one record, deletes its row when
+    // the type removes deleted rows, and copies a new row's key into m_nID. TRUE when the whole
+    // operation succeeded; FALSE when closed or after a failure (and its message).
+    virtual BOOL GetTavObjectList();
+    virtual BOOL SaveTavObject(CTavObject& tav);
+    virtual BOOL GetDIDObjectList();
+    virtual BOOL SaveDIDObject(CDIDObject& did);
+    virtual BOOL GetExtLengthObjectList();
+    virtual BOOL SaveExtLengthObject(CExtLengthObject& extLength);
+    virtual BOOL GetIntNrObjectList();
+    virtual BOOL SaveIntNrObject(CIntNrObject& intNr);
+    // Restrictions with their forbidden destinations (those not flagged deleted).
+    virtual BOOL GetLocResObjectList();
+    // The restriction's row and its forbidden destinations, in one transaction: all or nothing.
+    virtual BOOL SaveLocResObject(CLocResObject& locRes);
+    // Refuses data of versions before 5.3 with a message shown whatever m_bShowErrors says.
+    virtual BOOL GetLocObjectList();
+    virtual BOOL SaveLocObject(CLocObject& loc);
+    virtual BOOL GetMailboxObjectList();
+    virtual BOOL SaveMailboxObject(CMailboxObject& mailbox);
+    virtual BOOL GetExternalDiallerObjectList();
+    virtual BOOL SaveExternalDiallerObject(CExternalDiallerObject& dialler);
+    virtual BOOL GetWebBoxObjectList();
+    virtual BOOL SaveWebBoxObject(CWebBoxObject& webBox);
+    virtual BOOL GetWebBoxVarDidObjectList();
+    virtual BOOL SaveWebBoxVarDidObject(CWebBoxVarDidObject& webBoxVarDid);
+    // Saves every cached setting that is not deleted, each on its own; a failing one shows its
+    // message and the rest go on. Settings of ids the program does not know keep their rows.
+    // TRUE unless closed.
+    virtual BOOL SaveGeneralSettingList();
+
+    // Reads every row of the settings table into the settings cache.
+    BOOL GetGeneralSettingsMap();
+    // Writes one setting's row: its name and the value column of its type (the default while
+    // it reads its default).
+    BOOL SaveGeneralSetting(CGeneralSetting& setting);
+    // Runs sql as one batch, reading through every result; a failure shows message 150 or 154
+    // with context. Runs whether or not the constructor's connection succeeded.
+    void RunSQL(const CString& sql, const CString& context);
+    // The same, collecting the server's informational messages (PRINT) into messages.
+    void RunSQL(const CString& sql, const CString& context, CStringArray& messages);
+
+    CDatabase m_db;
+    BYTE m_bOpen;
+    BYTE m_bShowErrors;
+
+private:
+    // Runs work inside the one guard of every operation: TRUE when it returned true; a database
+    // error becomes message 150, anything else 154, shown while m_bShowErrors is set.
+    template <class Work> BOOL Guarded(const char16_t* context, Work&& work, const CString* secret = nullptr);
+    void ReportDatabaseError(const CDBException& e, const char16_t* context, const CString* secret);
+    void ReportUnknownError(const char16_t* context);
+    bool WriteForbiddenDestinations(CLocResObject& locRes);
+};

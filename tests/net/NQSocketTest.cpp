@@ -1,0 +1,158 @@
+// The server link's commands over a scripted transport: GSTART, GENDSE, STATIS, the reload
+// lines and the senders, and a pass phrase that is missing or malformed.
+#include "LinkConfig.h"
+#include "res/StringTable.h"
+#include "ScriptedTransport.h"
+#include "TestLink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LinkFixture {
+    LinkConfig config = LinkConfig::WithPassPhrase();
+    RecordingOwner owner;
+    ScriptedTransport transport;
+    std::unique_ptr<TestLink> link = std::make_unique<TestLink>();
+
+    LinkFixture()
+    {
+        link->SetTransport(&transport);
+        link->CreateSocket(0, SOCK_STREAM, 63, nullptr);
+        link->SetTransport(&transport);
+    }
+    void Receive(const std::string& bytes)
+    {
+        transport.Deliver(bytes);
+        while (!transport.Drained())
+            link->OnReceive(0);
+    }
+};
+
+} // namespace
+
+TEST(NQSocket, StartsIn8BitWithoutEncryptionOrCompression)
+{
+    LinkFixture f;
+    EXPECT_FALSE(f.link->IsUnicode());
+    EXPECT_FALSE(f.link->IsEncrypting());
+    EXPECT_FALSE(f.link->IsCompressing());
+    EXPECT_FALSE(f.link->IsAuthorised());
+    EXPECT_FALSE(f.link->HasError());
+}
+
+TEST(NQSocket, GstartAnswers)
+{
+    struct Case {
+        const char* line;
+        bool authorised;
+        const char16_t* error;
+    } cases[] = {
+        { "GSTART 0\r", true, nullptr },
+        { "GSTART 5\r", false, u"Connection refused" },
+        { "GSTART 0 1\r", false, u"Unexpected reply to 'GSTART'" },
+        { "GSTART\r", false, u"Unexpected reply to 'GSTART'" },
+        { "GSTART x\r", false, u"Unexpected reply to 'GSTART'" },
+    };
+    for (const Case& c : cases) {
+        LinkFixture f;
+        f.Receive(c.line);
+        EXPECT_EQ(f.link->IsAuthorised(), c.authorised) << c.line;
+        EXPECT_EQ(f.link->HasError(), c.error != nullptr) << c.line;
+        if (c.error) {
+            EXPECT_EQ(f.link->GetErrorText(), CString(c.error)) << c.line;
+        }
+    }
+}
+
+TEST(NQSocket, StatisAnswers)
+{
+    struct Case {
+        const char* record;
+        const char* answer;
+    } cases[] = {
+        { "1 2 3 4 5 20240102 030405 8 9 10 11 12 13 14 15 16", "STATIS 0\r" },
+        { "1 2 3 4 5 20240102 030405 8 9 10 11 12 13 14 15", "STATIS 1\r" },
+        { "1 2 3 4 5 20240102 030405 8 9 10 11 12 13 14 15 16 17", "STATIS 1\r" },
+        { "1 2 3 4 5 20240102 03040 8 9 10 11 12 13 14 15 16", "STATIS 1\r" },
+        { "1 2 3 4 5 2024010 030405 8 9 10 11 12 13 14 15 16", "STATIS 1\r" },
+    };
+    for (const Case& c : cases) {
+        LinkFixture f;
+        f.Receive("GSTART 0\r");
+        f.Receive(std::string("STATIS ") + c.record + "\r");
+        EXPECT_EQ(f.transport.Sent(), c.answer) << c.record;
+    }
+}
+
+TEST(NQSocket, RestrictedLinesBeforeAuthorisationAreRefused)
+{
+    LinkFixture f;
+    f.Receive("STATIS 1 2 3 4 5 20240102 030405 8 9 10 11 12 13 14 15 16\rGENDSE 0\rRELDID 5\r");
+    EXPECT_EQ(f.transport.Sent(), "");
+    EXPECT_TRUE(f.owner.closeReady.empty());
+    ASSERT_EQ(f.link->traces.size(), 3u);
+    EXPECT_EQ(f.link->traces[2], CString(u"ERROR - COMMAND RELDID NOT ALLOWED (Parameters: 5)."));
+    EXPECT_EQ(f.link->GetLineFill(), 0u);
+
+    // Once accepted, a reload line from the server is taken and does nothing.
+    f.Receive("GSTART 0\rRELDID 5\rRELTAV 1\rRELWVD 2\rRELEXT 3\r");
+    EXPECT_EQ(f.transport.Sent(), "");
+    ASSERT_EQ(f.link->traces.size(), 4u);
+    EXPECT_EQ(f.link->traces[3], CString(u"ERROR - UNKNOWN COMMAND RELEXT RECEIVED (Parameters: 3)."));
+}
+
+TEST(NQSocket, GendseAnswers)
+{
+    LinkFixture f;
+    f.Receive("GSTART 0\rGENDSE 0\rGENDSE 1\rGENDSE 2\rGENDSE yes\r");
+    EXPECT_EQ(f.owner.closeReady, std::vector<bool>({ true, false, false, false }));
+    ASSERT_EQ(f.link->logs.size(), 1u);
+    EXPECT_EQ(f.link->logs[0], CString(u"Invalid command from NQ : 'GENDSE' code 0\n"));
+}
+
+TEST(NQSocket, Senders)
+{
+    LinkFixture f;
+    TestLink& l = *f.link;
+    l.SendTavChanged(1);
+    l.SendDIDChanged(-1);
+    l.SendQuitRequest();
+    l.SendExtLengthChanged(3);
+    l.SendExternalDiallerChanged(4);
+    l.SendIntNrChanged(5);
+    l.SendLocChanged(6);
+    l.SendLocResChanged(7);
+    l.SendMailboxChanged(8);
+    l.SendWebBoxChanged(9);
+    l.SendWebBoxVarDidChanged(2147483647);
+    EXPECT_EQ(f.transport.Sent(),
+        "RELTAV 1\rRELDID -1\rGENDSE\rRELEXT 3\rRELEXD 4\rRELINT 5\rRELLOC 6\rRELRES 7\rRELWEB 9\rRELWVD 2147483647\r");
+}
+
+TEST(NQSocket, AMissingOrMalformedPassPhraseStopsTheLink)
+{
+    struct Case {
+        const char* file;
+        UINT message;
+    } cases[] = {
+        { nullptr, IDS_NQ_PASSPHRASE_MISSING },
+        { "[Settings]\nMainDatabase=DSN=x\n", IDS_NQ_PASSPHRASE_MISSING },
+        { "[NQSocket]\nPassPhrase=too short\n", IDS_NQ_PASSPHRASE_INVALID },
+        { "[NQSocket]\nPassPhrase=0123456789abcdef0123456789abcde\xC3\xA9\n", IDS_NQ_PASSPHRASE_INVALID },
+        { "[NQSocket]\nPassPhrase=0123456789abcdef0123456789abcdef0\n", IDS_NQ_PASSPHRASE_INVALID },
+    };
+    for (const Case& c : cases) {
+        LinkConfig config(c.file);
+        TestLink link;
+        EXPECT_TRUE(link.HasError());
+        EXPECT_EQ(link.GetErrorText(), LoadResString(c.message));
+        EXPECT_FALSE(link.GetErrorText().IsEmpty());
+        ASSERT_TRUE(link.CreateSocket(0, SOCK_STREAM, 63, nullptr));
+        EXPECT_FALSE(link.ConnectToHost());
+        EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEINVAL);
+    }
+    LinkConfig good = LinkConfig::WithPassPhrase();
+    TestLink link;
+    EXPECT_FALSE(link.HasError());
+}

@@ -1,0 +1,79 @@
+// The set-up's data source: registered once on SQLite, never over an existing definition, and the
+// first run of the schema script through it creates the database file with every table.
+#include "platform/db/Database.h"
+#include "store/SchemaRunner.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const std::string s_script = std::string(MERIVANE_SCRIPTS_DIR) + "/register-dsn.sh";
+
+// Points unixODBC's user data sources and the data folder into a temporary home for the test.
+class ScopedHome {
+public:
+    explicit ScopedHome(const testsupport::TempDir& dir)
+    {
+        Set("HOME", dir.Path());
+        Set("ODBCINI", dir.File(".odbc.ini"));
+        Set("XDG_DATA_HOME", dir.File(".local/share"));
+    }
+    ~ScopedHome()
+    {
+        for (const auto& saved : m_saved) {
+            if (saved.second.first)
+                setenv(saved.first.c_str(), saved.second.second.c_str(), 1);
+            else
+                unsetenv(saved.first.c_str());
+        }
+    }
+
+private:
+    void Set(const char* name, const std::string& value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, std::make_pair(old != nullptr, std::string(old ? old : "")));
+        setenv(name, value.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
+};
+
+} // namespace
+
+TEST(SchemaScriptDataSourceTest, RegistersOnceAndFirstStartCreatesTheDatabase)
+{
+    testsupport::TempDir dir;
+    ScopedHome home(dir);
+    ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
+    const std::string ini = testsupport::ReadFileBytes(dir.File(".odbc.ini"));
+    const std::string file = dir.File(".local/share/Quendrel/Merivane.db");
+    EXPECT_EQ(ini, "[Halvorn_Merivane]\nDescription=Merivane main database\nDriver=SQLite3\nDatabase=" + file + "\n");
+    ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.File(".odbc.ini")), ini);
+
+    CDatabase db;
+    db.OpenEx(u"DSN=Halvorn_Merivane", CDatabase::noOdbcDialog);
+    CSchemaRunner runner(db);
+    runner.Run();
+    int nTables = 0;
+    for (INT_PTR i = 0; i < runner.GetMessages().GetSize(); ++i)
+        nTables += runner.GetMessages()[i].Left(13) == u"ADDED: Table ";
+    EXPECT_EQ(nTables, 15);
+    db.Close();
+    EXPECT_TRUE(testsupport::FileExists(file));
+}
+
+TEST(SchemaScriptDataSourceTest, LeavesAnExistingDefinitionAlone)
+{
+    testsupport::TempDir dir;
+    ScopedHome home(dir);
+    const std::string own = "; mine\n[halvorn_merivane]\nDriver=PostgreSQL Unicode\nServer=db.example\n";
+    testsupport::WriteFileBytes(dir.File(".odbc.ini"), own);
+    ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.File(".odbc.ini")), own);
+    EXPECT_FALSE(testsupport::FileExists(dir.File(".local/share/Quendrel")));
+}

@@ -1,0 +1,46 @@
+// Empties the record caches a test has filled, so that every test starts from empty caches.
+#pragma once
+
+#include "store/DIDObject.h"
+#include "store/ExternalDiallerObject.h"
+#include "store/ExtLengthObject.h"
+#include "store/GeneralSetting.h"
+#include "store/IntNrObject.h"
+#include "store/LocObject.h"
+#include "store/LocResObject.h"
+#include "store/MailboxObject.h"
+#include "store/TavObject.h"
+#include "store/WebBoxObject.h"
+#include "store/WebBoxVarDidObject.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+inline void EmptyAllCaches()
+{
+    CTavObject::m_Map.RemoveAll();
+    CDIDObject::m_Map.RemoveAll();
+    CExtLengthObject::m_Map.RemoveAll();
+    CIntNrObject::m_Map.RemoveAll();
+    CLocResObject::m_Map.RemoveAll();
+    CLocObject::m_Map.RemoveAll();
+    CMailboxObject::m_Map.RemoveAll();
+    CGeneralSetting::m_Map.RemoveAll();
+    CExternalDiallerObject::m_Map.RemoveAll();
+    CWebBoxObject::m_Map.RemoveAll();
+    CWebBoxVarDidObject::m_Map.RemoveAll();
+}
+
+class CacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { EmptyAllCaches(); }
+    void TearDown() override { EmptyAllCaches(); }
+};
+
+// Runs f on a thread of its own and waits for it.
+template <class F> void OnOtherThread(F f)
+{
+    std::thread thread(f);
+    thread.join();
+}

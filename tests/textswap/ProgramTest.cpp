@@ -1,0 +1,313 @@
+// The built program on small fixture files: what it writes, where, and how it exits.
+#include "tests/support/TestSupport.h"
+#include "tests/textswap/ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace textswaptest;
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return ReadFileBytes(std::string(TEST_FIXTURE_DIR) + "/" + name);
+}
+
+struct Case {
+    const char* name;
+    const char* fixture;
+    std::string find; // bytes in the locale's character set
+    std::string replacement;
+    const char* locale;
+    std::u16string expected; // the text of the output, written after a BOM
+    bool expectNothing = false; // the output holds no byte at all
+};
+
+const Case kCases[] = {
+    { "MixedLineEnds", "mixed_line_ends.txt", "old", "new", "C.UTF-8", u"alpha new\r\nbeta\r\nnew gamma new\r\n" },
+    { "CrCrLfKeepsOneCr", "cr_cr_lf.txt", "x", "y", "C.UTF-8", u"one\r\r\ntwo\r\n" },
+    { "NulCutsOnlyItsLine", "nul_in_line.txt", "old", "new", "C.UTF-8", u"ab\r\nnew second\r\nthird\r\n" },
+    { "LastLineWithoutLf", "no_final_lf.txt", "old", "new", "C.UTF-8", u"first\r\nlast new\r\n" },
+    { "EmptyFileStaysEmpty", "empty.txt", "old", "new", "C.UTF-8", u"", true },
+    { "OneByteFileIs8Bit", "one_byte.txt", "x", "yz", "C.UTF-8", u"yz\r\n" },
+    { "Utf16BomIsReadAndWrittenAgain", "utf16_bom.txt", "old", "new", "C.UTF-8", u"new one\r\nsecond new\r\n" },
+    // Without its BOM UTF-16 is 8-bit text: every line is cut at its first NUL byte.
+    { "Utf16WithoutBomIs8Bit", "utf16_no_bom.txt", "b", "c", "C.UTF-8", u"a\r\n\r\n" },
+    { "Utf16NulCutsOnlyItsLine", "utf16_nul.txt", "old", "new", "C.UTF-8", u"x\r\nnew\r\n" },
+    { "Utf8Locale", "utf8.txt", "\xE2\x98\x83", "\xE2\x9C\x93", "C.UTF-8", u"naïve old ✓\r\nold\r\n" },
+    { "Utf8BomKeptAsCharacter", "utf8_bom.txt", "old", "new", "C.UTF-8", u"\uFEFFnew\r\n" },
+    { "Latin1Locale", "latin1.txt", "old", "n\xE9w", "latin1", u"café néw\r\nà la néw\r\n" },
+    { "Latin1BytesInUtf8Locale", "latin1.txt", "old", "new", "C.UTF-8", u"caf\uFFFD new\r\n\uFFFD la new\r\n" },
+    { "NoOverlapLeftToRight", "overlap.txt", "aa", "b", "C.UTF-8", u"ba\r\nbb\r\n" },
+    { "ReplacementNotSearchedAgain", "overlap.txt", "a", "aa", "C.UTF-8", u"aaaaaa\r\naaaaaaaa\r\n" },
+    { "EmptyReplacementRemoves", "mixed_line_ends.txt", "old", "", "C.UTF-8", u"alpha \r\nbeta\r\n gamma \r\n" },
+    { "EmptyFindCopiesReencoded", "mixed_line_ends.txt", "", "new", "C.UTF-8",
+        u"alpha old\r\nbeta\r\nold gamma old\r\n" },
+    { "CaseSensitive", "case.txt", "old", "new", "C.UTF-8", u"Old OLD new\r\n" },
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+enum class Mode { ReplaceInput, FourthArgument };
+
+class TextswapProgram : public ::testing::TestWithParam<std::tuple<Case, Mode>> { };
+
+TEST_P(TextswapProgram, WritesTheExpectedFile)
+{
+    const auto& [c, mode] = GetParam();
+    if (std::string(c.locale) == "latin1" && Latin1LocaleDir().empty())
+        GTEST_SKIP() << "no ISO-8859-1 locale can be generated here (localedef or the locale sources missing)";
+    TempDir dir;
+    const std::string input = dir.File("in.txt");
+    const std::string original = Fixture(c.fixture);
+    WriteFileBytes(input, original);
+    std::vector<std::string> args { c.find, c.replacement, input };
+    if (mode == Mode::FourthArgument)
+        args.push_back(dir.File("out.txt"));
+
+    ProgramResult r = RunTextswapProgram(args, { c.locale });
+
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const std::string expected = c.expectNothing ? std::string() : Utf16File(c.expected);
+    if (mode == Mode::ReplaceInput) {
+        EXPECT_EQ(ReadFileBytes(input), expected);
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string> { "in.txt" });
+    } else {
+        EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), expected);
+        EXPECT_EQ(ReadFileBytes(input), original);
+        EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string> { "in.txt", "out.txt" }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextswapProgram,
+    ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(Mode::ReplaceInput, Mode::FourthArgument)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name)
+            + (std::get<1>(info.param) == Mode::ReplaceInput ? "_Replace" : "_Output");
+    });
+
+TEST(TextswapProgramLines, TenThousandCharacterLinesComeOutWhole)
+{
+    TempDir dir;
+    std::string line(10000, 'x');
+    line.replace(5000, 3, "old");
+    WriteFileBytes(dir.File("in.txt"), line + "\n" + line + "\r\n" + std::string(20000, 'y'));
+    ProgramResult r = RunTextswapProgram({ "old", "new", dir.File("in.txt") });
+    ASSERT_EQ(r.exitCode, 0);
+    std::u16string expected(10000, u'x');
+    expected.replace(5000, 3, u"new");
+    EXPECT_EQ(ReadFileBytes(dir.File("in.txt")),
+        Utf16File(expected + u"\r\n" + expected + u"\r\n" + std::u16string(20000, u'y') + u"\r\n"));
+}
+
+// Exit codes 1 to 3: nothing printed, nothing created, the input as it was.
+struct FailureCase {
+    const char* name;
+    int arguments; // how many of find, replacement, input, output are given
+    const char* input; // "file", "missing" or "folder"
+    const char* output; // "", "folder", "missing-folder/out.txt" or a device
+    int exitCode;
+};
+
+const FailureCase kFailures[] = {
+    { "NoArguments", 0, "file", "", 1 },
+    { "OneArgument", 1, "file", "", 1 },
+    { "TwoArguments", 2, "file", "", 1 },
+    { "MissingInput", 3, "missing", "", 2 },
+    { "InputIsFolder", 3, "folder", "", 2 },
+    { "OutputIsFolder", 4, "file", "folder", 3 },
+    { "OutputInMissingFolder", 4, "file", "missing-folder/out.txt", 3 },
+    { "OutputDeviceFull", 4, "file", "/dev/full", 3 },
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TextswapFailure : public ::testing::TestWithParam<FailureCase> { };
+
+TEST_P(TextswapFailure, ExitsWithItsCodeAndChangesNothing)
+{
+    const FailureCase& c = GetParam();
+    TempDir dir;
+    const std::string original = "some old text\n";
+    std::string input = dir.File("in.txt");
+    if (std::string(c.input) == "file")
+        WriteFileBytes(input, original);
+    else if (std::string(c.input) == "folder")
+        std::filesystem::create_directory(input);
+    std::string output = c.output;
+    if (output == "folder") {
+        output = dir.File("out");
+        std::filesystem::create_directory(output);
+    } else if (!output.empty() && output[0] != '/') {
+        output = dir.File(output);
+    }
+    std::vector<std::string> all { "old", "new", input, output };
+    std::vector<std::string> args(all.begin(), all.begin() + c.arguments);
+
+    ProgramResult r = RunTextswapProgram(args);
+
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    if (std::string(c.input) == "file") {
+        EXPECT_EQ(ReadFileBytes(input), original);
+    }
+    std::vector<std::string> expected { "in.txt" };
+    if (std::string(c.output) == "folder")
+        expected.push_back("out");
+    if (std::string(c.input) == "missing")
+        expected.clear();
+    EXPECT_EQ(FolderEntries(dir.Path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, TextswapFailure, ::testing::ValuesIn(kFailures),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The mends around replacing the input.
+
+TEST(TextswapReplace, LeavesAnExistingTmpFileOfTheUserAlone)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("in.txt"), "old\n");
+    WriteFileBytes(dir.File("in.txt.tmp"), "the user's own file");
+    ASSERT_EQ(RunTextswapProgram({ "old", "new", dir.File("in.txt") }).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(dir.File("in.txt")), Utf16File(u"new\r\n"));
+    EXPECT_EQ(ReadFileBytes(dir.File("in.txt.tmp")), "the user's own file");
+    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string> { "in.txt", "in.txt.tmp" }));
+}
+
+TEST(TextswapReplace, KeepsThePermissionBits)
+{
+    for (mode_t mode : { 0640, 0604, 0444, 0755 }) {
+        TempDir dir;
+        WriteFileBytes(dir.File("in.txt"), "old\n");
+        ASSERT_EQ(chmod(dir.File("in.txt").c_str(), mode), 0);
+        ASSERT_EQ(RunTextswapProgram({ "old", "new", dir.File("in.txt") }).exitCode, 0);
+        struct stat st { };
+        ASSERT_EQ(stat(dir.File("in.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(ReadFileBytes(dir.File("in.txt")), Utf16File(u"new\r\n"));
+    }
+}
+
+TEST(TextswapReplace, FourthArgumentNamingTheInputReplacesIt)
+{
+    struct Naming {
+        const char* how;
+        std::string (*make)(const TempDir&);
+    };
+    const Naming namings[] = {
+        { "the same name", [](const TempDir& d) { return d.File("in.txt"); } },
+        { "another spelling", [](const TempDir& d) { return d.Path() + "/./in.txt"; } },
+        { "a symbolic link",
+            [](const TempDir& d) {
+                std::filesystem::create_symlink("in.txt", d.File("link.txt"));
+                return d.File("link.txt");
+            } },
+        { "a hard link",
+            [](const TempDir& d) {
+                std::filesystem::create_hard_link(d.File("in.txt"), d.File("hard.txt"));
+                return d.File("hard.txt");
+            } },
+    };
+    for (const Naming& n : namings) {
+        TempDir dir;
+        WriteFileBytes(dir.File("in.txt"), "an old line\n");
+        std::string output = n.make(dir);
+        ProgramResult r = RunTextswapProgram({ "old", "new", dir.File("in.txt"), output });
+        EXPECT_EQ(r.exitCode, 0) << n.how;
+        EXPECT_EQ(ReadFileBytes(dir.File("in.txt")), Utf16File(u"an new line\r\n")) << n.how;
+        if (std::string(n.how) == "a symbolic link") {
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
+        }
+    }
+}
+
+TEST(TextswapReplace, InputThroughALinkReplacesTheFileAndKeepsTheLink)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("real"));
+    WriteFileBytes(dir.File("real/in.txt"), "old\n");
+    std::filesystem::create_symlink("real/in.txt", dir.File("link.txt"));
+    ASSERT_EQ(RunTextswapProgram({ "old", "new", dir.File("link.txt") }).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
+    EXPECT_EQ(ReadFileBytes(dir.File("real/in.txt")), Utf16File(u"new\r\n"));
+    EXPECT_EQ(FolderEntries(dir.File("real")), std::vector<std::string> { "in.txt" });
+}
+
+TEST(TextswapReplace, WriteErrorKeepsTheInputAndRemovesThePartialOutput)
+{
+    TempDir dir;
+    std::string original;
+    for (int i = 0; i < 4000; ++i)
+        original += "line " + std::to_string(i) + " old\n";
+    WriteFileBytes(dir.File("in.txt"), original);
+    RunOptions options;
+    options.fileSizeLimit = 4096; // the UTF-16 output grows past it, the input is not written
+    ProgramResult r = RunTextswapProgram({ "old", "new", dir.File("in.txt") }, options);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadFileBytes(dir.File("in.txt")), original);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string> { "in.txt" });
+
+    r = RunTextswapProgram({ "old", "new", dir.File("in.txt"), dir.File("out.txt") }, options);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string> { "in.txt" });
+}
+
+TEST(TextswapReplace, FailedRenameKeepsWhatIsAtTheInputsNameAndRemovesTheResult)
+{
+    // The input is a pipe: while the program reads it, a folder takes its name, so the final
+    // rename cannot replace it.
+    TempDir dir;
+    TempDir capture;
+    const std::string input = dir.File("in.txt");
+    ASSERT_EQ(mkfifo(input.c_str(), 0644), 0);
+    pid_t pid = StartTextswapProgram({ "old", "new", input }, {}, capture.Path());
+    ASSERT_GT(pid, 0);
+    int fd = -1;
+    for (int i = 0; i < 6000 && fd < 0; ++i) {
+        fd = open(input.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            usleep(5000); // until the program has opened its end
+    }
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "an old line\n", 12), 12);
+    std::filesystem::rename(input, dir.File("moved-pipe"));
+    std::filesystem::create_directory(input);
+    WriteFileBytes(input + "/inside", "x");
+    close(fd);
+    ProgramResult r = FinishTextswapProgram(pid, capture.Path());
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(std::filesystem::is_directory(input));
+    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string> { "in.txt", "moved-pipe" }));
+}
+
+TEST(TextswapArguments, BeyondTheFourthAreIgnored)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("in.txt"), "old\n");
+    ProgramResult r = RunTextswapProgram({ "old", "new", dir.File("in.txt"), dir.File("out.txt"), "more", "and more" });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), Utf16File(u"new\r\n"));
+    EXPECT_EQ(ReadFileBytes(dir.File("in.txt")), "old\n");
+}
+
+} // namespace

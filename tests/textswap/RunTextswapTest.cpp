@@ -1,0 +1,72 @@
+// The program's logic with file objects that fail where a real fault cannot be made on demand.
+#include "textswap/Textswap.h"
+
+#include "tests/support/TestSupport.h"
+#include "tests/textswap/ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+class CFailingReadFile : public CStdioFileEx {
+public:
+    explicit CFailingReadFile(size_t failAfter)
+        : m_nFailAfter(failAfter)
+    {
+    }
+
+protected:
+    size_t RawRead(void* buffer, size_t count) override
+    {
+        if (m_nRead >= m_nFailAfter)
+            throw CFileException(CFileException::hardIO, 5, m_strFileName);
+        size_t r = CStdioFileEx::RawRead(buffer, std::min(count, m_nFailAfter - m_nRead));
+        m_nRead += r;
+        return r;
+    }
+
+private:
+    size_t m_nFailAfter;
+    size_t m_nRead = 0;
+};
+
+CStringArray Args(std::initializer_list<std::string> items)
+{
+    CStringArray args;
+    for (const auto& item : items)
+        args.Add(CString::FromUtf8(item));
+    return args;
+}
+
+TEST(RunTextswap, ReadErrorMidwayKeepsTheInputAndLeavesNoOutput)
+{
+    const std::string original = "first old\nsecond old\nthird old\n";
+    for (bool fourth : { false, true }) {
+        TempDir dir;
+        WriteFileBytes(dir.File("in.txt"), original);
+        CFailingReadFile input(12);
+        CStdioFileEx output;
+        CStringArray args = fourth ? Args({ "old", "new", dir.File("in.txt"), dir.File("out.txt") })
+                                   : Args({ "old", "new", dir.File("in.txt") });
+        EXPECT_EQ(RunTextswap(args, input, output), TEXTSWAP_CANNOT_READ);
+        EXPECT_EQ(ReadFileBytes(dir.File("in.txt")), original);
+        EXPECT_EQ(textswaptest::FolderEntries(dir.Path()), std::vector<std::string> { "in.txt" });
+    }
+}
+
+TEST(RunTextswap, SucceedsWithPlainFiles)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("in.txt"), "old\n");
+    CStdioFileEx input, output;
+    EXPECT_EQ(RunTextswap(Args({ "old", "new", dir.File("in.txt") }), input, output), TEXTSWAP_DONE);
+    EXPECT_EQ(ReadFileBytes(dir.File("in.txt")), textswaptest::Utf16File(u"new\r\n"));
+}
+
+} // namespace

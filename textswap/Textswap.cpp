@@ -1,0 +1,104 @@
+#include "textswap/Textswap.h"
+
+#include <new>
+
+namespace {
+
+// Removes what was written so far: always our own temporary file; a named output only when it
+// is a regular file (never a device or pipe that the user named).
+void DiscardOutput(CStdioFileEx& output, bool temporary)
+{
+    const CString name = output.GetFilePath();
+    output.Abort();
+    if (temporary)
+        AfxRemoveFile(name);
+    else if (AfxIsRegularFile(name))
+        AfxRemoveFile(AfxResolvePath(name));
+}
+
+} // namespace
+
+int RunTextswap(const CStringArray& args, CStdioFileEx& input, CStdioFileEx& output)
+{
+    if (args.GetSize() < 3)
+        return TEXTSWAP_TOO_FEW_ARGUMENTS;
+    const CString& find = args[0];
+    const CString& replacement = args[1];
+    const CString& inputName = args[2];
+
+    if (!input.Open(inputName, CFile::modeRead | CFile::osSequentialScan))
+        return TEXTSWAP_CANNOT_READ;
+
+    // A fourth argument naming the input itself (or a link to it) must not empty it before it is
+    // read: that is a replacement of the input.
+    const bool replaceInput = args.GetSize() < 4 || input.IsSameFile(args[3]);
+    const UINT outputFlags = CFile::modeCreate | CFile::modeWrite | CStdioFileEx::modeUtf16;
+    CString target;
+    BOOL created;
+    if (replaceInput) {
+        // The result is written beside the real file (links followed) under a fresh name, so
+        // that it can take the file's place in one rename.
+        target = AfxResolvePath(inputName);
+        created = output.CreateUnique(target + u".", u".tmp", outputFlags);
+        if (created && !output.CopyAttributesFrom(input)) {
+            DiscardOutput(output, true);
+            created = FALSE;
+        }
+    } else {
+        created = output.Open(args[3], outputFlags);
+    }
+    if (!created) {
+        input.Abort();
+        return TEXTSWAP_CANNOT_WRITE;
+    }
+
+    CString line;
+    try {
+        for (;;) {
+            BOOL more;
+            try {
+                more = input.ReadString(line);
+            } catch (const CFileException&) {
+                input.Abort();
+                DiscardOutput(output, replaceInput);
+                return TEXTSWAP_CANNOT_READ;
+            }
+            if (!more)
+                break;
+            line.Replace(find, replacement);
+            line += u"\r\n";
+            try {
+                output.WriteString(line);
+            } catch (const CFileException&) {
+                input.Abort();
+                DiscardOutput(output, replaceInput);
+                return TEXTSWAP_CANNOT_WRITE;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // A line too long for memory: the input cannot be read as text.
+        input.Abort();
+        DiscardOutput(output, replaceInput);
+        return TEXTSWAP_CANNOT_READ;
+    }
+
+    try {
+        input.Close();
+    } catch (const CFileException&) {
+        // Everything was read; a failing close of a file that was only read loses nothing.
+    }
+    try {
+        if (replaceInput)
+            output.Sync(); // on the disk before it replaces the input
+        output.Close();
+    } catch (const CFileException&) {
+        DiscardOutput(output, replaceInput);
+        return TEXTSWAP_CANNOT_WRITE;
+    }
+
+    if (replaceInput && !AfxRenameOver(output.GetFilePath(), target)) {
+        AfxRemoveFile(output.GetFilePath());
+        return TEXTSWAP_CANNOT_WRITE;
+    }
+    return TEXTSWAP_DONE;
+}
