@@ -16,7 +16,6 @@
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
 
-#include <initializer_list>
 
 using OverviewField = IRecordOverview* CMerivaneApp::*;
 
@@ -30,7 +29,7 @@ struct RecordTraits;
         static BOOL Save(CDBase& db, CLASS& record) { return db.SAVE(record); }                          \
         static constexpr OverviewField pView = &CMerivaneApp::VIEW;                                      \
         static void Notify(CMerivaneApp& app, LONG nID) { app.NOTIFY(nID); }                             \
-        static constexpr std::initializer_list<OverviewField> Repainted() { return {__VA_ARGS__}; } \
+        static constexpr OverviewField repainted[] = {__VA_ARGS__};                                      \
     };
 
 // The Tav overviews list: every overview that shows Tav names repaints after a Tav change.
@@ -60,7 +59,7 @@ MERIVANE_RECORD_TRAITS(CWebBoxVarDidObject, RT_WEB_BOX_VAR_DID, SaveWebBoxVarDid
 template <class T>
 void RepaintOverviews(CMerivaneApp& app)
 {
-    for (OverviewField field : RecordTraits<T>::Repainted())
+    for (OverviewField field : RecordTraits<T>::repainted)
         if (IRecordOverview* pView = app.*field)
             pView->Invalidate(TRUE);
 }
