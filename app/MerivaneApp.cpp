@@ -1,6 +1,7 @@
 #include "app/MerivaneApp.h"
 
 #include "app/Action.h"
+#include "platform/ui/CmdUI.h"
 
 namespace {
 
@@ -14,8 +15,13 @@ CMerivaneApp* GetMerivaneApp()
 }
 
 CMerivaneApp::CMerivaneApp()
+    : CWinApp(nullptr)
 {
     g_pApp = this;
+    MapCommand(ID_EDIT_UNDO, &CMerivaneApp::OnEditUndo);
+    MapCommand(ID_EDIT_REDO, &CMerivaneApp::OnEditRedo);
+    MapCommandUI(ID_EDIT_UNDO, &CMerivaneApp::OnUpdateEditUndo);
+    MapCommandUI(ID_EDIT_REDO, &CMerivaneApp::OnUpdateEditRedo);
 }
 
 CMerivaneApp::~CMerivaneApp()
@@ -57,6 +63,16 @@ void CMerivaneApp::OnEditRedo()
         return;
     if (m_arrActions[static_cast<size_t>(m_nUndoCursor)]->Execute(false))
         ++m_nUndoCursor;
+}
+
+void CMerivaneApp::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanUndo());
+}
+
+void CMerivaneApp::OnUpdateEditRedo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanRedo());
 }
 
 void CMerivaneApp::QueueDelayedMessage(WORD, DWORD)

@@ -7,9 +7,15 @@
 #include "app/RecordType.h"
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
+#include "platform/ui/WinApp.h"
 
 #include <vector>
 
+// Edit menu commands, with the ids of the original platform.
+constexpr UINT ID_EDIT_UNDO = 57643;
+constexpr UINT ID_EDIT_REDO = 57644;
+
+class CCmdUI;
 class CAction;
 class CNQSocket;
 class CTavObject;
@@ -24,10 +30,10 @@ class CExternalDiallerObject;
 class CWebBoxObject;
 class CWebBoxVarDidObject;
 
-class CMerivaneApp {
+class CMerivaneApp : public CWinApp {
 public:
     CMerivaneApp();
-    virtual ~CMerivaneApp();
+    ~CMerivaneApp() override;
     CMerivaneApp(const CMerivaneApp&) = delete;
     CMerivaneApp& operator=(const CMerivaneApp&) = delete;
 
@@ -57,6 +63,8 @@ public:
     // The enabling rules of the two commands.
     bool CanUndo() const { return m_nUndoCursor > 0; }
     bool CanRedo() const { return m_nUndoCursor < static_cast<INT_PTR>(m_arrActions.size()); }
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
 
     // Brings the AllowedLocations rows of every Tav database concerned in line with the location's
     // new state. Call after the location's save and before the cache takes the new state. Reports

@@ -1,4 +1,5 @@
 #include "app/Action.h"
+#include "platform/ui/CmdUI.h"
 #include "store/DIDObject.h"
 #include "store/GeneralSetting.h"
 #include "store/LocObject.h"
@@ -33,7 +34,8 @@ TEST_P(UndoTest, UndoOfANewDidRemovesItsRowAndRedoBringsItBackUnderItsId)
     EXPECT_FALSE(m_app.CanUndo());
     EXPECT_TRUE(m_app.CanRedo());
 
-    m_app.OnEditRedo();
+    // Redo by its command id, as the menu and the accelerator send it.
+    m_app.OnCmdMsg(ID_EDIT_REDO, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(CountAllRows(u"[DIDs]"), before + 1);
     EXPECT_EQ(CountRows(u"[DIDs]", u"[ID]", nID), 1);
     EXPECT_TRUE(CDIDObject::m_Map.IsActive(nID));
@@ -98,8 +100,12 @@ TEST_P(UndoTest, ANewEditDropsEveryRedoableAction)
         ASSERT_TRUE(app.ApplyDIDObject(did));
         EXPECT_EQ(app.m_arrActions.size(), c.nActionsAfter) << c.nUndos << " undos";
         EXPECT_EQ(app.m_nUndoCursor, static_cast<INT_PTR>(c.nActionsAfter));
-        EXPECT_FALSE(app.CanRedo());
-        EXPECT_TRUE(app.CanUndo());
+        // The commands as the menu asks them.
+        CCmdUI undo(ID_EDIT_UNDO), redo(ID_EDIT_REDO);
+        undo.DoUpdate(&app, true);
+        redo.DoUpdate(&app, true);
+        EXPECT_TRUE(undo.m_bEnabled);
+        EXPECT_FALSE(redo.m_bEnabled);
     }
 }
 
