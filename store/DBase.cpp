@@ -98,7 +98,11 @@ template <class Q, class Fill> void SaveRow(CDatabase& db, LONG& nID, bool bDele
         return;
     }
     const bool bAdd = rs.IsEOF();
-    if (bAdd)
+    // A record that had a row before (its deletion undone, its creation redone) comes back
+    // under its own id, so that the cache, the overviews and the undo list keep one id for it.
+    if (bAdd && nID >= 0)
+        rs.AddNewWithKey(nID);
+    else if (bAdd)
         rs.AddNew();
     else
         rs.Edit();
