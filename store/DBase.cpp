@@ -25,6 +25,7 @@
 #include "store/QryTAVs.h"
 #include "store/QryWebBoxes.h"
 #include "store/QryWebBoxVarDids.h"
+#include "store/Registry.h"
 #include "store/StaticTools.h"
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
@@ -37,9 +38,10 @@
 
 namespace {
 
+// Until the application hands over its connect string, the configured one.
 CString& ConnectString()
 {
-    static CString s_strConnect = u"DSN=Halvorn_Merivane";
+    static CString s_strConnect = GetMainDatabaseConnect();
     return s_strConnect;
 }
 
@@ -66,22 +68,6 @@ CString ConnectPassword(const CString& connect)
             return part.Mid(eq + 1);
     }
     return CString();
-}
-
-// The date value of a setting (m_dtValue, or m_dtDefault when bDefault), while the settings
-// code brings its date fields; a setting class without them has no date to store.
-template <class S> COleDateTime SettingDate(const S& setting, bool bDefault)
-{
-    if constexpr (requires { setting.m_dtValue; })
-        return bDefault ? setting.m_dtDefault : setting.m_dtValue;
-    else
-        return COleDateTime();
-}
-
-template <class S> void SetSettingDate(S& setting, const COleDateTime& value)
-{
-    if constexpr (requires { setting.m_dtValue; })
-        setting.m_dtValue = value;
 }
 
 // Opens Q filtered on nID, then deletes the row (bDelete) or adds or edits it with fill, and
@@ -738,7 +724,7 @@ BOOL CDBase::GetGeneralSettingsMap()
                 p->m_bUseDefault = 0;
                 break;
             case GST_DATETIME:
-                SetSettingDate(*p, rs.m_dtDateTimeValue);
+                p->m_dtValue = rs.m_dtDateTimeValue;
                 p->m_bUseDefault = 0;
                 break;
             default:
@@ -782,7 +768,7 @@ BOOL CDBase::SaveGeneralSetting(CGeneralSetting& setting)
                     rs.SetFieldDirty(&rs.m_strStringValue);
                     break;
                 case GST_DATETIME:
-                    rs.m_dtDateTimeValue = SettingDate(setting, bDefault);
+                    rs.m_dtDateTimeValue = bDefault ? setting.m_dtDefault : setting.m_dtValue;
                     rs.SetFieldDirty(&rs.m_dtDateTimeValue);
                     break;
                 default:
