@@ -185,14 +185,19 @@ void CDatabase::ExecuteOne(const CString& sql, CStringArray* messages)
     Check(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &stmt.h), SQL_HANDLE_DBC, m_hdbc);
     SQLRETURN rc = Check(SQLExecDirectW(stmt.h, odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt.h, messages);
     // Every result of the batch is read through: on SQL Server a statement further down the
-    // batch runs (and reports its error or PRINT) only when its result is reached.
-    while (rc != SQL_NO_DATA) {
-        SQLSMALLINT columns = 0;
-        Check(SQLNumResultCols(stmt.h, &columns), SQL_HANDLE_STMT, stmt.h);
-        if (columns > 0) {
-            while (Check(SQLFetch(stmt.h), SQL_HANDLE_STMT, stmt.h, messages) != SQL_NO_DATA) { }
+    // batch runs (and reports its error or PRINT) only when its result is reached. SQL_NO_DATA
+    // of one result (a change that touched no row, even the first) still has results after it.
+    for (;;) {
+        if (rc != SQL_NO_DATA) {
+            SQLSMALLINT columns = 0;
+            Check(SQLNumResultCols(stmt.h, &columns), SQL_HANDLE_STMT, stmt.h);
+            if (columns > 0) {
+                while (Check(SQLFetch(stmt.h), SQL_HANDLE_STMT, stmt.h, messages) != SQL_NO_DATA) { }
+            }
         }
         rc = Check(SQLMoreResults(stmt.h), SQL_HANDLE_STMT, stmt.h, messages);
+        if (rc == SQL_NO_DATA)
+            break;
     }
 }
 

@@ -72,6 +72,16 @@ TEST_P(ConnectionTest, BatchRunsEveryStatement)
     EXPECT_EQ(Count(db, u"t"), 3);
 }
 
+TEST_P(ConnectionTest, BatchGoesOnAfterAChangeThatTouchedNoRow)
+{
+    CDatabase db;
+    db.OpenEx(ConnectString());
+    db.ExecuteSQL(u"CREATE TABLE t (a integer)");
+    db.ExecuteSQL(u"DELETE FROM t WHERE a = 5; INSERT INTO t VALUES (1); UPDATE t SET a = 2 WHERE a = 9; INSERT INTO t "
+                  u"VALUES (3)");
+    EXPECT_EQ(Count(db, u"t"), 2);
+}
+
 TEST_P(ConnectionTest, BatchReportsALaterStatementsError)
 {
     CDatabase db;
