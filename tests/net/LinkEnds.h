@@ -112,10 +112,15 @@ public:
     }
     void OnAccept(int error) override
     {
+        // Known before the handshake runs: the client may be accepted before Accept returns.
         ServerEnd* end = new ServerEnd(m_bEncrypt, m_bCompress);
-        if (Accept(*end)) {
+        {
             std::lock_guard<std::mutex> lock(m_lock);
             m_ends.push_back(end);
+        }
+        if (!Accept(*end)) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_ends.pop_back();
         }
     }
     ServerEnd* First()

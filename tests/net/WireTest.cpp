@@ -38,22 +38,35 @@ TEST_P(WireTest, BothEndsAndTheWireAgree)
     const Combination c = GetParam();
     LinkConfig config = LinkConfig::WithPassPhrase();
     RecordingOwner owner;
-    CEventLoopThread serverThread;
-    CEventLoopThread relayThread;
-    std::unique_ptr<ServerListener> listener;
-    std::unique_ptr<Relay> relay;
+    // The server and the relay live on threads of their own and end there, also when a check
+    // fails half-way.
+    struct Ends {
+        CEventLoopThread serverThread;
+        CEventLoopThread relayThread;
+        std::unique_ptr<ServerListener> listener;
+        std::unique_ptr<Relay> relay;
+        ~Ends()
+        {
+            serverThread.Invoke([this] { listener.reset(); });
+            relayThread.Invoke([this] { relay.reset(); });
+        }
+    } ends;
+    CEventLoopThread& serverThread = ends.serverThread;
+    std::unique_ptr<ServerListener>& listener = ends.listener;
+    std::unique_ptr<Relay>& relay = ends.relay;
     serverThread.Invoke([&] {
         listener = std::make_unique<ServerListener>(c.encrypt, c.compress);
         ASSERT_TRUE(listener->Open());
     });
     UINT serverPort = listener->Port();
-    relayThread.Invoke([&] {
+    ends.relayThread.Invoke([&] {
         relay = std::make_unique<Relay>(serverPort);
         ASSERT_TRUE(relay->Open());
     });
 
     bool destroyed = false;
-    TestLink* link = new TestLink(c.unicode, &destroyed);
+    std::unique_ptr<TestLink> owned = std::make_unique<TestLink>(c.unicode, &destroyed);
+    TestLink* link = owned.get();
     ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
     link->Connect(u"127.0.0.1", relay->Port());
     ASSERT_TRUE(WaitFor([&] { return link->IsAuthorised(); }, 10000));
@@ -124,10 +137,10 @@ TEST_P(WireTest, BothEndsAndTheWireAgree)
 
     // The server ends the connection: the link deletes itself and asks for a new one.
     std::shared_ptr<std::atomic<bool>> endGone = end->m_pGone;
+    owned.release(); // from here on the link deletes itself
     serverThread.Invoke([&] { end->CloseFromAnyThread(); });
     ASSERT_TRUE(WaitFor([&] { return destroyed && owner.reconnects == 1; }));
     serverThread.Invoke([&] { listener.reset(); });
-    relayThread.Invoke([&] { relay.reset(); });
     EXPECT_TRUE(WaitFor([&] { return endGone->load(); }));
 }
 
