@@ -156,3 +156,27 @@ TEST(NQSocket, AMissingOrMalformedPassPhraseStopsTheLink)
     TestLink link;
     EXPECT_FALSE(link.HasError());
 }
+
+TEST(NQSocket, AFailedHandshakeStillAsksToStart)
+{
+    LinkFixture f;
+    int pauses = 0;
+    f.link->SetHandshakePause([&](DWORD) { ++pauses; });
+    f.link->OnConnect(0);
+    EXPECT_EQ(pauses, 60);
+    EXPECT_EQ(f.link->GetHandshakeState(), HS_FAILED);
+    EXPECT_FALSE(f.link->IsEncrypting());
+    const std::string& sent = f.transport.Sent();
+    ASSERT_GT(sent.size(), 7u);
+    // The handshake line went out encrypted; "GSTART" under the defaults, in clear.
+    EXPECT_EQ(sent.substr(sent.size() - 7), "GSTART\r");
+    EXPECT_EQ(sent.find("CNPROP"), std::string::npos);
+}
+
+TEST(NQSocket, ConnectErrorsGiveNoHandshake)
+{
+    LinkFixture f;
+    f.link->OnConnect(WSAECONNREFUSED);
+    EXPECT_EQ(f.transport.Sent(), "");
+    EXPECT_EQ(f.link->GetHandshakeState(), HS_NONE);
+}
