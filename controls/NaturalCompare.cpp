@@ -2,11 +2,13 @@
 
 namespace {
 
-// A position past the end reads as 0.
-char16_t CharAt(const CString& s, int i)
-{
-    return i < s.GetLength() ? s.GetAt(i) : u'\0';
-}
+// A text read by position; a position past the end reads as 0.
+struct CText {
+    explicit CText(const CString& s) : m_p(s.GetString()), m_n(s.GetLength()) {}
+    char16_t operator[](int i) const { return i < m_n ? m_p[i] : u'\0'; }
+    const char16_t* m_p;
+    int m_n;
+};
 
 bool IsDigit(char16_t c)
 {
@@ -39,12 +41,12 @@ bool IsSpace(char16_t c)
 
 // Compares the digit runs that start at a[i] and b[j]: the longer run is larger, equal lengths
 // decide by the first differing digit; 0 when the runs are equal.
-int CompareDigitRuns(const CString& a, int i, const CString& b, int j)
+int CompareDigitRuns(const CText& a, int i, const CText& b, int j)
 {
     int bias = 0;
     for (int k = 0;; ++k) {
-        char16_t da = CharAt(a, i + k);
-        char16_t db = CharAt(b, j + k);
+        char16_t da = a[i + k];
+        char16_t db = b[j + k];
         bool digitA = IsDigit(da);
         bool digitB = IsDigit(db);
         if (!digitA && !digitB)
@@ -60,23 +62,25 @@ int CompareDigitRuns(const CString& a, int i, const CString& b, int j)
 
 } // namespace
 
-int NaturalCompare(const CString& a, const CString& b, bool ignoreCase)
+int NaturalCompare(const CString& textA, const CString& textB, bool ignoreCase)
 {
+    CText a(textA);
+    CText b(textB);
     int i = 0;
     int j = 0;
     for (;;) {
-        char16_t ca = CharAt(a, i);
-        char16_t cb = CharAt(b, j);
+        char16_t ca = a[i];
+        char16_t cb = b[j];
         int za = 0;
         int zb = 0;
 
         while (IsSpace(ca) || ca == u'0') {
             za = ca == u'0' ? za + 1 : 0;
-            ca = CharAt(a, ++i);
+            ca = a[++i];
         }
         while (IsSpace(cb) || cb == u'0') {
             zb = cb == u'0' ? zb + 1 : 0;
-            cb = CharAt(b, ++j);
+            cb = b[++j];
         }
 
         if (IsDigit(ca) && IsDigit(cb)) {

@@ -32,6 +32,7 @@
 
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -122,7 +123,11 @@ template <class Q, class Fill> void SaveRow(CDatabase& db, LONG& nID, bool bDele
         return;
     }
     const bool bAdd = rs.IsEOF();
-    if (bAdd)
+    // A record that had a row before (its deletion undone, its creation redone) comes back
+    // under its own id, so that the cache, the overviews and the undo list keep one id for it.
+    if (bAdd && nID >= 0)
+        rs.AddNewWithKey(nID);
+    else if (bAdd)
         rs.AddNew();
     else
         rs.Edit();
@@ -177,7 +182,7 @@ void CDBase::ReportDatabaseError(const CDBException& e, const char16_t* context,
     // The driver's text may quote a value or a connect string: no password is ever shown.
     CString error = e.m_strError;
     CString connectPassword = ConnectPassword(GetConnectString());
-    const CString* hidden[] = {secret, &connectPassword};
+    const CString* hidden[] = { secret, &connectPassword };
     for (const CString* hide : hidden)
         if (hide && !hide->IsEmpty())
             error.Replace(*hide, u"***");
@@ -208,6 +213,7 @@ template <class Work> BOOL CDBase::Guarded(const char16_t* context, Work&& work,
 }
 
 // ---- loads
+// The recordset's members are read once a row: the texts are moved into the records.
 
 BOOL CDBase::GetTavObjectList()
 {
@@ -222,10 +228,10 @@ BOOL CDBase::GetTavObjectList()
                 continue;
             auto p = std::make_unique<CTavObject>();
             p->m_nID = rs.m_nTAVID;
-            p->m_strName = rs.m_strTAVName;
-            p->m_strDescription = rs.m_strDescription;
-            p->m_strDSN = rs.m_strDSN;
-            p->m_strIPAddress = rs.m_strIPAddress;
+            p->m_strName = std::move(rs.m_strTAVName);
+            p->m_strDescription = std::move(rs.m_strDescription);
+            p->m_strDSN = std::move(rs.m_strDSN);
+            p->m_strIPAddress = std::move(rs.m_strIPAddress);
             p->m_nMaxLoggedIn = rs.m_nMaxLoggedIn;
             p->m_nApplicationID = rs.m_nApplicationID;
             p->m_nLCRTable = rs.m_nLCRTable;
@@ -248,7 +254,7 @@ BOOL CDBase::GetDIDObjectList()
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto p = std::make_unique<CDIDObject>();
             p->m_nID = rs.m_nID;
-            p->m_strDID = rs.m_strDID;
+            p->m_strDID = std::move(rs.m_strDID);
             p->m_nTavID = CheckedID<CTavObject>(rs.m_nTAVID);
             p->m_bIsMaxDID = rs.m_bIsMaxDID != FALSE;
             p->m_nMaxDID = rs.m_nMaxDID;
@@ -271,7 +277,7 @@ BOOL CDBase::GetExtLengthObjectList()
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto p = std::make_unique<CExtLengthObject>();
             p->m_nID = rs.m_nExtNrLengthID;
-            p->m_strPrefix = rs.m_strFirstDigits;
+            p->m_strPrefix = std::move(rs.m_strFirstDigits);
             p->m_nMinLength = rs.m_nExtensionMinLength;
             p->m_nMaxLength = rs.m_nExtensionMaxLength;
             p->m_bDeleted = false;
@@ -293,7 +299,7 @@ BOOL CDBase::GetIntNrObjectList()
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto p = std::make_unique<CIntNrObject>();
             p->m_nID = rs.m_nInternalNumberID;
-            p->m_strNumber = rs.m_strInternalNumber;
+            p->m_strNumber = std::move(rs.m_strInternalNumber);
             p->m_nTavID = CheckedID<CTavObject>(rs.m_nTAVID);
             p->m_bDeleted = false;
             CIntNrObject::m_Map.Add(p.release());
@@ -309,32 +315,39 @@ BOOL CDBase::GetLocResObjectList()
         return FALSE;
     return Guarded(u"CDBase::GetLocResObjectList", [&] {
         CLocResObject::m_Map.RemoveAll();
-        CQryLocationRestrictions rs(&m_db);
+        // The destinations are read in one pass and handed to their restrictions, in the order
+        // their rows come: one query for the table, not one a restriction.
+        std::unordered_map<LONG, std::vector<std::unique_ptr<CForbiddenDestination>>> destinations;
         CQryForbiddenDestination rsDest(&m_db);
-        rs.Open();
         rsDest.Open();
+        for (; !rsDest.IsEOF(); rsDest.MoveNext()) {
+            if (rsDest.m_bDeleted)
+                continue;
+            auto d = std::make_unique<CForbiddenDestination>();
+            d->m_nDestinationID = rsDest.m_nID;
+            d->m_strDestination = std::move(rsDest.m_strDestination);
+            d->m_strDestinationDescription = std::move(rsDest.m_strDescription);
+            d->m_bDestinationDeleted = false;
+            destinations[rsDest.m_nRestrictionID].push_back(std::move(d));
+        }
+        rsDest.Close();
+        CQryLocationRestrictions rs(&m_db);
+        rs.Open();
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto p = std::make_unique<CLocResObject>();
             p->m_nID = rs.m_nRestrictionID;
-            p->m_strName = rs.m_strRestrictionName;
+            p->m_strName = std::move(rs.m_strRestrictionName);
             p->m_bInternalCalls = rs.m_bInternalCalls;
             p->m_bExternalCalls = rs.m_bExternalCalls;
             p->m_bInternationalCalls = rs.m_bInternationalCalls;
-            rsDest.SetFilterID(p->m_nID);
-            for (; !rsDest.IsEOF(); rsDest.MoveNext()) {
-                if (rsDest.m_bDeleted)
-                    continue;
-                auto d = std::make_unique<CForbiddenDestination>();
-                d->m_nDestinationID = rsDest.m_nID;
-                d->m_strDestination = rsDest.m_strDestination;
-                d->m_strDestinationDescription = rsDest.m_strDescription;
-                d->m_bDestinationDeleted = false;
-                p->AddForbiddenDestination(d.release());
+            if (auto it = destinations.find(p->m_nID); it != destinations.end()) {
+                for (auto& d : it->second)
+                    p->AddForbiddenDestination(d.release());
+                destinations.erase(it);
             }
             p->m_bDeleted = false;
             CLocResObject::m_Map.Add(p.release());
         }
-        rsDest.Close();
         rs.Close();
         return true;
     });
@@ -357,14 +370,14 @@ BOOL CDBase::GetLocObjectList()
             }
             auto p = std::make_unique<CLocObject>();
             p->m_nID = rs.m_nLocationID;
-            p->m_strName = rs.m_strLocationName;
-            p->m_strComputerName = rs.m_strComputerName;
-            p->m_strDescription = rs.m_strDescription;
+            p->m_strName = std::move(rs.m_strLocationName);
+            p->m_strComputerName = std::move(rs.m_strComputerName);
+            p->m_strDescription = std::move(rs.m_strDescription);
             p->m_nLocationType = rs.m_nLocationType;
-            p->m_strNumber = rs.m_strNumber;
+            p->m_strNumber = std::move(rs.m_strNumber);
             p->m_nRestrictionID = CheckedID<CLocResObject>(rs.m_nRestrictionsID);
             p->m_nNumberOfRings = rs.m_nNumberOfRings;
-            p->m_strCLI = rs.m_strCLI;
+            p->m_strCLI = std::move(rs.m_strCLI);
             p->m_nTavIDToStoreStats = CheckedID<CTavObject>(rs.m_nTAVIDToStoreStats);
             p->m_bRecord = rs.m_bRecord;
             p->m_bCatiSoftPhone = rs.m_bCatiSoftPhone;
@@ -400,8 +413,8 @@ BOOL CDBase::GetMailboxObjectList()
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto p = std::make_unique<CMailboxObject>();
             p->m_nID = rs.m_nMailboxID;
-            p->m_strName = rs.m_strMailboxName;
-            p->m_strPassword = rs.m_strMBPassword;
+            p->m_strName = std::move(rs.m_strMailboxName);
+            p->m_strPassword = std::move(rs.m_strMBPassword);
             p->m_nTavID = CheckedID<CTavObject>(rs.m_nTAVID);
             p->m_bDeleted = false;
             CMailboxObject::m_Map.Add(p.release());
@@ -424,12 +437,12 @@ BOOL CDBase::GetExternalDiallerObjectList()
                 continue;
             auto p = std::make_unique<CExternalDiallerObject>();
             p->m_nID = rs.m_nID;
-            p->m_strName = rs.m_strName;
-            p->m_strServer = rs.m_strServer;
+            p->m_strName = std::move(rs.m_strName);
+            p->m_strServer = std::move(rs.m_strServer);
             p->m_nPort = rs.m_nPort;
-            p->m_strTenant = rs.m_strTenant;
-            p->m_strUser = rs.m_strUser;
-            p->m_strPassword = rs.m_strPassword;
+            p->m_strTenant = std::move(rs.m_strTenant);
+            p->m_strUser = std::move(rs.m_strUser);
+            p->m_strPassword = std::move(rs.m_strPassword);
             p->m_bDeleted = false;
             CExternalDiallerObject::m_Map.Add(p.release());
         }
@@ -449,7 +462,7 @@ BOOL CDBase::GetWebBoxObjectList()
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto p = std::make_unique<CWebBoxObject>();
             p->m_nID = rs.m_nWebBoxID;
-            p->m_strSubject = rs.m_strSubject;
+            p->m_strSubject = std::move(rs.m_strSubject);
             p->m_nTavID = CheckedID<CTavObject>(rs.m_nTAVID);
             p->m_bDeleted = false;
             CWebBoxObject::m_Map.Add(p.release());
@@ -470,8 +483,8 @@ BOOL CDBase::GetWebBoxVarDidObjectList()
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto p = std::make_unique<CWebBoxVarDidObject>();
             p->m_nID = rs.m_nID;
-            p->m_strExternalDID = rs.m_strExternalDID;
-            p->m_strInternalDID = rs.m_strInternalDID;
+            p->m_strExternalDID = std::move(rs.m_strExternalDID);
+            p->m_strInternalDID = std::move(rs.m_strInternalDID);
             p->m_bDeleted = false;
             CWebBoxVarDidObject::m_Map.Add(p.release());
         }

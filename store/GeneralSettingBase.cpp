@@ -1,6 +1,7 @@
 #include "store/GeneralSettingBase.h"
 
 #include "res/StringTable.h"
+#include "store/TimeTools.h"
 
 #include <climits>
 
@@ -54,6 +55,45 @@ const SettingInfo* FindSetting(LONG nID)
     return nullptr;
 }
 
+// The number at the start of text as the run-time library reads it: blanks, a sign, digits;
+// no digits give 0. Capped so that a long run of digits cannot overflow.
+LONG LeadingNumber(const CString& text)
+{
+    int i = 0;
+    while (i < text.GetLength() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool bNegative = false;
+    if (i < text.GetLength() && (text[i] == u'+' || text[i] == u'-'))
+        bNegative = text[i++] == u'-';
+    LONGLONG value = 0;
+    for (; i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        if (value < 1000000)
+            value = value * 10 + (text[i] - u'0');
+    return static_cast<LONG>(bNegative ? -value : value);
+}
+
+// Splits "h:mm" / "hh:mm" into hours and minutes; false when the text breaks the rules.
+bool SplitTime(const CString& s, int& nHour, int& nMinute)
+{
+    int colon = s.Find(u':');
+    if ((colon != 1 && colon != 2) || colon == s.GetLength() - 1)
+        return false;
+    LONG h = LeadingNumber(s.Left(colon));
+    LONG m = LeadingNumber(s.Mid(colon + 1));
+    if (h < 0 || h > 23 || m < 0 || m > 59)
+        return false;
+    nHour = static_cast<int>(h);
+    nMinute = static_cast<int>(m);
+    return true;
+}
+
+CString FormatHourMinute(const COleDateTime& dt)
+{
+    CString text;
+    text.Format(u"%2.2d:%2.2d", dt.GetHour(), dt.GetMinute());
+    return text;
+}
+
 } // namespace
 
 CGeneralSettingBase::CGeneralSettingBase()
@@ -98,6 +138,8 @@ void CGeneralSettingBase::CopyFrom(const CGeneralSettingBase& other)
     m_nMax = other.m_nMax;
     m_strValue = other.m_strValue;
     m_strDefault = other.m_strDefault;
+    m_dtValue = other.m_dtValue;
+    m_dtDefault = other.m_dtDefault;
     m_bRestartPending = other.m_bRestartPending;
     m_arrEnumValues.RemoveAll();
     m_arrEnumValues.Append(other.m_arrEnumValues);
@@ -152,4 +194,39 @@ LONG CGeneralSettingBase::Clamp(LONG nValue) const
 LONG CGeneralSettingBase::GetClampedLong(bool bDefault) const
 {
     return Clamp(bDefault || m_bUseDefault ? m_nDefault : m_nValue);
+}
+
+CString CGeneralSettingBase::FormatTime(bool bDefault) const
+{
+    const COleDateTime& dt = bDefault || m_bUseDefault ? m_dtDefault : m_dtValue;
+    return FormatHourMinute(CTimeTools::DateTimeUTCToLocal(dt, false));
+}
+
+CString CGeneralSettingBase::FormatTimeOfDay(bool bDefault) const
+{
+    return FormatHourMinute(bDefault || m_bUseDefault ? m_dtDefault : m_dtValue);
+}
+
+bool CGeneralSettingBase::ParseTime(const CString& s)
+{
+    int nHour = 0;
+    int nMinute = 0;
+    if (!SplitTime(s, nHour, nMinute))
+        return false;
+    COleDateTime today = CTimeTools::GetDatePart(COleDateTime::GetCurrentTime());
+    COleDateTime local = today + COleDateTimeSpan(0, nHour, nMinute, 0);
+    m_dtValue = CTimeTools::DateTimeLocalToUTC(local, false);
+    m_bUseDefault = 0;
+    return true;
+}
+
+bool CGeneralSettingBase::ParseTimeOfDay(const CString& s)
+{
+    int nHour = 0;
+    int nMinute = 0;
+    if (!SplitTime(s, nHour, nMinute))
+        return false;
+    m_dtValue.SetDateTime(2000, 1, 1, nHour, nMinute, 0);
+    m_bUseDefault = 0;
+    return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/Array.h"
+#include "platform/base/OleDateTime.h"
 #include "platform/base/String.h"
 #include "store/DBaseObject.h"
 
@@ -71,6 +72,17 @@ public:
     // Clamps nValue to [m_nMin, m_nMax], the lower bound first.
     LONG Clamp(LONG nValue) const;
 
+    // The hour and minute of m_dtDefault (bDefault or m_bUseDefault) or m_dtValue as "%2.2d:%2.2d",
+    // FormatTime after converting the value from UTC to local time. A null or invalid date gives
+    // "-01:-01".
+    CString FormatTime(bool bDefault) const;
+    CString FormatTimeOfDay(bool bDefault) const;
+    // Reads "h:mm" or "hh:mm" (hours 0..23, minutes 0..59) into m_dtValue and clears
+    // m_bUseDefault: ParseTime as today's local time stored in UTC, ParseTimeOfDay as that time
+    // on 2000-01-01. False, and nothing changed, for any other text.
+    bool ParseTime(const CString& s);
+    bool ParseTimeOfDay(const CString& s);
+
     int m_nType;
     BYTE m_bVisible;
     BYTE m_bRequiresRestart;
@@ -81,6 +93,8 @@ public:
     LONG m_nMax;
     CString m_strValue;
     CString m_strDefault;
+    COleDateTime m_dtValue;
+    COleDateTime m_dtDefault;
     BOOL m_bRestartPending; // changed in the settings dialog, waits for a restart; never stored
     CArray<int, int> m_arrEnumValues;
     CArray<UINT, UINT> m_arrEnumLabelIDs;

@@ -3,6 +3,9 @@
 // steps with the same messages: it creates missing tables and columns, reports columns that differ,
 // sets the primary keys, adds config data, default data into the tables it created, applies constant
 // data and ends with the closing banner. It never drops a table or a column.
+//
+// CDBase::RunSQL hands it the script's text (LoadSchemaScript, without the BOM) on its own
+// connection; a CDBException it raises becomes message 150 with the caller's context.
 #pragma once
 
 #include "platform/base/Array.h"

@@ -19,9 +19,9 @@ struct ZipEntryInfoA {
     LONG index; // entry number from 0; for the archive as a whole the entry count
     char name[ZIP_MAX_NAME]; // zero-terminated
     DWORD attributes;
-    ZipFileTime accessTime; // UTC
-    ZipFileTime creationTime;
-    ZipFileTime writeTime;
+    FILETIME accessTime; // UTC
+    FILETIME creationTime;
+    FILETIME writeTime;
     LONG compressedSize;
     LONG uncompressedSize;
 };
@@ -30,9 +30,9 @@ struct ZipEntryInfo {
     LONG index;
     char16_t name[ZIP_MAX_NAME];
     DWORD attributes;
-    ZipFileTime accessTime;
-    ZipFileTime creationTime;
-    ZipFileTime writeTime;
+    FILETIME accessTime;
+    FILETIME creationTime;
+    FILETIME writeTime;
     LONG compressedSize;
     LONG uncompressedSize;
 };

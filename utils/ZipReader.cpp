@@ -126,7 +126,7 @@ void ZipReader::AbandonOpenEntry()
 void ZipReader::FillTimes(const std::string& extra, ZipEntryInfoA& info)
 {
     LONGLONG dos = 0;
-    ZipFileTime t { 0, 0 };
+    FILETIME t { 0, 0 };
     if (ZipDosTimeToUnix(m_archive.Current().dosTime, dos))
         t = ZipFileTimeFromUnix(dos);
     info.accessTime = info.creationTime = info.writeTime = t;
@@ -147,7 +147,7 @@ void ZipReader::FillTimes(const std::string& extra, ZipEntryInfoA& info)
             return;
         const BYTE flags = block[0];
         size_t at = 1;
-        ZipFileTime* targets[3] = { &info.writeTime, &info.accessTime, &info.creationTime };
+        FILETIME* targets[3] = { &info.writeTime, &info.accessTime, &info.creationTime };
         for (int bit = 0; bit < 3; bit++) {
             if (!(flags & (1 << bit)))
                 continue;

@@ -39,7 +39,6 @@ private:
 
     CZipArchive m_archive;
     LONG m_openEntry = -1;
-    bool m_openEntryFailed = false;
     ZipEntryInfoA m_cached {};
     LONG m_cachedIndex = -1;
     CString m_baseFolder;

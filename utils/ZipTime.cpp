@@ -56,13 +56,13 @@ LONG ZipUnixTime32(LONGLONG seconds)
     return static_cast<LONG>(ClockFromUtcFields(f));
 }
 
-ZipFileTime ZipFileTimeFromUnix(LONGLONG seconds)
+FILETIME ZipFileTimeFromUnix(LONGLONG seconds)
 {
     const ULONGLONG ft = static_cast<ULONGLONG>((seconds + FILETIME_UNIX_EPOCH) * FILETIME_PER_SECOND);
-    return ZipFileTime { static_cast<DWORD>(ft & 0xFFFFFFFFu), static_cast<DWORD>(ft >> 32) };
+    return FILETIME { static_cast<DWORD>(ft & 0xFFFFFFFFu), static_cast<DWORD>(ft >> 32) };
 }
 
-LONGLONG ZipFileTimeToUnix(const ZipFileTime& time)
+LONGLONG ZipFileTimeToUnix(const FILETIME& time)
 {
     const ULONGLONG ft = static_cast<ULONGLONG>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
     return static_cast<LONGLONG>(ft / FILETIME_PER_SECOND) - FILETIME_UNIX_EPOCH;

@@ -13,5 +13,5 @@ bool ZipDosTimeToUnix(DWORD dosTime, LONGLONG& seconds);
 // A moment as a 32-bit Unix time: a year before 1970 becomes 1 January 1970 and one after 2037
 // becomes 31 December 2037, both keeping the time of day.
 LONG ZipUnixTime32(LONGLONG seconds);
-ZipFileTime ZipFileTimeFromUnix(LONGLONG seconds);
-LONGLONG ZipFileTimeToUnix(const ZipFileTime& time);
+FILETIME ZipFileTimeFromUnix(LONGLONG seconds);
+LONGLONG ZipFileTimeToUnix(const FILETIME& time);

@@ -2,6 +2,7 @@
 // location an argument may hold, the result codes and their messages.
 #pragma once
 
+#include "platform/base/SystemTime.h"
 #include "platform/base/Types.h"
 
 #include <string>
@@ -57,9 +58,3 @@ DWORD ZipCopyResultMessage(DWORD code, char* buffer, DWORD size);
 bool ZipNameFromWide(const char16_t* text, std::string& name);
 // Invalid UTF-8 becomes U+FFFD.
 std::u16string ZipNameToWide(const std::string& name);
-
-// The system's file time: 100-nanosecond intervals since 1 January 1601, UTC.
-struct ZipFileTime {
-    DWORD dwLowDateTime;
-    DWORD dwHighDateTime;
-};

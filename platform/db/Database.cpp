@@ -4,6 +4,7 @@
 #include "platform/db/OdbcCheck.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <optional>
 
 using odbc::Check;
@@ -195,6 +196,35 @@ void CDatabase::ExecuteOne(const CString& sql, CStringArray* messages)
     }
 }
 
+namespace {
+
+// A CREATE TRIGGER statement whose BEGIN ... END body is not closed yet: its semicolons end the
+// statements of the body, not the trigger.
+bool InTriggerBody(const CString& statement)
+{
+    CString s = statement;
+    s.Trim();
+    s.MakeUpper();
+    if (s.Left(6) != u"CREATE")
+        return false;
+    int trigger = s.Find(u"TRIGGER");
+    if (trigger < 0)
+        return false;
+    // Only the words between CREATE and TRIGGER (TEMP, TEMPORARY) may come first.
+    CString between = s.Mid(6, trigger - 6);
+    between.Trim();
+    if (!between.IsEmpty() && between != u"TEMP" && between != u"TEMPORARY")
+        return false;
+    if (s.Find(u"BEGIN") < 0)
+        return true;
+    if (s.GetLength() < 3 || s.Right(3) != u"END")
+        return true;
+    // "END" must be a word of its own.
+    return s.GetLength() > 3 && (std::iswalnum(s[s.GetLength() - 4]) || s[s.GetLength() - 4] == u'_');
+}
+
+} // namespace
+
 std::vector<CString> CDatabase::SplitStatements(const CString& sql)
 {
     std::vector<CString> statements;
@@ -235,7 +265,11 @@ std::vector<CString> CDatabase::SplitStatements(const CString& sql)
             i = j < 0 ? n : j + 2;
             current += u' ';
         } else if (c == u';') {
-            flush();
+            if (InTriggerBody(current)) {
+                current += c;
+            } else {
+                flush();
+            }
             ++i;
         } else {
             current += c;

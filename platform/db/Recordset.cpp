@@ -198,6 +198,17 @@ void CRecordset::AddNew()
     m_nEditMode = addnew;
 }
 
+void CRecordset::AddNewWithKey(LONG nKey)
+{
+    AddNew();
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].m_dwFlags & FX_IDENTITY) {
+            *static_cast<LONG*>(m_fields[i].m_pValue) = nKey;
+            m_dirty[i] = true;
+        }
+    }
+}
+
 void CRecordset::Edit()
 {
     if (!m_bOpen || m_bEOF)
@@ -251,10 +262,13 @@ BOOL CRecordset::Update()
     CString sql;
     if (m_nEditMode == addnew) {
         CFieldInfo* identity = nullptr;
+        bool bExplicitKey = false;
         CString columns, markers;
         for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].m_dwFlags & FX_IDENTITY)
+            if (m_fields[i].m_dwFlags & FX_IDENTITY) {
                 identity = &m_fields[i];
+                bExplicitKey = m_dirty[i];
+            }
             if (!m_dirty[i])
                 continue;
             if (!columns.IsEmpty()) {
@@ -266,6 +280,24 @@ BOOL CRecordset::Update()
             params.push_back(m_fields[i].m_pfnStore(m_fields[i].m_pValue));
         }
         const DBDialect dialect = m_pDatabase->GetDialect();
+        if (bExplicitKey) {
+            // The row keeps its key: nothing to read back. SQL Server takes an explicit value
+            // in an identity column only while IDENTITY_INSERT is on for the table.
+            CDBStatement insert(*m_pDatabase);
+            if (dialect == DBDialect::SQLServer)
+                insert.Execute(u"SET IDENTITY_INSERT " + table + u" ON");
+            try {
+                insert.Execute(u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + markers + u")", params);
+            } catch (...) {
+                if (dialect == DBDialect::SQLServer)
+                    insert.Execute(u"SET IDENTITY_INSERT " + table + u" OFF");
+                throw;
+            }
+            if (dialect == DBDialect::SQLServer)
+                insert.Execute(u"SET IDENTITY_INSERT " + table + u" OFF");
+            m_nEditMode = noMode;
+            return TRUE;
+        }
         if (identity && dialect == DBDialect::Unknown)
             throw CDBException(CString(), u"The key of a new row cannot be read back on this database");
         sql = u"INSERT INTO " + table;

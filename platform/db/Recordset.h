@@ -79,6 +79,9 @@ public:
 
     // Starts a new row: every member reset, every column but the identity to be written.
     void AddNew();
+    // Starts a new row that keeps a key it had before (a record that comes back, under its own
+    // id): as AddNew, with the identity column written as nKey instead of numbered anew.
+    void AddNewWithKey(LONG nKey);
     // Starts changing the current row: every column but the key to be written.
     void Edit();
     // Leaves a column out of (or puts it back into) the pending INSERT or UPDATE; pv is the

@@ -214,6 +214,11 @@ TEST(SplitStatements, SplitsAtSemicolonsOutsideLiteralsAndComments)
         { u"SELECT \"x;y\", [p;q] FROM t", { u"SELECT \"x;y\", [p;q] FROM t" } },
         { u"A -- a comment; still\nB; /* c; d */ C", { u"A \nB", u"C" } },
         { u"A 'unterminated; B", { u"A 'unterminated; B" } },
+        { u"CREATE TRIGGER t AFTER INSERT ON x BEGIN UPDATE y SET a = 1; DELETE FROM z; END; B",
+            { u"CREATE TRIGGER t AFTER INSERT ON x BEGIN UPDATE y SET a = 1; DELETE FROM z; END", u"B" } },
+        { u"create temp trigger t before delete on x begin select raise(abort, 'no;'); end;SELECT 1",
+            { u"create temp trigger t before delete on x begin select raise(abort, 'no;'); end", u"SELECT 1" } },
+        { u"CREATE TABLE backend (a); B", { u"CREATE TABLE backend (a)", u"B" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.sql).ToUtf8());

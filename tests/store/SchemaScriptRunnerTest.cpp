@@ -1,11 +1,11 @@
 // The schema runner on real databases: the embedded script applied to empty and to partly built
 // SQLite and PostgreSQL databases, and small scripts for the steps the embedded one does not use.
-#include "store/SchemaRunner.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
 #include "res/SchemaScript.h"
 #include "store/SchemaDeclarations.h"
+#include "store/SchemaRunner.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -321,7 +321,7 @@ TEST(ZipReader, FindWithAndWithoutCase)
     EXPECT_STREQ(info.name, "readme.txt");
     EXPECT_EQ(info.uncompressedSize, 7);
 
-    std::memset(&info, 0x55, sizeof info);
+    std::memset(static_cast<void*>(&info), 0x55, sizeof info);
     EXPECT_EQ(ZipReaderFindA(h, u"ReadMe.TXT", false, &index, &info), ZIPRES_NOT_FOUND);
     EXPECT_EQ(index, -1);
     EXPECT_EQ(info.index, -1);

@@ -1,0 +1,155 @@
+// The apply functions of CMerivaneApp: every change of a record goes through one of them.
+#include "app/Action.h"
+#include "app/MerivaneApp.h"
+#include "app/RecordTraits.h"
+#include "store/GeneralSetting.h"
+
+template <class T>
+bool CMerivaneApp::ApplyRecord(T& record)
+{
+    using Traits = RecordTraits<T>;
+    const bool bExisted = T::m_Map.Exists(record.m_nID);
+
+    if constexpr (std::is_same_v<T, CLocObject>) {
+        if (!bExisted) {
+            record.m_strName.Replace(u"[NUMBER]", record.m_strNumber);
+            record.m_strName.Replace(u"[CLI]", record.m_strCLI);
+        }
+    }
+
+    {
+        CDBase db(FALSE);
+        if (!Traits::Save(db, record))
+            return false;
+    }
+
+    // The cache still holds the previous state: the sync reads the Tav list that was allowed.
+    if constexpr (std::is_same_v<T, CLocObject>)
+        SyncAllowedLocations(record);
+
+    const LONG nID = record.m_nID;
+    IRecordOverview* pView = this->*Traits::pView;
+    if (bExisted) {
+        T* pCached = T::m_Map.GetAt(nID);
+        T* pBefore = nullptr;
+        {
+            CObjectPtr<T> pRead(pCached, true, true, INFINITE);
+            pBefore = new T(*pCached);
+        }
+        PushAction(new CAction(Traits::nType, pBefore, static_cast<DWORD>(nID)));
+        {
+            CObjectPtr<T> pWrite(pCached, false, true, INFINITE);
+            *pCached = record;
+        }
+        if (record.m_bDeleted && pView)
+            pView->RemoveItem(nID);
+    } else {
+        T::m_Map.Add(new T(record));
+        T* pUndo = new T(record);
+        pUndo->m_bDeleted = true;
+        PushAction(new CAction(Traits::nType, pUndo, static_cast<DWORD>(nID)));
+        if (pView)
+            pView->AddItem(nID);
+    }
+    if (pView)
+        pView->RefreshItem(nID);
+    RepaintOverviews<T>(*this);
+    Traits::Notify(*this, nID);
+
+    if constexpr (std::is_same_v<T, CLocObject>) {
+        // A new location named with "[ID]" is stored a second time with its own id in the name.
+        if (!bExisted && record.m_strName.Find(u"[ID]") >= 0) {
+            CString strID;
+            strID.Format(u"%ld", nID);
+            record.m_strName.Replace(u"[ID]", strID);
+            ApplyRecord(record);
+        }
+    }
+    return true;
+}
+
+bool CMerivaneApp::ApplyTavObject(CTavObject& record)
+{
+    return ApplyRecord(record);
+}
+
+bool CMerivaneApp::ApplyDIDObject(CDIDObject& record)
+{
+    return ApplyRecord(record);
+}
+
+bool CMerivaneApp::ApplyExtLengthObject(CExtLengthObject& record)
+{
+    return ApplyRecord(record);
+}
+
+bool CMerivaneApp::ApplyIntNrObject(CIntNrObject& record)
+{
+    return ApplyRecord(record);
+}
+
+bool CMerivaneApp::ApplyLocResObject(CLocResObject& record)
+{
+    return ApplyRecord(record);
+}
+
+bool CMerivaneApp::ApplyLocObject(CLocObject& record)
+{
+    return ApplyRecord(record);
+}
+
+bool CMerivaneApp::ApplyMailboxObject(CMailboxObject& record)
+{
+    return ApplyRecord(record);
+}
+
+bool CMerivaneApp::ApplyExternalDiallerObject(CExternalDiallerObject& record)
+{
+    return ApplyRecord(record);
+}
+
+bool CMerivaneApp::ApplyWebBoxObject(CWebBoxObject& record)
+{
+    return ApplyRecord(record);
+}
+
+bool CMerivaneApp::ApplyWebBoxVarDidObject(CWebBoxVarDidObject& record)
+{
+    return ApplyRecord(record);
+}
+
+void RedrawDefaultMarks(CMerivaneApp& app, LONG nSettingID)
+{
+    if (nSettingID == 1 && app.m_pLocResView)
+        app.m_pLocResView->RedrawAllItems();
+    if (nSettingID == 2 && app.m_pTavView)
+        app.m_pTavView->RedrawAllItems();
+}
+
+bool CMerivaneApp::ApplyGeneralSetting(CGeneralSetting& record)
+{
+    const LONG nID = record.m_nID;
+    {
+        CDBase db(FALSE);
+        if (!db.SaveGeneralSetting(record))
+            return false;
+    }
+    // A setting not cached yet starts from its defaults, which the undo action then holds. Added
+    // only after the save, so that a failed save leaves the cache as it was.
+    if (!CGeneralSetting::m_Map.Exists(nID))
+        CGeneralSetting::m_Map.Add(new CGeneralSetting(nID));
+
+    CGeneralSetting* pCached = CGeneralSetting::m_Map.GetAt(nID);
+    CGeneralSetting* pBefore = nullptr;
+    {
+        CObjectPtr<CGeneralSetting> pRead(pCached, true, true, INFINITE);
+        pBefore = new CGeneralSetting(*pCached);
+    }
+    PushAction(new CAction(RT_GENERAL_SETTING, pBefore, static_cast<DWORD>(nID)));
+    {
+        CObjectPtr<CGeneralSetting> pWrite(pCached, false, true, INFINITE);
+        *pCached = record;
+    }
+    RedrawDefaultMarks(*this, nID);
+    return true;
+}

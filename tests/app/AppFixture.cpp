@@ -1,0 +1,89 @@
+#include "tests/app/AppFixture.h"
+
+#include "platform/db/DBStatement.h"
+#include "store/DBase.h"
+#include "store/DIDObject.h"
+#include "store/ExtLengthObject.h"
+#include "store/ExternalDiallerObject.h"
+#include "store/GeneralSetting.h"
+#include "store/IntNrObject.h"
+#include "store/LocObject.h"
+#include "store/LocResObject.h"
+#include "store/MailboxObject.h"
+#include "store/SchemaRunner.h"
+#include "store/TavObject.h"
+#include "store/WebBoxObject.h"
+#include "store/WebBoxVarDidObject.h"
+
+namespace apptest {
+
+void ClearCaches()
+{
+    CTavObject::m_Map.RemoveAll();
+    CDIDObject::m_Map.RemoveAll();
+    CExtLengthObject::m_Map.RemoveAll();
+    CIntNrObject::m_Map.RemoveAll();
+    CLocResObject::m_Map.RemoveAll();
+    CLocObject::m_Map.RemoveAll();
+    CMailboxObject::m_Map.RemoveAll();
+    CGeneralSetting::m_Map.RemoveAll();
+    CExternalDiallerObject::m_Map.RemoveAll();
+    CWebBoxObject::m_Map.RemoveAll();
+    CWebBoxVarDidObject::m_Map.RemoveAll();
+}
+
+void AppTest::SetUp()
+{
+    DatabaseTest::SetUp();
+    if (IsSkipped())
+        return;
+    {
+        CDatabase db;
+        db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+        CSchemaRunner runner(db);
+        runner.Run();
+    }
+    CDBase::SetConnectString(ConnectString());
+    ClearCaches();
+    // Start from what the program would have loaded.
+    CDBase db(FALSE);
+    ASSERT_TRUE(db.GetTavObjectList());
+    ASSERT_TRUE(db.GetLocResObjectList());
+    ASSERT_TRUE(db.GetLocObjectList());
+    ASSERT_TRUE(db.GetGeneralSettingsMap());
+}
+
+void AppTest::TearDown()
+{
+    ClearCaches();
+    DatabaseTest::TearDown();
+}
+
+long AppTest::CountRows(const CString& table, const CString& keyColumn, LONG nID, const CString& extra)
+{
+    CDatabase db;
+    db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+    CString sql = u"SELECT COUNT(*) FROM " + table + u" WHERE " + keyColumn + u" = ?";
+    if (!extra.IsEmpty())
+        sql += u" AND " + extra;
+    CDBStatement statement(db);
+    statement.SetColumnKinds({CDBValue::Long});
+    statement.Execute(db.QuoteNames(sql), {nID});
+    long count = statement.Fetch() ? statement.GetValue(0).AsLong() : -1;
+    statement.Close();
+    return count;
+}
+
+long AppTest::CountAllRows(const CString& table)
+{
+    CDatabase db;
+    db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+    CDBStatement statement(db);
+    statement.SetColumnKinds({CDBValue::Long});
+    statement.Execute(db.QuoteNames(u"SELECT COUNT(*) FROM " + table));
+    long count = statement.Fetch() ? statement.GetValue(0).AsLong() : -1;
+    statement.Close();
+    return count;
+}
+
+} // namespace apptest

@@ -1,0 +1,54 @@
+// The fixture of the application's edit-controller tests: a main database with the real schema on
+// each engine, empty caches, an application object whose notification queue is recorded, and
+// overviews that record what the application asks of them.
+#pragma once
+
+#include "app/MerivaneApp.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/db/TestDatabase.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace apptest {
+
+class TestApp : public CMerivaneApp {
+public:
+    bool HasLinkObject() const override { return m_bLink; }
+    void QueueDelayedMessage(WORD nType, DWORD nID) override { m_queued.emplace_back(nType, nID); }
+
+    bool m_bLink = true;
+    std::vector<std::pair<WORD, DWORD>> m_queued;
+};
+
+// Records every call as a short text: "add 3", "remove 3", "refresh 3", "paint", "redraw".
+class RecordingOverview : public IRecordOverview {
+public:
+    void AddItem(LONG nID) override { m_calls.push_back("add " + std::to_string(nID)); }
+    void RemoveItem(LONG nID) override { m_calls.push_back("remove " + std::to_string(nID)); }
+    void RefreshItem(LONG nID) override { m_calls.push_back("refresh " + std::to_string(nID)); }
+    void Invalidate(BOOL) override { m_calls.push_back("paint"); }
+    void RedrawAllItems() override { m_calls.push_back("redraw"); }
+
+    std::vector<std::string> m_calls;
+};
+
+// Empties every record cache.
+void ClearCaches();
+
+class AppTest : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The number of rows of table whose key column equals nID (and, with extra, that also match
+    // the condition extra, e.g. "[Deleted] = 1").
+    long CountRows(const CString& table, const CString& keyColumn, LONG nID, const CString& extra = CString());
+    long CountAllRows(const CString& table);
+
+    TestApp m_app;
+    testsupport::RecordingMessageSink m_messages;
+};
+
+} // namespace apptest

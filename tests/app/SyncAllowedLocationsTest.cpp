@@ -1,0 +1,182 @@
+#include "app/Action.h"
+#include "platform/db/DBStatement.h"
+#include "store/LocObject.h"
+#include "store/TavObject.h"
+#include "tests/app/AppFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace apptest {
+namespace {
+
+TEST(TavConnectStringTest, ADriverKeywordMakesAWholeConnectString)
+{
+    struct Case {
+        const char16_t* dsn;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"TavOne", u"DSN=TavOne"},
+        {u"Driver=SQLite3;Database=/x.db", u"Driver=SQLite3;Database=/x.db"},
+        {u"DRIVER={FreeTDS};Server=a", u"DRIVER={FreeTDS};Server=a"},
+        {u"Server=a; driver = PostgreSQL", u"Server=a; driver = PostgreSQL"},
+        {u"MyDriverSource", u"DSN=MyDriverSource"},
+        {u"Drivers=x", u"DSN=Drivers=x"},
+        {u"", u"DSN="},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMerivaneApp::MakeTavConnectString(c.dsn), CString(c.expected)) << CString(c.dsn);
+}
+
+// Three Tav databases, each a SQLite file with its AllowedLocations table, reached through data
+// source names of a temporary odbc.ini (the driver reads it once per process, so it is written
+// before the first connection).
+class TavDatabases : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_dir = std::make_unique<testsupport::TempDir>();
+        std::ofstream ini(m_dir->File("odbc.ini"));
+        for (int i = 1; i <= 3; ++i)
+            ini << "[MerivaneTav" << i << "]\nDriver=SQLite3\nDatabase=" << File(i) << "\n\n";
+        ini.close();
+        setenv("ODBCINI", m_dir->File("odbc.ini").c_str(), 1);
+    }
+    void TearDown() override { m_dir.reset(); }
+
+    static std::string File(int i) { return s_pThis->m_dir->File("tav" + std::to_string(i) + ".db"); }
+    static TavDatabases* s_pThis;
+
+private:
+    std::unique_ptr<testsupport::TempDir> m_dir;
+};
+
+TavDatabases* TavDatabases::s_pThis = static_cast<TavDatabases*>(
+    ::testing::AddGlobalTestEnvironment((TavDatabases::s_pThis = new TavDatabases, TavDatabases::s_pThis)));
+
+class SyncTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (int i = 1; i <= 3; ++i) {
+            CDatabase db;
+            db.OpenEx(DsnOf(i), CDatabase::noOdbcDialog);
+            db.ExecuteSQL(u"DROP TABLE IF EXISTS AllowedLocations");
+            db.ExecuteSQL(u"CREATE TABLE AllowedLocations (LocationID INTEGER, LocationName VARCHAR(50), "
+                          u"ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)");
+            CTavObject tav;
+            tav.m_strName.Format(u"Tav %d", i);
+            tav.m_strDSN.Format(u"MerivaneTav%d", i);
+            ASSERT_TRUE(m_app.ApplyTavObject(tav));
+            m_tavIDs[i] = tav.m_nID;
+        }
+        // The Tavs' own undo actions are of no interest here.
+        for (CAction* pAction : m_app.m_arrActions)
+            delete pAction;
+        m_app.m_arrActions.clear();
+        m_app.m_nUndoCursor = 0;
+    }
+
+    static CString DsnOf(int i)
+    {
+        CString s;
+        s.Format(u"DSN=MerivaneTav%d", i);
+        return s;
+    }
+
+    // The rows of AllowedLocations in Tav database i, as "id|name|computer|cati|supervisor".
+    std::vector<std::string> Rows(int i)
+    {
+        CDatabase db;
+        db.OpenEx(DsnOf(i), CDatabase::noOdbcDialog);
+        CDBStatement statement(db);
+        statement.Execute(u"SELECT LocationID, LocationName, ComputerName, CatiUse, SupervisorUse FROM AllowedLocations");
+        std::vector<std::string> rows;
+        while (statement.Fetch()) {
+            std::string row;
+            for (int c = 0; c < 5; ++c)
+                row += (c ? "|" : "") + statement.GetValue(c).AsText().ToUtf8();
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    CString TavList(std::initializer_list<int> tavs)
+    {
+        CString list;
+        for (int i : tavs) {
+            if (!list.IsEmpty())
+                list += u",";
+            CString id;
+            id.Format(u"%ld", m_tavIDs[i]);
+            list += id;
+        }
+        return list;
+    }
+
+    LONG m_tavIDs[4] = {};
+};
+
+TEST_P(SyncTest, ALocationsRowsFollowItsTavList)
+{
+    CLocObject loc;
+    loc.m_strName = u"O'Brien's desk";
+    loc.m_strComputerName = u"PC-7";
+    loc.m_bCatiUse = TRUE;
+    loc.m_bSupervisorUse = FALSE;
+    loc.m_strTavIDs = TavList({1, 2});
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+    const std::string row = std::to_string(loc.m_nID) + "|O'Brien's desk|PC-7|1|0";
+    EXPECT_EQ(Rows(1), std::vector<std::string>{row});
+    EXPECT_EQ(Rows(2), std::vector<std::string>{row});
+    EXPECT_TRUE(Rows(3).empty());
+
+    loc.m_strTavIDs = TavList({2, 3});
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+    EXPECT_TRUE(Rows(1).empty());
+    EXPECT_EQ(Rows(2), std::vector<std::string>{row});
+    EXPECT_EQ(Rows(3), std::vector<std::string>{row});
+
+    loc.m_bDeleted = true;
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+    EXPECT_TRUE(Rows(2).empty());
+    EXPECT_TRUE(Rows(3).empty());
+
+    // Undoing the deletion writes the rows again.
+    m_app.OnEditUndo();
+    EXPECT_EQ(Rows(2), std::vector<std::string>{row});
+    EXPECT_EQ(Rows(3), std::vector<std::string>{row});
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_P(SyncTest, AnUnreachableTavShowsItsMessageAndTheOthersAreStillWritten)
+{
+    CTavObject broken;
+    broken.m_strName = u"Broken";
+    broken.m_strDSN = u"NoSuchMerivaneSource";
+    ASSERT_TRUE(m_app.ApplyTavObject(broken));
+    CLocObject loc;
+    loc.m_strName = u"Desk";
+    CString list;
+    list.Format(u"%ld,%s", broken.m_nID, TavList({3}));
+    loc.m_strTavIDs = list;
+    EXPECT_TRUE(m_app.ApplyLocObject(loc));
+    EXPECT_EQ(Rows(3).size(), 1u);
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    const CString& text = m_messages.Messages()[0].text;
+    EXPECT_EQ(text.Find(u"Database error '"), 0) << text;
+    EXPECT_NE(text.Find(u"' in CLocPage::OnApply"), -1) << text;
+}
+
+INSTANTIATE_DATABASE_TEST(SyncTest);
+
+} // namespace
+} // namespace apptest
