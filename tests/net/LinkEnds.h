@@ -9,10 +9,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The server end: chooses encryption and compression, answers GSTART and GENDSE, records
