@@ -1,5 +1,7 @@
 #include "store/DBase.h"
 
+#include "store/SchemaRunner.h"
+
 #include "platform/base/MessageBox.h"
 #include "platform/base/OleDateTime.h"
 #include "platform/db/DBException.h"
@@ -810,4 +812,20 @@ void CDBase::RunSQL(const CString& sql, const CString& context, CStringArray& me
         m_db.ExecuteSQL(sql, messages);
         return true;
     });
+}
+
+void CDBase::RunSchemaScript(const CString& strScript, const CString& context, CStringArray* pMessages)
+{
+    CStringArray ignored;
+    CStringArray& messages = pMessages ? *pMessages : ignored;
+    if (m_db.IsOpen() && m_db.GetDialect() != DBDialect::SQLServer) {
+        Guarded(context.GetString(), [&] {
+            CSchemaRunner runner(m_db);
+            runner.Run(strScript);
+            messages.Append(runner.GetMessages());
+            return true;
+        });
+        return;
+    }
+    RunSQL(strScript, context, messages);
 }
