@@ -75,10 +75,6 @@ void CMerivaneApp::OnUpdateEditRedo(CCmdUI* pCmdUI)
     pCmdUI->Enable(CanRedo());
 }
 
-void CMerivaneApp::QueueDelayedMessage(WORD, DWORD)
-{
-}
-
 #define MERIVANE_NOTIFY(NAME, TYPE)                                                                    \
     void CMerivaneApp::NAME(LONG nID)                                                                  \
     {                                                                                                  \

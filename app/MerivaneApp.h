@@ -1,9 +1,12 @@
-// CMerivaneApp: the program's one application object. This file holds its role as the edit
-// controller of every record type: one apply function a type, the undo list with its cursor, the
-// registrations of the open overviews and the allowed-location sync to the Tav databases.
+// CMerivaneApp: the program's one application object. It starts the program (main database,
+// schema repair, settings import, server link, main frame) and ends it; it is the edit controller
+// of every record type (one apply function a type, the undo list with its cursor, the
+// registrations of the open overviews, the allowed-location sync to the Tav databases); and it
+// owns the queue of delayed server notifications and the close sequence.
 #pragma once
 
 #include "app/RecordOverview.h"
+#include "net/NQSocketOwner.h"
 #include "app/RecordType.h"
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -14,9 +17,19 @@
 // Edit menu commands, with the ids of the original platform.
 constexpr UINT ID_EDIT_UNDO = 57643;
 constexpr UINT ID_EDIT_REDO = 57644;
+// File "&Terminate Now": ends the program without asking the server.
+constexpr UINT ID_TERMINATE_NOW = 32817;
+// The main frame's one-second timer that sends the due notifications and finishes a close.
+constexpr UINT_PTR IDT_DELAYED_MESSAGES = 101;
+// The main frame's resources (menu, title string "Merivane").
+constexpr UINT IDR_MAINFRAME = 128;
+// "Windows sockets initialization failed."
+constexpr UINT IDS_SOCKETS_INIT_FAILED = 104;
 
 class CCmdUI;
 class CAction;
+class CDelayedMessage;
+class CDBase;
 class CNQSocket;
 class CTavObject;
 class CDIDObject;
@@ -30,12 +43,42 @@ class CExternalDiallerObject;
 class CWebBoxObject;
 class CWebBoxVarDidObject;
 
-class CMerivaneApp : public CWinApp {
+class CMerivaneApp : public CWinApp, public INQSocketOwner {
 public:
     CMerivaneApp();
     ~CMerivaneApp() override;
     CMerivaneApp(const CMerivaneApp&) = delete;
     CMerivaneApp& operator=(const CMerivaneApp&) = delete;
+
+    // Start-up: connect string, the load passes (the schema script once when a load fails), the
+    // one-time settings import, the server link, the main frame. FALSE ends the program.
+    BOOL InitInstance() override;
+    // Frees the caches, the undo list, the queue and the link.
+    int ExitInstance() override;
+    // A new link and the modal connection dialog; true when the dialog ended with OK.
+    bool ConnectToServer();
+    // Brings the main database's schema up to the embedded script (on its own connection).
+    void RunCreateAndCheckScript();
+    // Copies the settings of older versions from the configuration store into the general
+    // settings, once.
+    void MigrateRegistrySettings();
+    int GetOSType() const { return m_nOSType; }
+
+    // The main frame's timer tick: sends at most one due notification, and destroys the frame
+    // when a close was allowed.
+    void OnDelayedMessageTimer();
+    // Every close request of the main frame. Closes at once without an accepted server link,
+    // otherwise asks the server ("GENDSE") and waits for its answer.
+    void RequestClose();
+    // The server's answer to the close question (true: close on the next tick).
+    void SetCloseReady(bool bReady) override;
+    // Records which overviews are open into the general settings and saves them all.
+    void SaveViewSettings();
+    // The link lost its connection (and deleted itself): a new link and the connection dialog,
+    // from the event loop; the program ends when that does not succeed.
+    void ReconnectOrTerminate() override;
+    // Hands one notification to the link's sender for its type; nothing without a link.
+    void SendDelayedMessage(CDelayedMessage& message);
 
     // Each writes the caller's working copy to the main database (a new record gets its id), pushes
     // an undo action, brings the cache up to date, updates the open overviews and queues the
@@ -88,12 +131,25 @@ public:
 
     // Whether a server link object exists (notifications are queued only then).
     virtual bool HasLinkObject() const { return m_pSocket != nullptr; }
-    // Creates and inserts a notification into the queue.
+    // Creates a notification due after the "Message Delay" setting and inserts it into the queue
+    // behind every notification due no later.
     virtual void QueueDelayedMessage(WORD nType, DWORD nID);
+    // Milliseconds of the monotonic clock (tests set their own).
+    virtual ULONGLONG GetNowTick() const;
 
     CNQSocket* m_pSocket = nullptr;
     CString m_strMainConnect;
     bool m_bServerMode = false;
+    bool m_bCloseReady = false;
+    bool m_bCloseRequested = false;
+    bool m_bShowComputerNames = false;
+    // The notification queue, owned, in ascending order of due time.
+    std::vector<CDelayedMessage*> m_arrDelayedMessages;
+    // The location remembered by Copy for Paste.
+    LONG m_nCopiedLocationID = -1;
+    LONG m_nCopiedKind = -1;
+    // 0: the family of the original platform the program was written for; kept for its callers.
+    int m_nOSType = 0;
 
     // The undo list, owned, and the number of actions that can be undone.
     std::vector<CAction*> m_arrActions;
@@ -111,10 +167,22 @@ public:
     IRecordOverview* m_pWebBoxView = nullptr;
     IRecordOverview* m_pWebBoxVarDidView = nullptr;
 
+protected:
+    // Runs the connection dialog for the current link; IDOK or IDCANCEL.
+    virtual INT_PTR RunConnectionDialog();
+    // Creates the main frame (hidden); FALSE when it cannot be loaded.
+    virtual BOOL CreateMainFrame();
+
 private:
     template <class T>
     bool ApplyRecord(T& record);
     void DeleteAllActions();
+    // One load pass: all eleven loads in their order, each run even after a failure.
+    bool LoadAll(CDBase& db);
+    // A fresh link object in m_pSocket with its socket created.
+    void CreateLink();
+    // True while the connection dialog runs: a link lost then is replaced for the dialog.
+    bool m_bConnecting = false;
 };
 
 // The one application object (NULL before it is built and after it is destroyed).

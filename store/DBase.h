@@ -32,7 +32,7 @@ constexpr UINT IDS_UPGRADE_FIRST = 62600; // "Please upgrade first to a version 
 class CDBase {
 public:
     // The connect string every CDBase opens; the application sets it at start-up from
-    // GetMainDatabaseConnect.
+    // GetMainDatabaseConnect, which is also what it is before.
     static void SetConnectString(const CString& strConnect);
     static const CString& GetConnectString();
 
@@ -85,6 +85,10 @@ public:
     void RunSQL(const CString& sql, const CString& context);
     // The same, collecting the server's informational messages (PRINT) into messages.
     void RunSQL(const CString& sql, const CString& context, CStringArray& messages);
+    // Brings the schema up to the schema script strScript: SQL Server runs the script itself as
+    // one batch (RunSQL); SQLite and PostgreSQL apply its declarations through the schema runner.
+    // Failures show message 150 or 154 with context; the printed lines go to pMessages.
+    void RunSchemaScript(const CString& strScript, const CString& context, CStringArray* pMessages = nullptr);
 
     CDatabase m_db;
     BYTE m_bOpen;
