@@ -1,8 +1,8 @@
 #include "net/AsyncSocketEx.h"
 
 #include "platform/base/Exception.h"
-#include "platform/base/Utf.h"
 #include "platform/crypt/CryptKey.h"
+#include "platform/sys/CodePage.h"
 #include "store/StaticTools.h"
 
 #include <algorithm>
@@ -24,16 +24,28 @@ constexpr char16_t kEscapedEmpty = 0x0008;
 constexpr char16_t kEscapedSpace = 0x000C;
 constexpr char16_t kEscapedCR = 0x0007;
 
-// The 8-bit text of the line stream is the system code page, UTF-8 on this platform.
+// The 8-bit text of the line stream is in the system's ANSI code page.
 std::string EncodeAnsi(const CString& text)
 {
-    return Utf::Utf16ToUtf8(text.Str());
+    if (text.IsEmpty())
+        return std::string();
+    int size = WideCharToMultiByte(CP_ACP, 0, text.GetString(), text.GetLength(), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_ACP, 0, text.GetString(), text.GetLength(), bytes.data(), size, nullptr, nullptr);
+    return bytes;
 }
 
 CString DecodeAnsi(const BYTE* data, int length)
 {
-    return CString(
-        Utf::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(length))));
+    if (length <= 0)
+        return CString();
+    LPCSTR source = reinterpret_cast<LPCSTR>(data);
+    int size = MultiByteToWideChar(CP_ACP, 0, source, length, nullptr, 0);
+    std::u16string text(static_cast<size_t>(size > 0 ? size : 0), u'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_ACP, 0, source, length, text.data(), size);
+    return CString(std::move(text));
 }
 
 CString DecodeUtf16(const BYTE* data, int length)
