@@ -2,12 +2,12 @@
 // commands.
 #include "net/AsyncSocketEx.h"
 
-#include "net/LinkSettings.h"
 #include "net/PassPhrase.h"
 #include "platform/base/Exception.h"
 #include "platform/base/SystemTime.h"
 #include "platform/crypt/CryptKey.h"
 #include "platform/sys/ComputerName.h"
+#include "platform/sys/ConfigStore.h"
 #include "platform/sys/LocalTime.h"
 #include "platform/sys/Thread.h"
 #include "store/StaticTools.h"
@@ -312,7 +312,10 @@ bool CAsyncSocketEx::GetIdentity(CString& identity)
     CString computer;
     if (!GetComputerName(computer))
         return false;
-    identity.Format(u"%s\\%s", LinkSettings::GetDomain(), computer);
+    // The domain is configured ([NQSocket] Domain); without one the identity is "\\COMPUTER".
+    CString domain;
+    CConfigStore::ReadString(u"NQSocket", u"Domain", domain);
+    identity.Format(u"%s\\%s", domain, computer);
     return true;
 }
 

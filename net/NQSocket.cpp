@@ -1,9 +1,9 @@
 #include "net/NQSocket.h"
 
-#include "net/LinkSettings.h"
 #include "net/NQSocketOwner.h"
 #include "net/PassPhrase.h"
 #include "res/StringTable.h"
+#include "store/GeneralSettings.h"
 #include "store/StaticTools.h"
 
 CNQSocket::CNQSocket()
@@ -13,15 +13,12 @@ CNQSocket::CNQSocket()
     m_bUnicode = false;
     m_wTerminatorSize = 1;
     m_bAuthorised = false;
-    m_strInputTracePath = LinkSettings::GetInputTracePath();
-    m_strOutputTracePath = LinkSettings::GetOutputTracePath();
+    m_strInputTracePath = GetInputTracePath();
+    m_strOutputTracePath = GetOutputTracePath();
     std::string passPhrase;
-    if (!LinkSettings::GetPassPhrase(passPhrase)) {
+    if (UINT problem = ReadLinkPassPhrase(passPhrase)) {
         m_bError = true;
-        m_strError = LoadResString(IDS_NQ_PASSPHRASE_MISSING);
-    } else if (!IsValidPassPhrase(passPhrase)) {
-        m_bError = true;
-        m_strError = LoadResString(IDS_NQ_PASSPHRASE_INVALID);
+        m_strError = LoadResString(problem);
     } else {
         SetPassPhrase(passPhrase);
         m_bPassPhraseUsable = true;
@@ -73,8 +70,8 @@ bool CNQSocket::ConnectToHost()
         SetLastError(WSAEINVAL);
         return false;
     }
-    CString host = LinkSettings::GetRemoteHost();
-    LONG port = LinkSettings::GetRemotePort();
+    CString host = GetRemoteHost();
+    LONG port = GetRemotePort();
     return Connect(host, static_cast<UINT>(port)) != FALSE;
 }
 

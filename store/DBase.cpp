@@ -27,6 +27,7 @@
 #include "store/QryTAVs.h"
 #include "store/QryWebBoxes.h"
 #include "store/QryWebBoxVarDids.h"
+#include "store/Registry.h"
 #include "store/StaticTools.h"
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
@@ -39,9 +40,10 @@
 
 namespace {
 
+// Until the application hands over its connect string, the configured one.
 CString& ConnectString()
 {
-    static CString s_strConnect = u"DSN=Halvorn_Merivane";
+    static CString s_strConnect = GetMainDatabaseConnect();
     return s_strConnect;
 }
 
@@ -68,47 +70,6 @@ CString ConnectPassword(const CString& connect)
             return part.Mid(eq + 1);
     }
     return CString();
-}
-
-DBTIMESTAMP ToTimestamp(const COleDateTime& dt)
-{
-    DBTIMESTAMP t;
-    if (dt.GetStatus() != COleDateTime::valid)
-        return t;
-    t.year = static_cast<SHORT>(dt.GetYear());
-    t.month = static_cast<USHORT>(dt.GetMonth());
-    t.day = static_cast<USHORT>(dt.GetDay());
-    t.hour = static_cast<USHORT>(dt.GetHour());
-    t.minute = static_cast<USHORT>(dt.GetMinute());
-    t.second = static_cast<USHORT>(dt.GetSecond());
-    return t;
-}
-
-COleDateTime FromTimestamp(const DBTIMESTAMP& t)
-{
-    COleDateTime dt;
-    if (t.IsNull()) {
-        dt.SetStatus(COleDateTime::null);
-        return dt;
-    }
-    dt.SetDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return dt;
-}
-
-// The date value of a setting (m_dtValue, or m_dtDefault when bDefault), while the settings
-// code brings its date fields; a setting class without them has no date to store.
-template <class S> COleDateTime SettingDate(const S& setting, bool bDefault)
-{
-    if constexpr (requires { setting.m_dtValue; })
-        return bDefault ? setting.m_dtDefault : setting.m_dtValue;
-    else
-        return COleDateTime();
-}
-
-template <class S> void SetSettingDate(S& setting, const COleDateTime& value)
-{
-    if constexpr (requires { setting.m_dtValue; })
-        setting.m_dtValue = value;
 }
 
 // Opens Q filtered on nID, then deletes the row (bDelete) or adds or edits it with fill, and
@@ -765,7 +726,7 @@ BOOL CDBase::GetGeneralSettingsMap()
                 p->m_bUseDefault = 0;
                 break;
             case GST_DATETIME:
-                SetSettingDate(*p, FromTimestamp(rs.m_dtDateTimeValue));
+                p->m_dtValue = rs.m_dtDateTimeValue;
                 p->m_bUseDefault = 0;
                 break;
             default:
@@ -809,7 +770,7 @@ BOOL CDBase::SaveGeneralSetting(CGeneralSetting& setting)
                     rs.SetFieldDirty(&rs.m_strStringValue);
                     break;
                 case GST_DATETIME:
-                    rs.m_dtDateTimeValue = ToTimestamp(SettingDate(setting, bDefault));
+                    rs.m_dtDateTimeValue = bDefault ? setting.m_dtDefault : setting.m_dtValue;
                     rs.SetFieldDirty(&rs.m_dtDateTimeValue);
                     break;
                 default:

@@ -32,7 +32,7 @@ constexpr UINT IDS_UPGRADE_FIRST = 62600; // "Please upgrade first to a version 
 class CDBase {
 public:
     // The connect string every CDBase opens; the application sets it at start-up from
-    // GetMainDatabaseConnect.
+    // GetMainDatabaseConnect, which is also what it is before.
     static void SetConnectString(const CString& strConnect);
     static const CString& GetConnectString();
 

@@ -1,5 +1,7 @@
 #include "store/GeneralSettings.h"
 
+#include "store/LockScope.h"
+
 #include <memory>
 
 namespace {
@@ -39,10 +41,14 @@ bool IsSameDate(const COleDateTime& a, const COleDateTime& b)
 
 SettingPtr GetSettingPtr(LONG nID, bool bLockNow, bool bReadOnly)
 {
-    CGeneralSetting* pSetting = CGeneralSetting::m_Map.GetAt(nID);
-    // Add keeps a setting that another thread added meanwhile and gives it back.
-    if (!pSetting)
-        pSetting = CGeneralSetting::m_Map.Add(new CGeneralSetting(nID));
+    CGeneralSetting* pSetting = nullptr;
+    {
+        // Look up and add under one write hold, so that two callers cannot both add the setting.
+        CLockScope hold(CGeneralSetting::m_Map.m_Lock, true);
+        pSetting = CGeneralSetting::m_Map.GetAt(nID);
+        if (!pSetting)
+            pSetting = CGeneralSetting::m_Map.Add(new CGeneralSetting(nID));
+    }
     return SettingPtr(pSetting, bReadOnly, bLockNow, INFINITE);
 }
 

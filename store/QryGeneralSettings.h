@@ -21,5 +21,5 @@ public:
     LONG m_nID = 0;
     LONG m_nValue = 0;
     CString m_strStringValue;
-    DBTIMESTAMP m_dtDateTimeValue;
+    COleDateTime m_dtDateTimeValue;
 };

@@ -289,8 +289,13 @@ LONGLONG CZipArchive::ReadEntry(BYTE* buffer, DWORD count)
                 break;
             const DWORD n = static_cast<DWORD>(std::min<ULONGLONG>(READ_BUFFER, m_compressedLeft));
             const LONGLONG got = ReadAt(m_nextCompressed, m_readBuffer.get(), n);
-            if (got <= 0) {
+            if (got < 0) {
                 failed = true;
+                break;
+            }
+            if (got == 0) {
+                // The source ends inside the entry's data: a truncated archive.
+                m_damaged = true;
                 break;
             }
             m_nextCompressed += static_cast<ULONGLONG>(got);

@@ -109,7 +109,7 @@ DWORD ZipWriter::Create(INT_PTR location, DWORD length, DWORD kind)
     }
     case ZIPLOC_FILENAME: {
         const char16_t* path = reinterpret_cast<const char16_t*>(location);
-        if (!path || !*path)
+        if (!path)
             return ZIPRES_ARGUMENTS;
         m_output = FdCreateWrite(CString(path), false);
         if (m_output < 0)
@@ -294,7 +294,7 @@ DWORD ZipWriter::OpenSource(INT_PTR source, DWORD length, DWORD kind)
     switch (kind) {
     case ZIPLOC_FILENAME: {
         const char16_t* path = reinterpret_cast<const char16_t*>(source);
-        if (!path || !*path)
+        if (!path)
             return ZIPRES_ARGUMENTS;
         const int fd = FdOpenRead(CString(path));
         if (fd < 0)

@@ -58,6 +58,40 @@ void RFX_Date(CFieldExchange* pFX, const char16_t* szName, DBTIMESTAMP& value, D
     pFX->AddField(std::move(f));
 }
 
+void RFX_Date(CFieldExchange* pFX, const char16_t* szName, COleDateTime& value, DWORD flags)
+{
+    CFieldInfo f;
+    f.m_strName = szName;
+    f.m_kind = CDBValue::Timestamp;
+    f.m_dwFlags = flags;
+    f.m_pValue = &value;
+    f.m_pfnLoad = [](void* p, CDBValue& v) {
+        COleDateTime& dt = *static_cast<COleDateTime*>(p);
+        DBTIMESTAMP t = v.AsTimestamp();
+        if (t.IsNull()) {
+            dt = COleDateTime();
+            dt.SetStatus(COleDateTime::null);
+        } else {
+            dt.SetDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
+        }
+    };
+    f.m_pfnStore = [](const void* p) {
+        const COleDateTime& dt = *static_cast<const COleDateTime*>(p);
+        DBTIMESTAMP t;
+        if (dt.GetStatus() == COleDateTime::valid) {
+            t.year = static_cast<SHORT>(dt.GetYear());
+            t.month = static_cast<USHORT>(dt.GetMonth());
+            t.day = static_cast<USHORT>(dt.GetDay());
+            t.hour = static_cast<USHORT>(dt.GetHour());
+            t.minute = static_cast<USHORT>(dt.GetMinute());
+            t.second = static_cast<USHORT>(dt.GetSecond());
+        }
+        return CDBValue(t);
+    };
+    f.m_pfnReset = [](void* p) { *static_cast<COleDateTime*>(p) = COleDateTime(); };
+    pFX->AddField(std::move(f));
+}
+
 CRecordset::CRecordset(CDatabase* pDatabase)
     : m_pDatabase(pDatabase)
 {

@@ -6,6 +6,7 @@
 // CDBException.
 #pragma once
 
+#include "platform/base/OleDateTime.h"
 #include "platform/db/DBValue.h"
 
 #include <memory>
@@ -52,6 +53,9 @@ void RFX_Long(CFieldExchange* pFX, const char16_t* szName, LONG& value, DWORD fl
 void RFX_Text(CFieldExchange* pFX, const char16_t* szName, CString& value, int nMaxLength = 0, DWORD flags = 0);
 void RFX_Bool(CFieldExchange* pFX, const char16_t* szName, BOOL& value, DWORD flags = 0);
 void RFX_Date(CFieldExchange* pFX, const char16_t* szName, DBTIMESTAMP& value, DWORD flags = 0);
+// A date-time into the program's date type: NULL loads as a null date, a date that is not valid
+// is written as NULL. Whole seconds.
+void RFX_Date(CFieldExchange* pFX, const char16_t* szName, COleDateTime& value, DWORD flags = 0);
 
 class CRecordset {
 public:

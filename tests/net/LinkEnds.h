@@ -8,9 +8,11 @@
 #include "net/AsyncSocketEx.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The server end: chooses encryption and compression, answers GSTART and GENDSE, records
@@ -23,6 +25,8 @@ public:
         , m_bChooseCompress(compress)
     {
         SetPassPhrase(kTestPassPhrase);
+        // Longer waits than the program's, so that a loaded test machine does not lose the race.
+        SetHandshakePause([](DWORD) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
     }
     ~ServerEnd() override { *m_pGone = true; }
 

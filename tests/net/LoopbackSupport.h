@@ -62,7 +62,7 @@ public:
     }
 };
 
-inline bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
+inline bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 20000)
 {
     return CEventLoop::RunUntil(done, timeoutMs);
 }

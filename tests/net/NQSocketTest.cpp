@@ -1,11 +1,16 @@
 // The server link's commands over a scripted transport: GSTART, GENDSE, STATIS, the reload
 // lines and the senders, and a pass phrase that is missing or malformed.
 #include "LinkConfig.h"
+#include "LoopbackSupport.h"
+#include "platform/sys/ComputerName.h"
 #include "res/StringTable.h"
 #include "ScriptedTransport.h"
+#include "store/GeneralSettings.h"
 #include "TestLink.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -155,4 +160,78 @@ TEST(NQSocket, AMissingOrMalformedPassPhraseStopsTheLink)
     LinkConfig good = LinkConfig::WithPassPhrase();
     TestLink link;
     EXPECT_FALSE(link.HasError());
+}
+
+TEST(NQSocket, AFailedHandshakeStillAsksToStart)
+{
+    LinkFixture f;
+    int pauses = 0;
+    f.link->SetHandshakePause([&](DWORD) { ++pauses; });
+    f.link->OnConnect(0);
+    EXPECT_EQ(pauses, 60);
+    EXPECT_EQ(f.link->GetHandshakeState(), HS_FAILED);
+    EXPECT_FALSE(f.link->IsEncrypting());
+    const std::string& sent = f.transport.Sent();
+    ASSERT_GT(sent.size(), 7u);
+    // The handshake line went out encrypted; "GSTART" under the defaults, in clear.
+    EXPECT_EQ(sent.substr(sent.size() - 7), "GSTART\r");
+    EXPECT_EQ(sent.find("CNPROP"), std::string::npos);
+}
+
+TEST(NQSocket, ConnectErrorsGiveNoHandshake)
+{
+    LinkFixture f;
+    f.link->OnConnect(WSAECONNREFUSED);
+    EXPECT_EQ(f.transport.Sent(), "");
+    EXPECT_EQ(f.link->GetHandshakeState(), HS_NONE);
+}
+
+TEST(NQSocket, ConnectsToTheHostAndPortOfTheSettings)
+{
+    LinkConfig config = LinkConfig::WithPassPhrase();
+    // The port setting is bounded to 1..32768: listen on a free port within.
+    Listener listener;
+    UINT port = 0;
+    for (UINT candidate = 23000 + static_cast<UINT>(std::rand() % 5000); candidate < 32768 && port == 0; ++candidate) {
+        if (listener.Create(candidate, SOCK_STREAM, 63, u"127.0.0.1") && listener.Listen())
+            port = candidate;
+    }
+    ASSERT_NE(port, 0u);
+    RecordingSocket accepted;
+    listener.accept = [&](Listener& l) { l.Accept(accepted); };
+    SetSettingString(GS_REMOTE_HOST, u"127.0.0.1", false);
+    SetSettingLong(GS_REMOTE_PORT, static_cast<LONG>(port), false);
+
+    RecordingOwner owner;
+    std::unique_ptr<TestLink> link = std::make_unique<TestLink>();
+    link->SetHandshakePause([](DWORD) {});
+    ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
+    if (!link->ConnectToHost()) {
+        EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+    }
+    // No handshake answer from this peer: after the passes the link asks to start in clear.
+    ASSERT_TRUE(WaitFor([&] {
+        return accepted.received.size() >= 7 && accepted.received.substr(accepted.received.size() - 7) == "GSTART\r";
+    }));
+    EXPECT_EQ(link->GetHandshakeState(), HS_FAILED);
+    SetSettingLong(GS_REMOTE_PORT, 904, false);
+}
+
+TEST(NQSocket, IdentityNamesTheConfiguredDomain)
+{
+    CString computer;
+    ASSERT_TRUE(GetComputerName(computer));
+    EXPECT_LE(computer.GetLength(), 15);
+    EXPECT_EQ(computer, CString(computer).MakeUpper());
+    EXPECT_EQ(computer.Find(u'.'), -1);
+    {
+        LinkConfig config("[NQSocket]\nDomain=ACME\n");
+        CString identity;
+        ASSERT_TRUE(CAsyncSocketEx::GetIdentity(identity));
+        EXPECT_EQ(identity, u"ACME\\" + computer);
+    }
+    LinkConfig none(nullptr);
+    CString identity;
+    ASSERT_TRUE(CAsyncSocketEx::GetIdentity(identity));
+    EXPECT_EQ(identity, u"\\" + computer);
 }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -67,6 +69,7 @@ TEST_P(WireTest, BothEndsAndTheWireAgree)
     bool destroyed = false;
     std::unique_ptr<TestLink> owned = std::make_unique<TestLink>(c.unicode, &destroyed);
     TestLink* link = owned.get();
+    link->SetHandshakePause([](DWORD) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
     ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
     link->Connect(u"127.0.0.1", relay->Port());
     ASSERT_TRUE(WaitFor([&] { return link->IsAuthorised(); }, 10000));

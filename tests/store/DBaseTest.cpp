@@ -676,6 +676,26 @@ TEST_P(DBaseTest, SettingReadingItsDefaultWritesTheDefault)
     EXPECT_EQ(Query(u"SELECT COUNT(*) FROM [GeneralSettings] WHERE [ID] = 7").AsLong(), 0);
 }
 
+TEST_P(DBaseTest, DateSettingsRoundTrip)
+{
+    // No defined setting has the date type: an unknown id made into one stands in for it.
+    CGeneralSetting stamp(40);
+    stamp.m_nType = GST_DATETIME;
+    stamp.m_bUseDefault = 0;
+    stamp.m_dtValue = COleDateTime(2023, 12, 31, 22, 15, 0);
+    CDBase db;
+    ASSERT_TRUE(db.SaveGeneralSetting(stamp));
+    CDBValue stored = Query(u"SELECT [DateTimeValue] FROM [GeneralSettings] WHERE [ID] = 40");
+    EXPECT_EQ(stored.AsTimestamp().year, 2023);
+    EXPECT_EQ(stored.AsTimestamp().hour, 22);
+    EXPECT_EQ(stored.AsTimestamp().minute, 15);
+    // While it reads its default, the default is written.
+    stamp.m_bUseDefault = 1;
+    stamp.m_dtDefault = COleDateTime(2000, 1, 1, 8, 0, 0);
+    ASSERT_TRUE(db.SaveGeneralSetting(stamp));
+    EXPECT_EQ(Query(u"SELECT [DateTimeValue] FROM [GeneralSettings] WHERE [ID] = 40").AsTimestamp().year, 2000);
+}
+
 INSTANTIATE_DATABASE_TEST(DBaseTest);
 
 } // namespace

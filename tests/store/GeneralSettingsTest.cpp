@@ -4,6 +4,8 @@
 #include "store/GeneralSettings.h"
 
 #include <climits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -201,6 +203,22 @@ TEST_F(GeneralSettings, GetSettingPtrLocksAsAskedAndNeverComesBackNull)
         EXPECT_FALSE(again.IsLocked());
     }
     EXPECT_FALSE(CGeneralSetting::m_Map.GetAt(GS_REMOTE_PORT)->GetLock()->IsHeldByThisThread());
+}
+
+TEST_F(GeneralSettings, FirstAccessFromManyThreadsCreatesOneSettingAndKeepsItsValue)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([t] {
+            if (t == 0)
+                SetSettingLong(GS_MESSAGE_DELAY, 42, false);
+            else
+                GetMessageDelay();
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(CGeneralSetting::m_Map.GetCount(), 1);
+    EXPECT_EQ(GetMessageDelay(), 42);
 }
 
 TEST_F(GeneralSettings, DeleteSettingFlagsOnlyCachedSettings)

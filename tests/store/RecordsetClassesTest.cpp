@@ -140,6 +140,34 @@ TEST_P(RecordsetClassesTest, TextsWiderThanTheirColumnAreRefused)
     EXPECT_NO_THROW(rs.Update());
 }
 
+TEST_P(RecordsetClassesTest, SettingDatesRoundTripAndNullStaysNull)
+{
+    CQryGeneralSettings rs(&m_db);
+    rs.SetFilterID(-1);
+    rs.Open();
+    rs.AddNew();
+    rs.m_nID = 1;
+    rs.m_dtDateTimeValue = COleDateTime(2024, 2, 29, 23, 59, 58);
+    rs.Update();
+    rs.AddNew();
+    rs.m_nID = 2;
+    rs.m_dtDateTimeValue.SetStatus(COleDateTime::null);
+    rs.Update();
+    rs.AddNew();
+    rs.m_nID = 3;
+    rs.m_dtDateTimeValue.SetStatus(COleDateTime::invalid);
+    rs.Update();
+
+    rs.SetFilterID(1);
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.m_dtDateTimeValue, COleDateTime(2024, 2, 29, 23, 59, 58));
+    for (LONG id : { 2, 3 }) {
+        rs.SetFilterID(id);
+        ASSERT_FALSE(rs.IsEOF());
+        EXPECT_EQ(rs.m_dtDateTimeValue.GetStatus(), COleDateTime::null);
+    }
+}
+
 INSTANTIATE_DATABASE_TEST(RecordsetClassesTest);
 
 } // namespace

@@ -63,7 +63,7 @@ TEST_P(SchemaScriptRecordsetTest, DefaultRowsLoadThroughTheRecordsets)
     ASSERT_FALSE(settings.IsEOF());
     EXPECT_EQ(settings.m_nID, 1);
     EXPECT_EQ(settings.m_nValue, 1);
-    EXPECT_TRUE(settings.m_dtDateTimeValue.IsNull());
+    EXPECT_EQ(settings.m_dtDateTimeValue.GetStatus(), COleDateTime::null);
 }
 
 TEST_P(SchemaScriptRecordsetTest, NewRowsGetTheirKeysAndTheirDefaults)

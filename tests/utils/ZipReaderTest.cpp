@@ -599,6 +599,11 @@ TEST(ZipReader, BadCrcsAndSizesAreReportedAsCorrupt)
                 Put32(d.archive, d.central + 24, 30000);
                 Put32(d.archive, d.local + 22, 30000);
             } },
+        { "stored sizes past the end of the archive", "s.zip",
+            [](Damaged& d) {
+                for (size_t at : { d.central + 20, d.central + 24, d.local + 18, d.local + 22 })
+                    Put32(d.archive, at, 0x7FFFFFFF);
+            } },
         { "deflated data damaged", "d.txt", [](Damaged& d) { d.archive.replace(d.dataStart + 10, 40, 40, '\xff'); } },
     };
     for (const Row& row : rows) {

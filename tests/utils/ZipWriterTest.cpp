@@ -400,6 +400,7 @@ TEST(ZipWriter, RefusalsBeforeAnythingIsWritten)
         { "closed descriptor", u"a", 1000, 0, ZIPLOC_HANDLE, 6, ZIPRES_ARGUMENTS },
         { "missing file", u"a", Loc(u"/nonexistent/file.txt"), 0, ZIPLOC_FILENAME, 6, ZIPRES_CREATE },
         { "null path", u"a", 0, 0, ZIPLOC_FILENAME, 6, ZIPRES_ARGUMENTS },
+        { "empty path", u"a", Loc(u""), 0, ZIPLOC_FILENAME, 6, ZIPRES_CREATE },
         { "level -1", u"a", Loc(data), 9, ZIPLOC_MEMORY, -1, ZIPRES_ARGUMENTS },
         { "level 10", u"a", Loc(data), 9, ZIPLOC_MEMORY, 10, ZIPRES_ARGUMENTS },
         { "name of 260 bytes", longName.c_str(), Loc(data), 9, ZIPLOC_MEMORY, 6, ZIPRES_ARGUMENTS },
@@ -521,6 +522,8 @@ TEST(ZipWriter, HandleChecksAndMemoryOfAFileArchive)
     EXPECT_EQ(ZipWriterAdd(&reading, u"a", 0, 0, ZIPLOC_FOLDER, 6), ZIPRES_MIXED);
     EXPECT_EQ(ZipWriterClose(&reading), ZIPRES_MIXED);
     EXPECT_EQ(ZipWriterClose(nullptr), ZIPRES_ARGUMENTS);
+    EXPECT_FALSE(ZipWriterAddFolderTree(nullptr, u"/tmp", nullptr));
+    EXPECT_FALSE(ZipWriterAddFolderTree(&reading, u"/tmp", nullptr));
     EXPECT_TRUE(ZipWriterIsHandle(nullptr));
     EXPECT_FALSE(ZipWriterIsHandle(&reading));
     void* image = reinterpret_cast<void*>(1);
