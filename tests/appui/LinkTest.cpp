@@ -33,6 +33,8 @@ protected:
         CNQSocket* pLink = m_pSocket;
         pLink->ConnectToHost();
         AfxPumpMessagesUntil([&] { return m_pSocket != pLink || pLink->IsAuthorised() || pLink->HasError(); }, 5000);
+        if (m_pSocket == pLink && !pLink->IsAuthorised())
+            ADD_FAILURE() << "not authorised: " << pLink->GetErrorText() << " handshake " << pLink->GetHandshakeState();
         return m_pSocket == pLink && pLink->IsAuthorised() ? IDOK : IDCANCEL;
     }
 };
