@@ -1,10 +1,12 @@
 #include "net/LinkSettings.h"
 
+#include "store/GeneralSettings.h"
+
 #include <cstdlib>
 #include <fstream>
 
-// Until the general settings and the configuration store are in place, the link reads its
-// defaults and the configuration file itself.
+// The pass phrase and the domain are not general settings: the link reads them from the
+// configuration file itself.
 namespace {
 
 bool ReadIniValue(const std::string& path, const std::string& section, const std::string& name, std::string& value)
@@ -47,22 +49,22 @@ namespace LinkSettings {
 
 CString GetRemoteHost()
 {
-    return u"127.0.0.1";
+    return ::GetRemoteHost();
 }
 
 LONG GetRemotePort()
 {
-    return 904;
+    return ::GetRemotePort();
 }
 
 CString GetInputTracePath()
 {
-    return CString();
+    return ::GetInputTracePath();
 }
 
 CString GetOutputTracePath()
 {
-    return CString();
+    return ::GetOutputTracePath();
 }
 
 bool GetPassPhrase(std::string& passPhrase)

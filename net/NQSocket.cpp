@@ -75,11 +75,13 @@ bool CNQSocket::ConnectToHost()
     }
     CString host = LinkSettings::GetRemoteHost();
     LONG port = LinkSettings::GetRemotePort();
+    m_nConnectError = 0;
     return Connect(host, static_cast<UINT>(port)) != FALSE;
 }
 
 void CNQSocket::OnConnect(int error)
 {
+    m_nConnectError = error;
     CAsyncSocketEx::OnConnect(error);
     if (error == 0)
         SendCommand(u"GSTART\r");
