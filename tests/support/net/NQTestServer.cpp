@@ -111,30 +111,68 @@ NQTestServer::~NQTestServer()
     Stop();
 }
 
+namespace {
+
+    // A listening socket on 127.0.0.1 and port (0: any); -1 when the port cannot be had.
+    int ListenOn(unsigned port)
+    {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+} // namespace
+
 bool NQTestServer::Start(const std::string& passPhrase, bool encrypt, bool compress)
 {
+    return StartOnPort(passPhrase, encrypt, compress, 0);
+}
+
+bool NQTestServer::StartOnPort(const std::string& passPhrase, bool encrypt, bool compress, unsigned port)
+{
+    int fd = ListenOn(port);
+    return fd >= 0 && Launch(fd, passPhrase, encrypt, compress);
+}
+
+bool NQTestServer::StartBelow(const std::string& passPhrase, bool encrypt, bool compress, unsigned highest)
+{
+    const unsigned lowest = 10000;
+    if (highest < lowest)
+        return false;
+    // Start somewhere different in each process, so that parallel tests rarely meet.
+    unsigned span = highest - lowest + 1;
+    unsigned first = static_cast<unsigned>(getpid() * 7919u + std::time(nullptr)) % span;
+    for (unsigned i = 0; i < span && i < 2000; ++i) {
+        int fd = ListenOn(lowest + (first + i) % span);
+        if (fd >= 0)
+            return Launch(fd, passPhrase, encrypt, compress);
+    }
+    return false;
+}
+
+bool NQTestServer::Launch(int listenFd, const std::string& passPhrase, bool encrypt, bool compress)
+{
     std::lock_guard<std::mutex> hold(m_lock);
-    if (m_thread.joinable())
-        return false;
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
     sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0
-        || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(fd);
-        return false;
-    }
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        close(fd);
+    if (m_thread.joinable() || getsockname(listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0
+        || pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        close(listenFd);
         return false;
     }
-    m_listenFd = fd;
+    m_listenFd = listenFd;
     m_wakeRead = pipeFds[0];
     m_wakeWrite = pipeFds[1];
     m_nPort = ntohs(address.sin_port);

@@ -29,6 +29,11 @@ public:
     // switched to the chosen encryption and compression at the handshake. False when the
     // socket cannot be made or the server already runs.
     bool Start(const std::string& passPhrase, bool encrypt, bool compress);
+    // As Start, on the given port (for a server that comes back where it was).
+    bool StartOnPort(const std::string& passPhrase, bool encrypt, bool compress, unsigned port);
+    // As Start, on a free port from 10000 to highest (the port setting of the program is
+    // bounded below the range the system hands out).
+    bool StartBelow(const std::string& passPhrase, bool encrypt, bool compress, unsigned highest);
     // Closes the connection and the listener and ends the thread.
     void Stop();
     // The port it listens on; 0 before Start.
@@ -77,6 +82,7 @@ public:
 private:
     struct Connection;
 
+    bool Launch(int listenFd, const std::string& passPhrase, bool encrypt, bool compress);
     void Run();
     void Accept();
     void ReadFromClient();
