@@ -47,7 +47,8 @@ protected:
         if (IsSkipped())
             return;
         m_server.SetPump([] { AfxPumpMessages(); });
-        ASSERT_TRUE(m_server.Start(kPassPhrase, true, true));
+        // The port setting is bounded to 32768.
+        ASSERT_TRUE(m_server.StartBelow(kPassPhrase, true, true, 32768));
         std::ofstream ini(m_dir.File("Merivane.ini"));
         ini << "[Settings]\nMainDatabase=" << ConnectString().ToUtf8() << "\nIsQuorvex=1\n"
             << "[NQSocket]\nPassPhrase=" << kPassPhrase << "\nRemoteHost=127.0.0.1\nRemotePort=" << m_server.Port()
