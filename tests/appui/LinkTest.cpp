@@ -1,7 +1,9 @@
 // The application with a server link, against a test server that speaks the protocol on its own:
 // reload notifications, the close question and the reconnect after a lost connection.
 #include "app/MerivaneApp.h"
+#include "net/NQConnectionDlg.h"
 #include "net/NQSocket.h"
+#include "platform/ui/Dialog.h"
 #include "platform/db/DBStatement.h"
 #include "platform/sys/ConfigStore.h"
 #include "platform/ui/MessageLoop.h"
@@ -21,22 +23,19 @@ namespace {
 
 const std::string kPassPhrase = "Zs4!pQ8#nV2$rT6%wY1&uK5*eH9(gM3)";
 
-// The connection dialog's work without the dialog: connect and wait for the server's answer.
+// The application as it runs, its real connection dialogs counted.
 class LinkApp : public CMerivaneApp {
 public:
-    int m_nDialogs = 0;
-
-protected:
-    INT_PTR RunConnectionDialog() override
+    LinkApp()
     {
-        ++m_nDialogs;
-        CNQSocket* pLink = m_pSocket;
-        pLink->ConnectToHost();
-        AfxPumpMessagesUntil([&] { return m_pSocket != pLink || pLink->IsAuthorised() || pLink->HasError(); }, 5000);
-        if (m_pSocket == pLink && !pLink->IsAuthorised())
-            ADD_FAILURE() << "not authorised: " << pLink->GetErrorText() << " handshake " << pLink->GetHandshakeState();
-        return m_pSocket == pLink && pLink->IsAuthorised() ? IDOK : IDCANCEL;
+        CDialog::SetModalHook([this](CDialog& dlg) {
+            if (dlg.GetTemplateID() == IDD_NQCONNECTION)
+                ++m_nDialogs;
+        });
     }
+    ~LinkApp() override { CDialog::SetModalHook(nullptr); }
+
+    int m_nDialogs = 0;
 };
 
 class LinkTest : public testsupport::DatabaseTest {
