@@ -18,6 +18,7 @@ CMerivaneApp::CMerivaneApp()
     : CWinApp(nullptr)
 {
     g_pApp = this;
+    SetNQSocketOwner(this);
     MapCommand(ID_EDIT_UNDO, &CMerivaneApp::OnEditUndo);
     MapCommand(ID_EDIT_REDO, &CMerivaneApp::OnEditRedo);
     MapCommandUI(ID_EDIT_UNDO, &CMerivaneApp::OnUpdateEditUndo);
@@ -27,6 +28,8 @@ CMerivaneApp::CMerivaneApp()
 CMerivaneApp::~CMerivaneApp()
 {
     DeleteAllActions();
+    if (GetNQSocketOwner() == this)
+        SetNQSocketOwner(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/RecordOverview.h"
+#include "net/NQConnectionHost.h"
 #include "net/NQSocketOwner.h"
 #include "app/RecordType.h"
 #include "platform/base/Array.h"
@@ -43,7 +44,7 @@ class CExternalDiallerObject;
 class CWebBoxObject;
 class CWebBoxVarDidObject;
 
-class CMerivaneApp : public CWinApp, public INQSocketOwner {
+class CMerivaneApp : public CWinApp, public INQSocketOwner, public INQConnectionHost {
 public:
     CMerivaneApp();
     ~CMerivaneApp() override;
@@ -79,6 +80,13 @@ public:
     void ReconnectOrTerminate() override;
     // Hands one notification to the link's sender for its type; nothing without a link.
     void SendDelayedMessage(CDelayedMessage& message);
+
+    // The connection dialog follows the application's current link (a lost link has deleted
+    // itself and was replaced).
+    CNQSocket* GetCurrentLink() override { return m_pSocket; }
+    // Server mode was switched off from the connection dialog: the link that never connected
+    // is dropped, and nothing more is queued.
+    void OnServerModeOff() override;
 
     // Each writes the caller's working copy to the main database (a new record gets its id), pushes
     // an undo action, brings the cache up to date, updates the open overviews and queues the

@@ -1,7 +1,17 @@
+// The connection dialog of the server link.
 #include "app/MerivaneApp.h"
-#include "platform/base/MessageBox.h"
+#include "net/NQConnectionDlg.h"
+#include "net/NQSocket.h"
 
 INT_PTR CMerivaneApp::RunConnectionDialog()
 {
-    return IDCANCEL;
+    CNQConnectionDlg dlg(this, nullptr);
+    return dlg.DoModal();
+}
+
+void CMerivaneApp::OnServerModeOff()
+{
+    delete m_pSocket;
+    m_pSocket = nullptr;
+    m_bServerMode = false;
 }

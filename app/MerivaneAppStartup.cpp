@@ -190,12 +190,5 @@ bool CMerivaneApp::ConnectToServer()
     m_bConnecting = true;
     const INT_PTR nResult = RunConnectionDialog();
     m_bConnecting = false;
-    if (nResult == IDOK && !IsQuorvex()) {
-        // Server mode was switched off in the dialog's settings: the program goes on without a
-        // link, and nothing more is queued for the one that never connected.
-        delete m_pSocket;
-        m_pSocket = nullptr;
-        m_bServerMode = false;
-    }
     return nResult == IDOK;
 }

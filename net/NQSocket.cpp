@@ -72,11 +72,13 @@ bool CNQSocket::ConnectToHost()
     }
     CString host = GetRemoteHost();
     LONG port = GetRemotePort();
+    m_nConnectError = 0;
     return Connect(host, static_cast<UINT>(port)) != FALSE;
 }
 
 void CNQSocket::OnConnect(int error)
 {
+    m_nConnectError = error;
     CAsyncSocketEx::OnConnect(error);
     if (error == 0)
         SendCommand(u"GSTART\r");

@@ -50,6 +50,9 @@ public:
     // phrase is unusable; the text says which.
     bool HasError() const { return m_bError; }
     const CString& GetErrorText() const { return m_strError; }
+    // The error of the last connection attempt that failed after it had started (the platform
+    // reports such failures later, through OnConnect); 0 while none has since ConnectToHost.
+    int GetConnectError() const { return m_nConnectError; }
 
 protected:
     void InitCommands() override;
@@ -73,4 +76,5 @@ protected:
 
 private:
     bool m_bPassPhraseUsable = false;
+    int m_nConnectError = 0;
 };
