@@ -41,17 +41,7 @@ bool ExecuteRecord(CMerivaneApp& app, CAction& action)
         app.SyncAllowedLocations(work);
 
     const LONG nID = static_cast<LONG>(action.m_arrIDs[0]);
-    T* pCached = T::m_Map.GetAt(nID);
-    if (!pCached)
-        pCached = T::m_Map.Add(new T(work));
-    {
-        CObjectPtr<T> pRead(pCached, true, true, INFINITE);
-        *pState = *pCached;
-    }
-    {
-        CObjectPtr<T> pWrite(pCached, false, true, INFINITE);
-        *pCached = work;
-    }
+    SwapWithCache(pState, work, nID);
     if (IRecordOverview* pView = app.*Traits::pView) {
         if (pState->m_bDeleted && !work.m_bDeleted)
             pView->AddItem(nID);
@@ -74,17 +64,7 @@ bool ExecuteSetting(CAction& action)
             return false;
     }
     const LONG nID = static_cast<LONG>(action.m_arrIDs[0]);
-    CGeneralSetting* pCached = CGeneralSetting::m_Map.GetAt(nID);
-    if (!pCached)
-        pCached = CGeneralSetting::m_Map.Add(new CGeneralSetting(work));
-    {
-        CObjectPtr<CGeneralSetting> pRead(pCached, true, true, INFINITE);
-        *pState = *pCached;
-    }
-    {
-        CObjectPtr<CGeneralSetting> pWrite(pCached, false, true, INFINITE);
-        *pCached = work;
-    }
+    SwapWithCache(pState, work, nID);
     if (CMerivaneApp* pApp = GetMerivaneApp())
         RedrawDefaultMarks(*pApp, nID);
     return true;

@@ -31,16 +31,8 @@ bool CMerivaneApp::ApplyRecord(T& record)
     IRecordOverview* pView = this->*Traits::pView;
     if (bExisted) {
         T* pCached = T::m_Map.GetAt(nID);
-        T* pBefore = nullptr;
-        {
-            CObjectPtr<T> pRead(pCached, true, true, INFINITE);
-            pBefore = new T(*pCached);
-        }
-        PushAction(new CAction(Traits::nType, pBefore, static_cast<DWORD>(nID)));
-        {
-            CObjectPtr<T> pWrite(pCached, false, true, INFINITE);
-            *pCached = record;
-        }
+        PushAction(new CAction(Traits::nType, LockedCopy(pCached), static_cast<DWORD>(nID)));
+        LockedAssign(pCached, record);
         if (record.m_bDeleted && pView)
             pView->RemoveItem(nID);
     } else {
@@ -140,16 +132,8 @@ bool CMerivaneApp::ApplyGeneralSetting(CGeneralSetting& record)
         CGeneralSetting::m_Map.Add(new CGeneralSetting(nID));
 
     CGeneralSetting* pCached = CGeneralSetting::m_Map.GetAt(nID);
-    CGeneralSetting* pBefore = nullptr;
-    {
-        CObjectPtr<CGeneralSetting> pRead(pCached, true, true, INFINITE);
-        pBefore = new CGeneralSetting(*pCached);
-    }
-    PushAction(new CAction(RT_GENERAL_SETTING, pBefore, static_cast<DWORD>(nID)));
-    {
-        CObjectPtr<CGeneralSetting> pWrite(pCached, false, true, INFINITE);
-        *pCached = record;
-    }
+    PushAction(new CAction(RT_GENERAL_SETTING, LockedCopy(pCached), static_cast<DWORD>(nID)));
+    LockedAssign(pCached, record);
     RedrawDefaultMarks(*this, nID);
     return true;
 }

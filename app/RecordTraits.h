@@ -67,3 +67,34 @@ void RepaintOverviews(CMerivaneApp& app)
 // Redraws the overviews that mark the default record: setting 1 names the default location
 // restriction, setting 2 the default Tav.
 void RedrawDefaultMarks(CMerivaneApp& app, LONG nSettingID);
+
+// A new copy of a cached record, taken under its read lock.
+template <class T>
+T* LockedCopy(T* pCached)
+{
+    CObjectPtr<T> pRead(pCached, true, true, INFINITE);
+    return new T(*pCached);
+}
+
+// Assigns value to a cached record under its write lock.
+template <class T>
+void LockedAssign(T* pCached, const T& value)
+{
+    CObjectPtr<T> pWrite(pCached, false, true, INFINITE);
+    *pCached = value;
+}
+
+// The undo step's exchange: the action's state takes the cached record's present state, and the
+// cached record (added when missing) takes work.
+template <class T>
+void SwapWithCache(T* pState, const T& work, LONG nID)
+{
+    T* pCached = T::m_Map.GetAt(nID);
+    if (!pCached)
+        pCached = T::m_Map.Add(new T(work));
+    {
+        CObjectPtr<T> pRead(pCached, true, true, INFINITE);
+        *pState = *pCached;
+    }
+    LockedAssign(pCached, work);
+}
