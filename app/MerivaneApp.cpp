@@ -1,6 +1,7 @@
 #include "app/MerivaneApp.h"
 
 #include "app/Action.h"
+#include "app/DelayedMessage.h"
 #include "platform/ui/CmdUI.h"
 
 namespace {
@@ -27,7 +28,10 @@ CMerivaneApp::CMerivaneApp()
 
 CMerivaneApp::~CMerivaneApp()
 {
+    // Normally emptied by ExitInstance already.
     DeleteAllActions();
+    for (CDelayedMessage* pMessage : m_arrDelayedMessages)
+        delete pMessage;
     if (GetNQSocketOwner() == this)
         SetNQSocketOwner(nullptr);
     if (g_pApp == this)
