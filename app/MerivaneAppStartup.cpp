@@ -15,6 +15,7 @@
 #include "store/LocObject.h"
 #include "store/LocResObject.h"
 #include "store/MailboxObject.h"
+#include "store/RecordCaches.h"
 #include "store/Registry.h"
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
@@ -92,17 +93,7 @@ BOOL CMerivaneApp::CreateMainFrame()
 
 int CMerivaneApp::ExitInstance()
 {
-    CTavObject::m_Map.RemoveAll();
-    CDIDObject::m_Map.RemoveAll();
-    CExtLengthObject::m_Map.RemoveAll();
-    CIntNrObject::m_Map.RemoveAll();
-    CLocResObject::m_Map.RemoveAll();
-    CLocObject::m_Map.RemoveAll();
-    CMailboxObject::m_Map.RemoveAll();
-    CExternalDiallerObject::m_Map.RemoveAll();
-    CGeneralSetting::m_Map.RemoveAll();
-    CWebBoxObject::m_Map.RemoveAll();
-    CWebBoxVarDidObject::m_Map.RemoveAll();
+    RemoveAllCachedRecords();
 
     DeleteAllActions();
     for (CDelayedMessage* pMessage : m_arrDelayedMessages)

@@ -2,6 +2,7 @@
 // server) and compares the time with a bare SELECT of the same rows through the same driver.
 // Sizes: MERIVANE_BENCH_LOCATIONS (100000), MERIVANE_BENCH_DIDS (100000),
 // MERIVANE_BENCH_RESTRICTIONS (10000), MERIVANE_BENCH_DESTINATIONS (10 per restriction).
+#include "store/RecordCaches.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
@@ -142,17 +143,7 @@ void Fill(CDatabase& db, const Sizes& n)
 
 void ClearCaches()
 {
-    CTavObject::m_Map.RemoveAll();
-    CDIDObject::m_Map.RemoveAll();
-    CExtLengthObject::m_Map.RemoveAll();
-    CIntNrObject::m_Map.RemoveAll();
-    CLocResObject::m_Map.RemoveAll();
-    CLocObject::m_Map.RemoveAll();
-    CMailboxObject::m_Map.RemoveAll();
-    CGeneralSetting::m_Map.RemoveAll();
-    CExternalDiallerObject::m_Map.RemoveAll();
-    CWebBoxObject::m_Map.RemoveAll();
-    CWebBoxVarDidObject::m_Map.RemoveAll();
+    RemoveAllCachedRecords();
 }
 
 double Now()

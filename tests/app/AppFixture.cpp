@@ -1,3 +1,4 @@
+#include "store/RecordCaches.h"
 #include "tests/app/AppFixture.h"
 
 #include "platform/db/DBStatement.h"
@@ -19,17 +20,7 @@ namespace apptest {
 
 void ClearCaches()
 {
-    CTavObject::m_Map.RemoveAll();
-    CDIDObject::m_Map.RemoveAll();
-    CExtLengthObject::m_Map.RemoveAll();
-    CIntNrObject::m_Map.RemoveAll();
-    CLocResObject::m_Map.RemoveAll();
-    CLocObject::m_Map.RemoveAll();
-    CMailboxObject::m_Map.RemoveAll();
-    CGeneralSetting::m_Map.RemoveAll();
-    CExternalDiallerObject::m_Map.RemoveAll();
-    CWebBoxObject::m_Map.RemoveAll();
-    CWebBoxVarDidObject::m_Map.RemoveAll();
+    RemoveAllCachedRecords();
 }
 
 void AppTest::SetUp()

@@ -1,6 +1,7 @@
 // The database layer on a real database (SQLite and PostgreSQL): every record type saved,
 // reloaded and compared, keys read back, soft deletes, reference checks, the forbidden
 // destination merge, the version check, settings, and failures with their messages.
+#include "store/RecordCaches.h"
 #include "store/DBase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBStatement.h"
@@ -33,17 +34,7 @@ namespace {
 
 void ClearCaches()
 {
-    CTavObject::m_Map.RemoveAll();
-    CDIDObject::m_Map.RemoveAll();
-    CExtLengthObject::m_Map.RemoveAll();
-    CIntNrObject::m_Map.RemoveAll();
-    CLocResObject::m_Map.RemoveAll();
-    CLocObject::m_Map.RemoveAll();
-    CMailboxObject::m_Map.RemoveAll();
-    CGeneralSetting::m_Map.RemoveAll();
-    CExternalDiallerObject::m_Map.RemoveAll();
-    CWebBoxObject::m_Map.RemoveAll();
-    CWebBoxVarDidObject::m_Map.RemoveAll();
+    RemoveAllCachedRecords();
 }
 
 bool IsDatabaseError(const CString& text, const char16_t* context)
