@@ -1,4 +1,5 @@
 // The program's logic with file objects that fail where a real fault cannot be made on demand.
+#include "tests/textswap/FailingReadFile.h"
 #include "textswap/Textswap.h"
 
 #include "tests/support/TestSupport.h"
@@ -13,28 +14,6 @@ using testsupport::TempDir;
 using testsupport::WriteFileBytes;
 
 namespace {
-
-class CFailingReadFile : public CStdioFileEx {
-public:
-    explicit CFailingReadFile(size_t failAfter)
-        : m_nFailAfter(failAfter)
-    {
-    }
-
-protected:
-    size_t RawRead(void* buffer, size_t count) override
-    {
-        if (m_nRead >= m_nFailAfter)
-            throw CFileException(CFileException::hardIO, 5, m_strFileName);
-        size_t r = CStdioFileEx::RawRead(buffer, std::min(count, m_nFailAfter - m_nRead));
-        m_nRead += r;
-        return r;
-    }
-
-private:
-    size_t m_nFailAfter;
-    size_t m_nRead = 0;
-};
 
 CStringArray Args(std::initializer_list<std::string> items)
 {

@@ -1,5 +1,6 @@
 // CStdioFileEx on its own: what the program tests cannot reach (seeks, 8-bit writes, other code
 // pages, read errors, very long lines).
+#include "tests/textswap/FailingReadFile.h"
 #include "textswap/StdioFileEx.h"
 
 #include "tests/support/TestSupport.h"
@@ -27,29 +28,6 @@ CString Path(const std::string& path)
 {
     return CString::FromUtf8(path);
 }
-
-// A file whose reads fail once a number of bytes has been read.
-class CFailingReadFile : public CStdioFileEx {
-public:
-    explicit CFailingReadFile(size_t failAfter)
-        : m_nFailAfter(failAfter)
-    {
-    }
-
-protected:
-    size_t RawRead(void* buffer, size_t count) override
-    {
-        if (m_nRead >= m_nFailAfter)
-            throw CFileException(CFileException::hardIO, 5, m_strFileName);
-        size_t r = CStdioFileEx::RawRead(buffer, std::min(count, m_nFailAfter - m_nRead));
-        m_nRead += r;
-        return r;
-    }
-
-private:
-    size_t m_nFailAfter;
-    size_t m_nRead = 0;
-};
 
 TEST(StdioFileEx, SeekToTheStartSkipsTheBomAgain)
 {
