@@ -15,10 +15,7 @@ QWidget* CButton::CreateWidget(QWidget* parentWidget)
     button->setAutoDefault(false);
     button->setDefault((m_dwStyle & 0xF) == BS_DEFPUSHBUTTON);
     button->setFocusPolicy((m_dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    QObject::connect(button, &QPushButton::clicked, button, [this] {
-        if (GetSafeHwnd() && GetParent())
-            GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), BN_CLICKED), 0);
-    });
+    QObject::connect(button, &QPushButton::clicked, button, [this] { CWndImpl::NotifyParent(this, BN_CLICKED); });
     return button;
 }
 

@@ -1,5 +1,5 @@
-// CButton: a push button. A click sends WM_COMMAND with the button's id to its parent;
-// BS_DEFPUSHBUTTON makes it the button that Enter presses.
+// CButton: a push button. A click sends WM_COMMAND with the button's id and BN_CLICKED to its
+// parent, with the button's own handle; BS_DEFPUSHBUTTON makes it the button that Enter presses.
 #pragma once
 
 #include "platform/ui/Wnd.h"

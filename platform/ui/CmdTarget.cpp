@@ -1,6 +1,7 @@
 #include "platform/ui/CmdTarget.h"
 
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Cursor.h"
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
@@ -12,7 +13,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINF
         it->second(pCmdUI);
         return TRUE;
     }
-    auto it = m_commands.find(nID);
+    auto it = m_commands.find({ nID, nCode });
     if (it == m_commands.end())
         return FALSE;
     if (pHandlerInfo) {
@@ -27,7 +28,27 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINF
 
 void CCmdTarget::MapCommand(UINT nID, std::function<void()> handler)
 {
-    m_commands[nID] = std::move(handler);
+    m_commands[{ nID, CN_COMMAND }] = std::move(handler);
+}
+
+void CCmdTarget::MapControl(WORD nCode, UINT nID, std::function<void()> handler)
+{
+    m_commands[{ nID, static_cast<int>(nCode) }] = std::move(handler);
+}
+
+void CCmdTarget::BeginWaitCursor()
+{
+    AfxDoWaitCursor(1);
+}
+
+void CCmdTarget::EndWaitCursor()
+{
+    AfxDoWaitCursor(-1);
+}
+
+void CCmdTarget::RestoreWaitCursor()
+{
+    AfxDoWaitCursor(0);
 }
 
 void CCmdTarget::MapCommandUI(UINT nID, std::function<void(CCmdUI*)> handler)

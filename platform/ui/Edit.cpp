@@ -20,7 +20,18 @@ QWidget* CEdit::CreateWidget(QWidget* parentWidget)
     edit->setReadOnly((m_dwStyle & ES_READONLY) != 0);
     if (m_dwStyle & ES_NUMBER)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { CWndImpl::NotifyParent(this, EN_CHANGE); });
     return edit;
+}
+
+LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
+    if (message == WM_SETFOCUS)
+        CWndImpl::NotifyParent(this, EN_SETFOCUS);
+    else if (message == WM_KILLFOCUS)
+        CWndImpl::NotifyParent(this, EN_KILLFOCUS);
+    return result;
 }
 
 CString CEdit::GetWidgetText() const

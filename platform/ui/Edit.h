@@ -1,8 +1,16 @@
 // CEdit: a one-line text field (ES_PASSWORD hides the text, ES_READONLY refuses typing,
-// ES_NUMBER takes digits only). Its window text is what the field holds.
+// ES_NUMBER takes digits only). Its window text is what the field holds. It tells its parent
+// (WM_COMMAND with its id, the code and its handle) when its text changed — by typing or by
+// SetWindowText — (EN_CHANGE) and when it gains (EN_SETFOCUS) or loses (EN_KILLFOCUS) the focus.
 #pragma once
 
 #include "platform/ui/Wnd.h"
+
+constexpr WORD EN_SETFOCUS = 0x0100;
+constexpr WORD EN_KILLFOCUS = 0x0200;
+constexpr WORD EN_CHANGE = 0x0300;
+constexpr WORD EN_UPDATE = 0x0400;
+constexpr WORD EN_MAXTEXT = 0x0501;
 
 class CEdit : public CWnd {
 public:
@@ -10,6 +18,7 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     CString GetWidgetText() const override;
     void SetWidgetText(const CString& text) override;
 };

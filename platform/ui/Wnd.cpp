@@ -1,12 +1,26 @@
 #include "platform/ui/Wnd.h"
 
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/InputEvent.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/PainterSurface.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndImpl.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QTimerEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <unordered_set>
 
 QString ToQString(const CString& text)
 {
@@ -40,6 +54,35 @@ QString StripMnemonics(const CString& text)
     return ToQString(out);
 }
 
+QFont ToQFont(const LOGFONT& lf)
+{
+    QFont font = QApplication::font();
+    if (lf.lfFaceName[0])
+        font.setFamily(QString::fromUtf16(lf.lfFaceName));
+    if (lf.lfHeight != 0)
+        font.setPixelSize(std::max(1, static_cast<int>(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight)));
+    if (lf.lfWeight != FW_DONTCARE)
+        font.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    return font;
+}
+
+LOGFONT FromQFont(const QFont& font)
+{
+    LOGFONT lf;
+    lf.lfHeight = -QFontInfo(font).pixelSize();
+    lf.lfWeight = font.bold() ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = font.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    QString family = font.family();
+    for (int i = 0; i < family.size() && i < LF_FACESIZE - 1; ++i)
+        lf.lfFaceName[i] = family.at(i).unicode();
+    return lf;
+}
+
 void CTimerHost::timerEvent(QTimerEvent* event)
 {
     for (const auto& [id, qtId] : m_timers) {
@@ -55,6 +98,78 @@ void CTimerHost::timerEvent(QTimerEvent* event)
         }
     }
 }
+
+namespace {
+
+// The windows that exist now: a handle is valid exactly while its window is in here.
+std::unordered_set<const CWnd*>& LiveWindows()
+{
+    static std::unordered_set<const CWnd*> live;
+    return live;
+}
+
+// The widget property that names the window a widget backs.
+constexpr const char* kWindowProperty = "merivane.window";
+
+// The window that lost the focus to a window of ours, for the WM_SETFOCUS that follows.
+QPointer<QWidget> g_lostFocus;
+
+// Turns the widget's events into the window's messages.
+class CWndEventFilter : public QObject {
+public:
+    CWndEventFilter(CWnd* owner, QWidget* widget)
+        : QObject(widget)
+        , m_pOwner(owner)
+        , m_pWidget(widget)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_pWidget)
+            return false;
+        return CWndImpl::DeliverEvent(m_pOwner, m_pWidget, event, true);
+    }
+
+private:
+    CWnd* m_pOwner;
+    QWidget* m_pWidget;
+};
+
+// The widget of a plain window: forwards its close request, tracks the mouse and paints through
+// the window's WM_PAINT.
+class CWndWidget : public QWidget {
+public:
+    CWndWidget(CWnd* owner, QWidget* parent)
+        : QWidget(parent)
+        , m_pOwner(owner)
+    {
+        setMouseTracking(true);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override { CWndImpl::ForwardClose(m_pOwner, event); }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        CWndImpl::DeliverPaint(m_pOwner, painter, event->rect());
+    }
+
+private:
+    CWnd* m_pOwner;
+};
+
+// Runs the toolkit's own handling of the event (once).
+void RunToolkit(CToolkitEvent& te)
+{
+    if (te.bDone || !te.pWidget)
+        return;
+    te.bDone = true;
+    static_cast<QObject*>(te.pWidget)->event(te.pEvent);
+}
+
+} // namespace
 
 void CWndImpl::ReleaseTimers()
 {
@@ -80,25 +195,188 @@ void CWndImpl::ForwardCommand(CWnd* owner, UINT nID)
         owner->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), 0), 0);
 }
 
-namespace {
+void CWndImpl::NotifyParent(CWnd* control, WORD nCode)
+{
+    CWnd* parent = control->GetParent();
+    if (control->GetSafeHwnd() && parent)
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->GetDlgCtrlID()), nCode),
+            reinterpret_cast<LPARAM>(control->GetSafeHwnd()));
+}
 
-// The widget of a plain window: forwards its close request.
-class CWndWidget : public QWidget {
-public:
-    CWndWidget(CWnd* owner, QWidget* parent)
-        : QWidget(parent)
-        , m_pOwner(owner)
-    {
+CWnd* CWndImpl::FromWidget(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        QVariant v = w->property(kWindowProperty);
+        if (v.isValid()) {
+            auto* wnd = reinterpret_cast<CWnd*>(v.value<quintptr>());
+            return LiveWindows().count(wnd) ? wnd : nullptr;
+        }
     }
+    return nullptr;
+}
 
-protected:
-    void closeEvent(QCloseEvent* event) override { CWndImpl::ForwardClose(m_pOwner, event); }
+QPoint CWndImpl::ClientOrigin(const CWnd* owner)
+{
+    RECT area = owner->GetClientAreaInWidget();
+    return QPoint(area.left, area.top);
+}
 
-private:
-    CWnd* m_pOwner;
-};
+CDC* CWndImpl::PaintDCOf(const CWnd* owner)
+{
+    return owner ? owner->m_pImpl->pPaintDC : nullptr;
+}
 
-} // namespace
+BOOL CWndImpl::TrackLeave(CWnd* owner, bool bTrack)
+{
+    owner->m_pImpl->bTrackLeave = bTrack;
+    return TRUE;
+}
+
+bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bToolkitDefault)
+{
+    if (!owner->GetSafeHwnd())
+        return false;
+    CInputMessage messages[2];
+    int count = 0;
+    // Events the toolkit must see whatever the window does (focus, size ...).
+    bool alwaysToolkit = false;
+    bool forceAccept = false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // Keys go to the focus window only; a key passed up from a child is the toolkit's.
+        if (QApplication::focusWidget() != widget)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        NoteInputState(key);
+        count = KeyMessagesOf(key, messages);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        NoteInputState(mouse);
+        if (MouseMessageOf(mouse, mouse->position().toPoint() - ClientOrigin(owner), messages[0]))
+            count = 1;
+        forceAccept = true;
+        break;
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        NoteInputState(wheel);
+        messages[0] = WheelMessageOf(wheel);
+        count = 1;
+        break;
+    }
+    case QEvent::Leave:
+        if (!owner->m_pImpl->bTrackLeave)
+            return false;
+        owner->m_pImpl->bTrackLeave = false;
+        messages[0] = { WM_MOUSELEAVE, 0, 0 };
+        count = 1;
+        alwaysToolkit = true;
+        break;
+    case QEvent::FocusIn: {
+        CWnd* other = FromWidget(g_lostFocus.data());
+        g_lostFocus = nullptr;
+        messages[0] = { WM_SETFOCUS, reinterpret_cast<WPARAM>(other ? other->GetSafeHwnd() : nullptr), 0 };
+        count = 1;
+        alwaysToolkit = true;
+        break;
+    }
+    case QEvent::FocusOut: {
+        QWidget* next = QApplication::focusWidget();
+        g_lostFocus = next ? widget : nullptr;
+        CWnd* other = FromWidget(next);
+        messages[0] = { WM_KILLFOCUS, reinterpret_cast<WPARAM>(other ? other->GetSafeHwnd() : nullptr), 0 };
+        count = 1;
+        alwaysToolkit = true;
+        break;
+    }
+    case QEvent::ContextMenu: {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        LPARAM at = menu->reason() == QContextMenuEvent::Keyboard
+            ? static_cast<LPARAM>(0xFFFFFFFF)
+            : MAKEPOINTLPARAM(menu->globalPos().x(), menu->globalPos().y());
+        messages[0] = { WM_CONTEXTMENU, reinterpret_cast<WPARAM>(owner->GetSafeHwnd()), at };
+        count = 1;
+        forceAccept = true;
+        break;
+    }
+    case QEvent::Resize: {
+        RECT area = owner->GetClientAreaInWidget();
+        UINT type = widget->isMaximized() ? SIZE_MAXIMIZED : widget->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+        messages[0] = { WM_SIZE, type,
+            MAKELPARAM(static_cast<WORD>(area.right - area.left), static_cast<WORD>(area.bottom - area.top)) };
+        count = 1;
+        alwaysToolkit = true;
+        break;
+    }
+    case QEvent::ApplicationPaletteChange:
+        messages[0] = { WM_SYSCOLORCHANGE, 0, 0 };
+        count = 1;
+        alwaysToolkit = true;
+        break;
+    default:
+        return false;
+    }
+    if (count == 0)
+        return false;
+
+    CToolkitEvent te;
+    te.pEvent = event;
+    te.pWidget = bToolkitDefault ? widget : nullptr;
+    te.bDone = !bToolkitDefault;
+    // The toolkit's handling of a key that types a character belongs to the character message.
+    te.nMessage = messages[count - 1].message;
+    QPointer<QWidget> guard(widget);
+    std::weak_ptr<int> alive = owner->m_alive;
+    CToolkitEvent* outer = owner->m_pImpl->pToolkitEvent;
+    owner->m_pImpl->pToolkitEvent = &te;
+    QPointer<QWidget> outerMouse = g_mouseWidget;
+    bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+        || event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
+    if (mouse)
+        g_mouseWidget = widget;
+    for (int i = 0; i < count && !alive.expired() && owner->GetSafeHwnd(); ++i)
+        owner->SendMessage(messages[i].message, messages[i].wParam, messages[i].lParam);
+    if (mouse)
+        g_mouseWidget = outerMouse;
+    if (alive.expired())
+        return true;
+    owner->m_pImpl->pToolkitEvent = outer;
+    if (!guard)
+        te.pWidget = nullptr;
+    if (alwaysToolkit)
+        RunToolkit(te);
+    else if (!te.bDone || forceAccept)
+        event->accept();
+    return true;
+}
+
+void CWndImpl::DeliverPaint(CWnd* owner, QPainter& painter, const QRect& rcPaint)
+{
+    if (!owner->GetSafeHwnd())
+        return;
+    QPoint origin = ClientOrigin(owner);
+    CPainterSurface surface(painter, owner->GetSafeWidget(), origin, rcPaint.translated(-origin));
+    CDC dc(&surface);
+    CDC* outer = owner->m_pImpl->pPaintDC;
+    owner->m_pImpl->pPaintDC = &dc;
+    std::weak_ptr<int> alive = owner->m_alive;
+    owner->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    if (!alive.expired() && owner->GetSafeHwnd())
+        owner->SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    if (!alive.expired())
+        owner->m_pImpl->pPaintDC = outer;
+}
+
+const CWnd CWnd::wndTop;
+const CWnd CWnd::wndBottom;
+const CWnd CWnd::wndTopMost;
+const CWnd CWnd::wndNoTopMost;
 
 CWnd::CWnd()
     : m_pImpl(std::make_unique<CWndImpl>())
@@ -140,6 +418,23 @@ void CWnd::SetWidgetText(const CString& text)
         w->setWindowTitle(ToQString(text));
 }
 
+RECT CWnd::GetClientAreaInWidget() const
+{
+    QWidget* w = GetSafeWidget();
+    return w ? FromQRect(QRect(QPoint(0, 0), w->size())) : RECT();
+}
+
+void CWnd::InvalidateWidget(const RECT* lpRect, BOOL)
+{
+    QWidget* w = GetSafeWidget();
+    if (!w)
+        return;
+    if (lpRect)
+        w->update(ToQRect(*lpRect).translated(CWndImpl::ClientOrigin(this)));
+    else
+        w->update();
+}
+
 BOOL CWnd::CreateWindowOfKind(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT* pRect, CWnd* pParentWnd, UINT nID)
 {
     if (m_bCreated || m_pImpl->bFinishPending)
@@ -150,14 +445,22 @@ BOOL CWnd::CreateWindowOfKind(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT*
     m_pParentWnd = pParentWnd;
     QWidget* widget = CreateWidget(pParentWnd ? pParentWnd->GetSafeWidget() : nullptr);
     m_pImpl->widget = widget;
-    if (pRect)
-        widget->setGeometry(ToQRect(*pRect));
+    widget->setProperty(kWindowProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    LiveWindows().insert(this);
+    if (pRect) {
+        QRect rc = ToQRect(*pRect);
+        if (pParentWnd)
+            rc.translate(CWndImpl::ClientOrigin(pParentWnd));
+        widget->setGeometry(rc);
+    }
     SetWidgetText(m_strText);
     widget->setEnabled((dwStyle & WS_DISABLED) == 0);
     m_bCreated = true;
     if (pParentWnd)
         pParentWnd->m_children.push_back(this);
-    if (OnCreate() == -1) {
+    if (TranslatesWidgetEvents())
+        widget->installEventFilter(new CWndEventFilter(this, widget));
+    if (SendMessage(WM_CREATE) == -1) {
         // A failed creation leaves the object to its owner: no PostNcDestroy.
         TearDown();
         delete m_pImpl->widget.data();
@@ -188,6 +491,7 @@ void CWnd::TearDown()
         m_pParentWnd = nullptr;
     }
     m_bCreated = false;
+    LiveWindows().erase(this);
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
         // The program ends with its main window, after the calls posted so far.
@@ -200,7 +504,7 @@ BOOL CWnd::DestroyWindow()
 {
     if (!m_bCreated)
         return FALSE;
-    OnDestroy();
+    SendMessage(WM_DESTROY);
     m_pImpl->bFinishPending = true;
     // Posted before TearDown posts the quit, so that it runs before the loop ends.
     PostCall([this] { FinishDestroy(); });
@@ -211,7 +515,7 @@ BOOL CWnd::DestroyWindow()
 void CWnd::DestroyWindowNow()
 {
     if (m_bCreated) {
-        OnDestroy();
+        SendMessage(WM_DESTROY);
         m_pImpl->bFinishPending = true;
         TearDown();
     }
@@ -225,12 +529,19 @@ void CWnd::FinishDestroy()
     m_pImpl->bFinishPending = false;
     delete m_pImpl->widget.data();
     m_pImpl->ReleaseTimers();
-    OnNcDestroy();
+    // The window is gone: WM_NCDESTROY reaches the object directly.
+    Deliver(WM_NCDESTROY, 0, 0);
 }
 
 HWND CWnd::GetSafeHwnd() const
 {
     return m_bCreated ? reinterpret_cast<HWND>(const_cast<CWnd*>(this)) : nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    auto* wnd = reinterpret_cast<CWnd*>(hWnd);
+    return hWnd && LiveWindows().count(wnd) ? wnd : nullptr;
 }
 
 int CWnd::SetDlgCtrlID(int nID)
@@ -240,12 +551,60 @@ int CWnd::SetDlgCtrlID(int nID)
     return old;
 }
 
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT)
+{
+    STYLESTRUCT ss { m_dwStyle, (m_dwStyle & ~dwRemove) | dwAdd };
+    if (ss.styleNew == ss.styleOld)
+        return FALSE;
+    m_dwStyle = ss.styleNew;
+    if (m_bCreated)
+        SendMessage(WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&ss));
+    return TRUE;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT)
+{
+    STYLESTRUCT ss { m_dwExStyle, (m_dwExStyle & ~dwRemove) | dwAdd };
+    if (ss.styleNew == ss.styleOld)
+        return FALSE;
+    m_dwExStyle = ss.styleNew;
+    if (m_bCreated)
+        SendMessage(WM_STYLECHANGED, static_cast<WPARAM>(GWL_EXSTYLE), reinterpret_cast<LPARAM>(&ss));
+    return TRUE;
+}
+
 CWnd* CWnd::GetDlgItem(int nID) const
 {
     for (CWnd* child : m_children)
         if (child->m_nID == nID)
             return child;
     return nullptr;
+}
+
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL) const
+{
+    if (CWnd* direct = GetDlgItem(nID))
+        return direct;
+    for (CWnd* child : m_children)
+        if (CWnd* found = child->GetDescendantWindow(nID))
+            return found;
+    return nullptr;
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    const CWnd* w = this;
+    while (w->m_pParentWnd)
+        w = w->m_pParentWnd;
+    return const_cast<CWnd*>(w);
+}
+
+BOOL CWnd::IsChild(const CWnd* pWnd) const
+{
+    for (const CWnd* w = pWnd ? pWnd->m_pParentWnd : nullptr; w; w = w->m_pParentWnd)
+        if (w == this)
+            return TRUE;
+    return FALSE;
 }
 
 void CWnd::SetWindowText(LPCTSTR lpszString)
@@ -331,7 +690,7 @@ BOOL CWnd::IsZoomed() const
 void CWnd::UpdateWindow()
 {
     if (QWidget* w = GetSafeWidget())
-        w->update();
+        w->repaint();
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable)
@@ -354,10 +713,124 @@ BOOL CWnd::IsWindowEnabled() const
     return w && w->isEnabled();
 }
 
+CWnd* CWnd::SetFocus()
+{
+    CWnd* old = GetFocus();
+    QWidget* w = GetSafeWidget();
+    if (!w)
+        return old;
+    QWidget* top = w->window();
+    if (top && top->isVisible() && QApplication::activeWindow() != top)
+        QApplication::setActiveWindow(top);
+    w->setFocus(Qt::OtherFocusReason);
+    return old;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    return CWndImpl::FromWidget(QApplication::focusWidget());
+}
+
+CWnd* CWnd::GetActiveWindow()
+{
+    return CWndImpl::FromWidget(QApplication::activeWindow());
+}
+
+void CWnd::Invalidate(BOOL bErase)
+{
+    InvalidateWidget(nullptr, bErase);
+}
+
+void CWnd::InvalidateRect(const RECT* lpRect, BOOL bErase)
+{
+    InvalidateWidget(lpRect, bErase);
+}
+
+void CWnd::SetRedraw(BOOL bRedraw)
+{
+    SendMessage(WM_SETREDRAW, static_cast<WPARAM>(bRedraw), 0);
+}
+
+CFont* CWnd::GetFont() const
+{
+    return reinterpret_cast<CFont*>(const_cast<CWnd*>(this)->SendMessage(WM_GETFONT));
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont), bRedraw);
+}
+
+CDC* CWnd::GetDC()
+{
+    return new CClientDC(this);
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    delete pDC;
+    return pDC ? 1 : 0;
+}
+
 void CWnd::MoveWindow(const RECT& rect, BOOL)
 {
-    if (QWidget* w = GetSafeWidget())
-        w->setGeometry(ToQRect(rect));
+    QWidget* w = GetSafeWidget();
+    if (!w)
+        return;
+    QRect rc = ToQRect(rect);
+    if (m_pParentWnd)
+        rc.translate(CWndImpl::ClientOrigin(m_pParentWnd));
+    w->setGeometry(rc);
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    MoveWindow(RECT { x, y, x + nWidth, y + nHeight }, bRepaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
+{
+    QWidget* w = GetSafeWidget();
+    if (!w)
+        return FALSE;
+    if (!(nFlags & SWP_NOZORDER) && pWndInsertAfter) {
+        if ((pWndInsertAfter == &wndTopMost || pWndInsertAfter == &wndNoTopMost) && w->isWindow()) {
+            bool top = pWndInsertAfter == &wndTopMost;
+            bool visible = w->isVisible();
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, top);
+            if (top)
+                m_dwExStyle |= WS_EX_TOPMOST;
+            else
+                m_dwExStyle &= ~WS_EX_TOPMOST;
+            // Changing the flags hides a window; it comes back as it was.
+            if (visible)
+                w->show();
+        } else if (pWndInsertAfter == &wndBottom) {
+            w->lower();
+        } else {
+            w->raise();
+        }
+    }
+    if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
+        RECT now;
+        GetWindowRect(&now);
+        if (m_pParentWnd)
+            m_pParentWnd->ScreenToClient(&now);
+        RECT rc = now;
+        if (!(nFlags & SWP_NOMOVE))
+            rc = RECT { x, y, x + (now.right - now.left), y + (now.bottom - now.top) };
+        if (!(nFlags & SWP_NOSIZE))
+            rc.right = rc.left + cx, rc.bottom = rc.top + cy;
+        if (w->isWindow())
+            w->setGeometry(ToQRect(rc));
+        else
+            MoveWindow(rc);
+    }
+    if (nFlags & SWP_SHOWWINDOW)
+        ShowWindow((nFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    else if (nFlags & SWP_HIDEWINDOW)
+        ShowWindow(SW_HIDE);
+    return TRUE;
 }
 
 void CWnd::GetWindowRect(RECT* pRect) const
@@ -369,21 +842,40 @@ void CWnd::GetWindowRect(RECT* pRect) const
 
 void CWnd::GetClientRect(RECT* pRect) const
 {
-    *pRect = RECT();
-    if (QWidget* w = GetSafeWidget())
-        *pRect = FromQRect(QRect(QPoint(0, 0), w->size()));
+    RECT area = GetClientAreaInWidget();
+    *pRect = RECT { 0, 0, area.right - area.left, area.bottom - area.top };
 }
 
 void CWnd::ScreenToClient(RECT* pRect) const
 {
+    ScreenToClient(reinterpret_cast<POINT*>(&pRect->left));
+    ScreenToClient(reinterpret_cast<POINT*>(&pRect->right));
+}
+
+void CWnd::ScreenToClient(POINT* pPoint) const
+{
     QWidget* w = GetSafeWidget();
     if (!w)
         return;
-    QPoint origin = w->mapToGlobal(QPoint(0, 0));
-    pRect->left -= origin.x();
-    pRect->right -= origin.x();
-    pRect->top -= origin.y();
-    pRect->bottom -= origin.y();
+    QPoint origin = w->mapToGlobal(CWndImpl::ClientOrigin(this));
+    pPoint->x -= origin.x();
+    pPoint->y -= origin.y();
+}
+
+void CWnd::ClientToScreen(RECT* pRect) const
+{
+    ClientToScreen(reinterpret_cast<POINT*>(&pRect->left));
+    ClientToScreen(reinterpret_cast<POINT*>(&pRect->right));
+}
+
+void CWnd::ClientToScreen(POINT* pPoint) const
+{
+    QWidget* w = GetSafeWidget();
+    if (!w)
+        return;
+    QPoint origin = w->mapToGlobal(CWndImpl::ClientOrigin(this));
+    pPoint->x += origin.x();
+    pPoint->y += origin.y();
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer)
@@ -419,16 +911,27 @@ void CWnd::OnTimerEvent(UINT_PTR nIDEvent)
     SendMessage(WM_TIMER, nIDEvent, 0);
 }
 
+LRESULT CWnd::Deliver(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::weak_ptr<int> alive = m_alive;
+    m_current.push_back({ message, wParam, lParam });
+    LRESULT result = WindowProc(message, wParam, lParam);
+    // The handler may have deleted this object.
+    if (!alive.expired())
+        m_current.pop_back();
+    return result;
+}
+
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return WindowProc(message, wParam, lParam);
+    return Deliver(message, wParam, lParam);
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     PostCall([this, message, wParam, lParam] {
         if (m_bCreated)
-            WindowProc(message, wParam, lParam);
+            Deliver(message, wParam, lParam);
     });
     return TRUE;
 }
@@ -442,6 +945,17 @@ void CWnd::PostCall(std::function<void()> call)
     });
 }
 
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
+{
+    for (CWnd* child : std::vector<CWnd*>(m_children)) {
+        if (!FromHandle(reinterpret_cast<HWND>(child)))
+            continue;
+        child->SendMessage(message, wParam, lParam);
+        if (bDeep && FromHandle(reinterpret_cast<HWND>(child)))
+            child->SendMessageToDescendants(message, wParam, lParam, TRUE);
+    }
+}
+
 QWidget* CWnd::GetSafeWidget() const
 {
     return m_pImpl->widget.data();
@@ -450,22 +964,268 @@ QWidget* CWnd::GetSafeWidget() const
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_CREATE:
+        return OnCreate();
+    case WM_DESTROY:
+        OnDestroy();
+        return 0;
+    case WM_NCDESTROY:
+        OnNcDestroy();
+        return 0;
     case WM_CLOSE:
         OnClose();
         return 0;
     case WM_COMMAND:
-        return OnCommand(wParam, lParam);
+        if (OnCommand(wParam, lParam))
+            return 1;
+        return DefWindowProc(message, wParam, lParam);
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (lParam && OnNotify(wParam, lParam, &result))
+            return result;
+        return DefWindowProc(message, wParam, lParam);
+    }
     case WM_TIMER:
         OnTimer(wParam);
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_KEYUP:
+        OnKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_CHAR:
+        OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_SYSKEYDOWN:
+        OnSysKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_SYSKEYUP:
+        OnSysKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_SYSCHAR:
+        OnSysChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(static_cast<UINT>(wParam), CPoint(lParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(static_cast<UINT>(wParam), CPoint(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp(static_cast<UINT>(wParam), CPoint(lParam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(static_cast<UINT>(wParam), CPoint(lParam));
+        return 0;
+    case WM_RBUTTONDOWN:
+        OnRButtonDown(static_cast<UINT>(wParam), CPoint(lParam));
+        return 0;
+    case WM_RBUTTONUP:
+        OnRButtonUp(static_cast<UINT>(wParam), CPoint(lParam));
+        return 0;
+    case WM_RBUTTONDBLCLK:
+        OnRButtonDblClk(static_cast<UINT>(wParam), CPoint(lParam));
+        return 0;
+    case WM_MBUTTONDOWN:
+        OnMButtonDown(static_cast<UINT>(wParam), CPoint(lParam));
+        return 0;
+    case WM_MBUTTONUP:
+        OnMButtonUp(static_cast<UINT>(wParam), CPoint(lParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), CPoint(lParam));
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        return 0;
+    case WM_SETFOCUS:
+        OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+        return 0;
+    case WM_KILLFOCUS:
+        OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+        return 0;
+    case WM_CONTEXTMENU:
+        OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), CPoint(lParam));
+        return 0;
+    case WM_SIZE:
+        OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+    case WM_HSCROLL:
+        OnHScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
+        return 0;
+    case WM_DRAWITEM:
+        OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        return TRUE;
+    case WM_MEASUREITEM:
+        OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        return TRUE;
+    case WM_SYSCOLORCHANGE:
+        OnSysColorChange();
+        return 0;
+    case WM_STYLECHANGED:
+        OnStyleChanged(static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<STYLESTRUCT*>(lParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        OnSysCommand(static_cast<UINT>(wParam), lParam);
         return 0;
     default:
         return DefWindowProc(message, wParam, lParam);
     }
 }
 
-LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM)
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return 0;
+    CToolkitEvent* te = m_pImpl->pToolkitEvent;
+    if (te && !te->bDone && te->nMessage == message) {
+        std::weak_ptr<int> alive = m_alive;
+        QEvent* event = te->pEvent;
+        RunToolkit(*te);
+        if (message == WM_CONTEXTMENU && !alive.expired() && !event->isAccepted() && (m_dwStyle & WS_CHILD)
+            && m_pParentWnd) {
+            // Not taken by the control: the parent's turn, as on the original platform.
+            event->accept();
+            return m_pParentWnd->SendMessage(message, wParam, lParam);
+        }
+        return 0;
+    }
+    switch (message) {
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+        if ((m_dwStyle & WS_CHILD) && m_pParentWnd)
+            return m_pParentWnd->SendMessage(message, wParam, lParam);
+        return 0;
+    case WM_SETREDRAW:
+        if (QWidget* w = GetSafeWidget())
+            w->setUpdatesEnabled(wParam != 0);
+        return 0;
+    case WM_SETFONT: {
+        auto* font = reinterpret_cast<CFont*>(wParam);
+        LOGFONT lf;
+        if (!font || !font->GetLogFont(&lf))
+            return 0;
+        m_font.CreateFontIndirect(&lf);
+        m_pImpl->bOwnFont = true;
+        if (QWidget* w = GetSafeWidget()) {
+            w->setFont(ToQFont(lf));
+            if (lParam)
+                w->update();
+        }
+        return 0;
+    }
+    case WM_GETFONT:
+        if (!m_pImpl->bOwnFont) {
+            LOGFONT lf = FromQFont(GetSafeWidget() ? GetSafeWidget()->font() : QApplication::font());
+            m_font.CreateFontIndirect(&lf);
+        }
+        return reinterpret_cast<LRESULT>(&m_font);
+    default:
+        return 0;
+    }
+}
+
+LRESULT CWnd::Default()
+{
+    if (m_current.empty())
+        return 0;
+    CurrentMessage msg = m_current.back();
+    return DefWindowProc(msg.message, msg.wParam, msg.lParam);
+}
+
+BOOL CWnd::ReflectToChild(HWND hWndChild, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    CWnd* child = FromHandle(hWndChild);
+    if (!child || child == this)
+        return FALSE;
+    LRESULT scratch = 0;
+    return child->OnChildNotify(message, wParam, lParam, pResult ? pResult : &scratch);
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (ReflectToChild(header->hwndFrom, WM_NOTIFY, wParam, lParam, pResult))
+        return TRUE;
+    auto it = m_notify.find({ header->code, static_cast<UINT>(header->idFrom) });
+    if (it == m_notify.end())
+        return FALSE;
+    auto handler = it->second;
+    return handler(static_cast<UINT>(header->idFrom), header, pResult);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_NOTIFY && lParam) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        auto it = m_notifyReflect.find(header->code);
+        if (it == m_notifyReflect.end())
+            return FALSE;
+        auto handler = it->second;
+        return handler(header, pResult);
+    }
+    if (message == WM_COMMAND) {
+        auto it = m_controlReflect.find(HIWORD(wParam));
+        if (it == m_controlReflect.end())
+            return FALSE;
+        auto handler = it->second;
+        return handler();
+    }
+    return FALSE;
+}
+
+BOOL CWnd::SendChildNotifyLastMsg(LRESULT* pResult)
+{
+    if (m_current.empty())
+        return FALSE;
+    CurrentMessage msg = m_current.back();
+    LRESULT scratch = 0;
+    return OnChildNotify(msg.message, msg.wParam, msg.lParam, pResult ? pResult : &scratch);
+}
+
+void CWnd::MapNotify(UINT nCode, UINT nID, std::function<void(NMHDR*, LRESULT*)> handler)
+{
+    m_notify[{ nCode, nID }] = [handler = std::move(handler)](UINT, NMHDR* p, LRESULT* r) {
+        handler(p, r);
+        return TRUE;
+    };
+}
+
+void CWnd::MapNotifyEx(UINT nCode, UINT nID, std::function<BOOL(UINT, NMHDR*, LRESULT*)> handler)
+{
+    m_notify[{ nCode, nID }] = std::move(handler);
+}
+
+void CWnd::MapNotifyReflect(UINT nCode, std::function<void(NMHDR*, LRESULT*)> handler)
+{
+    m_notifyReflect[nCode] = [handler = std::move(handler)](NMHDR* p, LRESULT* r) {
+        handler(p, r);
+        return TRUE;
+    };
+}
+
+void CWnd::MapNotifyReflectEx(UINT nCode, std::function<BOOL(NMHDR*, LRESULT*)> handler)
+{
+    m_notifyReflect[nCode] = std::move(handler);
+}
+
+void CWnd::MapControlReflect(WORD nCode, std::function<void()> handler)
+{
+    m_controlReflect[nCode] = [handler = std::move(handler)] {
+        handler();
+        return TRUE;
+    };
+}
+
+void CWnd::MapControlReflectEx(WORD nCode, std::function<BOOL()> handler)
+{
+    m_controlReflect[nCode] = std::move(handler);
 }
 
 int CWnd::OnCreate()
@@ -478,9 +1238,15 @@ void CWnd::OnClose()
     DestroyWindow();
 }
 
-void CWnd::OnTimer(UINT_PTR) { }
+void CWnd::OnTimer(UINT_PTR)
+{
+    Default();
+}
 
-void CWnd::OnDestroy() { }
+void CWnd::OnDestroy()
+{
+    Default();
+}
 
 void CWnd::OnNcDestroy()
 {
@@ -489,7 +1255,189 @@ void CWnd::OnNcDestroy()
 
 void CWnd::PostNcDestroy() { }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr);
+    UINT nID = LOWORD(wParam);
+    auto hWndCtrl = reinterpret_cast<HWND>(lParam);
+    int nCode = HIWORD(wParam);
+    if (!hWndCtrl) {
+        // Menus and accelerators.
+        nCode = CN_COMMAND;
+    } else {
+        LRESULT result = 0;
+        if (ReflectToChild(hWndCtrl, WM_COMMAND, wParam, lParam, &result))
+            return TRUE;
+    }
+    return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+void CWnd::OnKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+
+void CWnd::OnKeyUp(UINT, UINT, UINT)
+{
+    Default();
+}
+
+void CWnd::OnChar(UINT, UINT, UINT)
+{
+    Default();
+}
+
+void CWnd::OnSysKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+
+void CWnd::OnSysKeyUp(UINT, UINT, UINT)
+{
+    Default();
+}
+
+void CWnd::OnSysChar(UINT, UINT, UINT)
+{
+    Default();
+}
+
+void CWnd::OnMouseMove(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnLButtonDown(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnLButtonUp(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnRButtonDown(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnRButtonUp(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnRButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnMButtonDown(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnMButtonUp(UINT, CPoint)
+{
+    Default();
+}
+
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint)
+{
+    return static_cast<BOOL>(Default());
+}
+
+void CWnd::OnMouseLeave()
+{
+    Default();
+}
+
+void CWnd::OnSetFocus(CWnd*)
+{
+    Default();
+}
+
+void CWnd::OnKillFocus(CWnd*)
+{
+    Default();
+}
+
+void CWnd::OnContextMenu(CWnd*, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+
+void CWnd::OnPaint()
+{
+    Default();
+}
+
+BOOL CWnd::OnEraseBkgnd(CDC*)
+{
+    return static_cast<BOOL>(Default());
+}
+
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*)
+{
+    Default();
+}
+
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*)
+{
+    Default();
+}
+
+void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (lpDrawItemStruct
+        && ReflectToChild(lpDrawItemStruct->hwndItem, WM_DRAWITEM, static_cast<WPARAM>(nIDCtl),
+            reinterpret_cast<LPARAM>(lpDrawItemStruct), nullptr))
+        return;
+    Default();
+}
+
+void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (lpMeasureItemStruct) {
+        CWnd* child = GetDescendantWindow(static_cast<int>(lpMeasureItemStruct->CtlID));
+        if (child
+            && ReflectToChild(child->GetSafeHwnd(), WM_MEASUREITEM, static_cast<WPARAM>(nIDCtl),
+                reinterpret_cast<LPARAM>(lpMeasureItemStruct), nullptr))
+            return;
+    }
+    Default();
+}
+
+void CWnd::OnSysColorChange()
+{
+    Default();
+}
+
+void CWnd::OnStyleChanged(int, STYLESTRUCT*)
+{
+    Default();
+}
+
+void CWnd::OnSysCommand(UINT, LPARAM)
+{
+    Default();
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* lpEventTrack)
+{
+    if (!lpEventTrack)
+        return FALSE;
+    CWnd* wnd = CWnd::FromHandle(lpEventTrack->hwndTrack);
+    if (!wnd)
+        return FALSE;
+    return CWndImpl::TrackLeave(wnd, (lpEventTrack->dwFlags & TME_LEAVE) && !(lpEventTrack->dwFlags & TME_CANCEL));
 }

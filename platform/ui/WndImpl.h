@@ -1,12 +1,14 @@
 // Toolkit side of CWnd, shared by the window classes' .cpp files only (never by public headers):
-// the widget, the timers on the event loop, and the conversions between the program's and the
-// toolkit's texts and rectangles.
+// the widget, the timers on the event loop, the turning of the widget's events into messages,
+// and the conversions between the program's and the toolkit's texts, rectangles and fonts.
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/ui/WinGdi.h"
 #include "platform/ui/Wnd.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -15,6 +17,11 @@
 
 #include <map>
 #include <memory>
+
+class QPainter;
+
+// The widget that receives the mouse message being delivered (for SetCursor).
+extern QPointer<QWidget> g_mouseWidget;
 
 QString ToQString(const CString& text);
 CString FromQString(const QString& text);
@@ -28,6 +35,9 @@ inline QString ToMnemonicText(const CString& text)
 }
 // The text shown without mnemonic marks: "&Name" -> "Name", "A && B" -> "A & B".
 QString StripMnemonics(const CString& text);
+// Fonts: a description as the toolkit's font and back (pixel heights).
+QFont ToQFont(const LOGFONT& lf);
+LOGFONT FromQFont(const QFont& font);
 
 // Runs a window's timers: one toolkit timer a timer id.
 class CTimerHost : public QObject {
@@ -47,10 +57,28 @@ private:
     CWnd* m_pOwner;
 };
 
+// A toolkit event being delivered as a message: Default() on that message runs the widget's own
+// handling of the event once.
+struct CToolkitEvent {
+    QEvent* pEvent = nullptr;
+    QWidget* pWidget = nullptr;
+    UINT nMessage = 0;
+    bool bDone = false;
+};
+
 struct CWndImpl {
     QPointer<QWidget> widget;
     std::unique_ptr<CTimerHost> timers;
     bool bFinishPending = false;
+    // The event whose message is being handled (null when none).
+    CToolkitEvent* pToolkitEvent = nullptr;
+    // The device context of the paint being delivered (null outside painting).
+    CDC* pPaintDC = nullptr;
+    QRect rcPaint;
+    // TrackMouseEvent(TME_LEAVE) was asked and WM_MOUSELEAVE not yet sent.
+    bool bTrackLeave = false;
+    // SetFont gave the window a font of its own.
+    bool bOwnFont = false;
 
     // Drops the timers; a host that is delivering a tick right now (its window was deleted
     // from its own OnTimer) is deleted once the tick has returned.
@@ -61,4 +89,23 @@ struct CWndImpl {
     static void ForwardClose(CWnd* owner, QCloseEvent* event);
     // Sends WM_COMMAND with the id to the window, as a menu item or a button does.
     static void ForwardCommand(CWnd* owner, UINT nID);
+    // Sends WM_COMMAND with the control's id and notification code to its parent, with the
+    // control's handle, as a control's notification travels.
+    static void NotifyParent(CWnd* control, WORD nCode);
+    // The window a widget belongs to: the nearest widget up the chain that backs a window of
+    // ours; null when none.
+    static CWnd* FromWidget(const QWidget* widget);
+    // Delivers a toolkit event of the window's widget as its message(s); TRUE when the event was
+    // turned into a message (it is then finished: handled, or handled by the toolkit in
+    // Default()). Events that stand for no message are left to the toolkit (FALSE).
+    static bool DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bToolkitDefault);
+    // Delivers a paint of the widget: WM_ERASEBKGND and WM_PAINT with a device context over the
+    // painter, whose coordinates are the window's client coordinates.
+    static void DeliverPaint(CWnd* owner, QPainter& painter, const QRect& rcPaint);
+    // The client-coordinate origin in the widget.
+    static QPoint ClientOrigin(const CWnd* owner);
+    // The device context of the paint the window is handling (null outside painting).
+    static CDC* PaintDCOf(const CWnd* owner);
+    // Mouse-leave tracking of the window on or off.
+    static BOOL TrackLeave(CWnd* owner, bool bTrack);
 };
