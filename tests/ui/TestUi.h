@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
+#include <QTest>
+#include <QWidget>
 
 #include <string>
 
@@ -24,6 +27,15 @@ inline CDialogTemplate FixtureDialog(UINT nID)
             return d;
     ADD_FAILURE() << "no fixture dialog " << nID;
     return CDialogTemplate();
+}
+
+// Shows the top-level widget and makes it the active window, so that focus and keys reach it.
+inline void ShowActive(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    top->show();
+    QApplication::setActiveWindow(top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(top));
 }
 
 inline CString Str(const QString& s)
