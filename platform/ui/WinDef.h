@@ -30,6 +30,27 @@ struct RECT {
     friend bool operator==(const RECT&, const RECT&) = default;
 };
 
+// Colours: 0x00BBGGRR. CLR_NONE: no colour (transparent); CLR_DEFAULT: the control's own.
+using COLORREF = DWORD;
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
+{
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
+constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
+constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+
 constexpr WORD LOWORD(UINT_PTR v)
 {
     return static_cast<WORD>(v & 0xFFFF);
