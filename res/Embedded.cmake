@@ -39,3 +39,15 @@ ${merivane_image_entries}    {ImageKind::bitmap, 0, nullptr, nullptr},
 };
 ")
 list(APPEND MERIVANE_RES_GENERATED ${merivane_image_table})
+
+# Accelerator tables and toolbars.
+merivane_embed(g_resAccelerators Accelerators.txt)
+merivane_embed(g_resToolbars Toolbars.txt)
+
+# The version block: an object library, so that every program linking it keeps the block.
+set(MERIVANE_V1 ${PROJECT_VERSION_MAJOR})
+set(MERIVANE_V2 ${PROJECT_VERSION_MINOR})
+set(MERIVANE_V3 ${PROJECT_VERSION_PATCH})
+set(MERIVANE_V4 ${PROJECT_VERSION_TWEAK})
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/VersionBlock.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/VersionBlock.cpp @ONLY)
+add_library(merivane_version OBJECT ${CMAKE_CURRENT_BINARY_DIR}/VersionBlock.cpp)
