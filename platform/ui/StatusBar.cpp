@@ -57,6 +57,8 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
             pane.strText = LoadResString(pane.nID);
             if (pane.strText.IsEmpty())
                 bOK = FALSE;
+            // Blank until the first idle update says it is on.
+            pane.bEnabled = false;
             // An indicator is as wide as its text, so that switching it on moves nothing.
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setAlignment(Qt::AlignCenter);

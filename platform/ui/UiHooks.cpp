@@ -46,7 +46,13 @@ protected:
 private:
     static bool Offer(QWidget* widget, const QKeyEvent& key)
     {
-        CWnd* target = CWndImpl::FromWidgetOrParent(widget);
+        // An open popup menu keeps its keys, as does a window that is none of ours (a message
+        // box): the target is looked for within the receiver's own window.
+        if (QApplication::activePopupWidget())
+            return false;
+        CWnd* target = nullptr;
+        for (QWidget* w = widget; w && !target; w = w->isWindow() ? nullptr : w->parentWidget())
+            target = CWndImpl::FromWidget(w);
         if (!target || !target->GetSafeHwnd())
             return false;
         MSG msg;
