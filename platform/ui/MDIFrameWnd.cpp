@@ -44,10 +44,22 @@ void CMDIFrameWnd::OnMDIActivate(QMdiSubWindow* window)
 
 void CMDIFrameWnd::OnChildDestroyed(CMDIChildWnd* pChild)
 {
-    if (m_pActiveChild == pChild) {
-        m_pActiveChild = nullptr;
-        OnUpdateFrameTitle(TRUE);
+    if (m_pActiveChild != pChild)
+        return;
+    m_pActiveChild = nullptr;
+    // As on the original platform, the child active before it comes to the front.
+    if (m_pMDIClient) {
+        auto* area = static_cast<QMdiArea*>(m_pMDIClient->GetSafeWidget());
+        const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = history.rbegin(); it != history.rend(); ++it) {
+            auto* pOther = dynamic_cast<CMDIChildWnd*>(CWndImpl::FromWidget(*it));
+            if (pOther && pOther != pChild && pOther->GetSafeHwnd() && (*it)->isVisible()) {
+                area->setActiveSubWindow(*it);
+                break;
+            }
+        }
     }
+    OnUpdateFrameTitle(TRUE);
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const

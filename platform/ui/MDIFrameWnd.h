@@ -35,7 +35,8 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
-    // A child frame is being destroyed: it is no longer the active one.
+    // A child frame is being destroyed: it is no longer the active one; the child active before
+    // it becomes active.
     void OnChildDestroyed(CMDIChildWnd* pChild);
 
 protected:
