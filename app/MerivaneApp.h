@@ -257,6 +257,8 @@ protected:
 private:
     template <class T> bool ApplyRecord(T& record);
     void MapCommands();
+    // A default record of the type in its New sheet titled with string nTitleID.
+    template <class T> void OpenNewRecord(UINT nTitleID);
     void AddDocTemplates();
     // Closes the type's open overview (its frame gets WM_CLOSE), or opens a new one.
     void ToggleView(IRecordOverview* CMerivaneApp::*pView, bool bMayOpen);

@@ -165,34 +165,36 @@ void CMerivaneApp::OpenNewRecordSheet(UINT, CDBaseObject& record, CPropertyPage*
     (void)record;
 }
 
+template <class T> void CMerivaneApp::OpenNewRecord(UINT nTitleID)
+{
+    // No type has its page yet; each New command hands its page's factory here once it has one.
+    T record;
+    OpenNewRecordSheet(nTitleID, record, nullptr);
+}
+
 void CMerivaneApp::OnNewTav()
 {
-    CTavObject record;
-    OpenNewRecordSheet(IDS_NEW_TAV, record, nullptr);
+    OpenNewRecord<CTavObject>(IDS_NEW_TAV);
 }
 
 void CMerivaneApp::OnNewDID()
 {
-    CDIDObject record;
-    OpenNewRecordSheet(IDS_NEW_DID, record, nullptr);
+    OpenNewRecord<CDIDObject>(IDS_NEW_DID);
 }
 
 void CMerivaneApp::OnNewExtLength()
 {
-    CExtLengthObject record;
-    OpenNewRecordSheet(IDS_NEW_EXT_LENGTH, record, nullptr);
+    OpenNewRecord<CExtLengthObject>(IDS_NEW_EXT_LENGTH);
 }
 
 void CMerivaneApp::OnNewIntNr()
 {
-    CIntNrObject record;
-    OpenNewRecordSheet(IDS_NEW_INT_NR, record, nullptr);
+    OpenNewRecord<CIntNrObject>(IDS_NEW_INT_NR);
 }
 
 void CMerivaneApp::OnNewLocRes()
 {
-    CLocResObject record;
-    OpenNewRecordSheet(IDS_NEW_LOC_RES, record, nullptr);
+    OpenNewRecord<CLocResObject>(IDS_NEW_LOC_RES);
 }
 
 void CMerivaneApp::OnNewLoc()
@@ -212,28 +214,24 @@ void CMerivaneApp::OnNewLoc()
 
 void CMerivaneApp::OnNewMailbox()
 {
-    CMailboxObject record;
-    OpenNewRecordSheet(IDS_NEW_MAILBOX, record, nullptr);
+    OpenNewRecord<CMailboxObject>(IDS_NEW_MAILBOX);
 }
 
 void CMerivaneApp::OnNewExternalDialler()
 {
     if (!IsExternalDialler())
         return;
-    CExternalDiallerObject record;
-    OpenNewRecordSheet(IDS_NEW_EXTERNAL_DIALLER, record, nullptr);
+    OpenNewRecord<CExternalDiallerObject>(IDS_NEW_EXTERNAL_DIALLER);
 }
 
 void CMerivaneApp::OnNewWebBox()
 {
-    CWebBoxObject record;
-    OpenNewRecordSheet(IDS_NEW_WEB_BOX, record, nullptr);
+    OpenNewRecord<CWebBoxObject>(IDS_NEW_WEB_BOX);
 }
 
 void CMerivaneApp::OnNewWebBoxVarDid()
 {
-    CWebBoxVarDidObject record;
-    OpenNewRecordSheet(IDS_NEW_WEB_BOX_VAR_DID, record, nullptr);
+    OpenNewRecord<CWebBoxVarDidObject>(IDS_NEW_WEB_BOX_VAR_DID);
 }
 
 void CMerivaneApp::OnUpdateNewExternalDialler(CCmdUI* pCmdUI)
