@@ -432,6 +432,12 @@ bool IsValidCodePage(UINT codePage)
     return FindCharset(codePage) != nullptr;
 }
 
+bool IsUtf8CodePage(UINT codePage)
+{
+    const Charset* cs = FindCharset(codePage);
+    return cs && cs->GetKind() == Charset::Utf8;
+}
+
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWSTR dst, int dstLen)
 {
     if (!src || dstLen < 0 || (dstLen > 0 && !dst))

@@ -37,3 +37,6 @@ int WideCharToMultiByte(
 
 // Whether the code page can be converted here (CP_ACP always can).
 bool IsValidCodePage(UINT codePage);
+// Whether text in the code page is read and written as UTF-8: 65001, and CP_ACP in a locale of
+// UTF-8 (or of plain ASCII).
+bool IsUtf8CodePage(UINT codePage);
