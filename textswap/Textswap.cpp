@@ -6,18 +6,6 @@
 
 namespace {
 
-// A text argument in the locale's character set.
-CString ArgumentText(const std::string& arg)
-{
-    CString text;
-    const int n = MultiByteToWideChar(CP_ACP, 0, arg.c_str(), -1, nullptr, 0);
-    if (n > 1) {
-        MultiByteToWideChar(CP_ACP, 0, arg.c_str(), -1, text.GetBuffer(n), n);
-        text.ReleaseBuffer(n - 1);
-    }
-    return text;
-}
-
 // Removes what was written so far: always our own temporary file; a named output only when it
 // is a regular file (never a device or pipe that the user named).
 void DiscardOutput(CStdioFileEx& output, bool temporary)
@@ -36,8 +24,9 @@ int RunTextswap(const std::vector<std::string>& args, CStdioFileEx& input, CStdi
 {
     if (args.size() < 3)
         return TEXTSWAP_TOO_FEW_ARGUMENTS;
-    const CString find = ArgumentText(args[0]);
-    const CString replacement = ArgumentText(args[1]);
+    // The texts arrive in the locale's character set.
+    const CString find = CodePageToText(CP_ACP, args[0]);
+    const CString replacement = CodePageToText(CP_ACP, args[1]);
     // File names are bytes to the system: they are never decoded, so any name can be opened.
     const CPathName inputName = CPathName::FromBytes(args[2]);
     const bool fourth = args.size() >= 4;
