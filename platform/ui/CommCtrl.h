@@ -8,9 +8,9 @@
 #include "platform/ui/WinDef.h"
 #include "platform/ui/WinGdi.h"
 
-struct _IMAGELIST;
+struct HIMAGELIST__;
 // An image list as the controls hold it.
-using HIMAGELIST = _IMAGELIST*;
+using HIMAGELIST = HIMAGELIST__*;
 struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
 

@@ -1,16 +1,14 @@
-// Toolkit side: the messages a toolkit input event stands for, and the key state behind
-// GetKeyState. Shared by the layer's .cpp files only.
+// Toolkit side: the messages a toolkit input event stands for. Shared by the layer's .cpp files
+// only (the keys themselves: KeyTranslation.h).
 #pragma once
 
-#include "platform/ui/WinDef.h"
+#include "platform/ui/Keys.h"
 
 #include <QPoint>
 
-class QEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
-class QInputEvent;
 
 struct CInputMessage {
     UINT message = 0;
@@ -18,10 +16,6 @@ struct CInputMessage {
     LPARAM lParam = 0;
 };
 
-// The virtual-key code of a key event (0 for a key without one).
-UINT VirtualKeyOf(const QKeyEvent* event);
-// Notes the modifiers, buttons and key of an input event as the current key state.
-void NoteInputState(const QInputEvent* event);
 // A key press: WM_KEYDOWN (WM_SYSKEYDOWN with Alt) and, when the key types a character, the
 // WM_CHAR (WM_SYSCHAR) that follows it; a release: WM_KEYUP (WM_SYSKEYUP). Returns the count.
 int KeyMessagesOf(const QKeyEvent* event, CInputMessage out[2]);

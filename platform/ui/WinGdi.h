@@ -1,33 +1,12 @@
-// The drawing vocabulary of the original platform: colours (COLORREF, 0x00BBGGRR), system colour
-// ids, DrawText / ExtTextOut flags, background modes, frame-control kinds, device capabilities,
-// region kinds, raster codes, font records and text metrics. No toolkit here.
+// The drawing vocabulary of the original platform: system colour ids, DrawText / ExtTextOut flags,
+// background modes, frame-control kinds, device capabilities, region kinds, raster codes, font
+// records and text metrics. No toolkit here.
 #pragma once
 
 #include "platform/base/Types.h"
 #include "platform/ui/WinDef.h"
 
-using COLORREF = DWORD;
-
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
-{
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
-}
-constexpr BYTE GetRValue(COLORREF c)
-{
-    return static_cast<BYTE>(c & 0xFF);
-}
-constexpr BYTE GetGValue(COLORREF c)
-{
-    return static_cast<BYTE>((c >> 8) & 0xFF);
-}
-constexpr BYTE GetBValue(COLORREF c)
-{
-    return static_cast<BYTE>((c >> 16) & 0xFF);
-}
-
-// No colour (transparent), and the control's own default colour.
-constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
-constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+// COLORREF, RGB, CLR_NONE and CLR_DEFAULT are in WinDef.h.
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // System colour ids (GetSysColor).

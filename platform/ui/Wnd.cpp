@@ -2,7 +2,9 @@
 
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/InputEvent.h"
+#include "platform/ui/KeyTranslation.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/PainterSurface.h"
 #include "platform/ui/WinApp.h"
@@ -108,8 +110,8 @@ std::unordered_set<const CWnd*>& LiveWindows()
     return live;
 }
 
-// The widget property that names the window a widget backs.
-constexpr const char* kWindowProperty = "merivane.window";
+// The property that ties a widget to the window it backs.
+constexpr const char* kWndProperty = "merivaneWnd";
 
 // The window that lost the focus to a window of ours, for the WM_SETFOCUS that follows.
 QPointer<QWidget> g_lostFocus;
@@ -203,15 +205,19 @@ void CWndImpl::NotifyParent(CWnd* control, WORD nCode)
             reinterpret_cast<LPARAM>(control->GetSafeHwnd()));
 }
 
-CWnd* CWndImpl::FromWidget(const QWidget* widget)
+CWnd* CWndImpl::FromWidget(const QObject* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        QVariant v = w->property(kWindowProperty);
-        if (v.isValid()) {
-            auto* wnd = reinterpret_cast<CWnd*>(v.value<quintptr>());
-            return LiveWindows().count(wnd) ? wnd : nullptr;
-        }
-    }
+    if (!widget)
+        return nullptr;
+    QVariant v = widget->property(kWndProperty);
+    return v.isValid() ? reinterpret_cast<CWnd*>(v.value<quintptr>()) : nullptr;
+}
+
+CWnd* CWndImpl::FromWidgetOrParent(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (CWnd* wnd = FromWidget(w))
+            return wnd;
     return nullptr;
 }
 
@@ -248,7 +254,7 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
         if (QApplication::focusWidget() != widget)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        NoteInputState(key);
+        RememberInput(*key);
         count = KeyMessagesOf(key, messages);
         break;
     }
@@ -257,7 +263,7 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        NoteInputState(mouse);
+        RememberInput(*mouse);
         if (MouseMessageOf(mouse, mouse->position().toPoint() - ClientOrigin(owner), messages[0]))
             count = 1;
         forceAccept = true;
@@ -265,7 +271,7 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
     }
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        NoteInputState(wheel);
+        RememberInput(*wheel);
         messages[0] = WheelMessageOf(wheel);
         count = 1;
         break;
@@ -279,7 +285,7 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
         alwaysToolkit = true;
         break;
     case QEvent::FocusIn: {
-        CWnd* other = FromWidget(g_lostFocus.data());
+        CWnd* other = FromWidgetOrParent(g_lostFocus.data());
         g_lostFocus = nullptr;
         messages[0] = { WM_SETFOCUS, reinterpret_cast<WPARAM>(other ? other->GetSafeHwnd() : nullptr), 0 };
         count = 1;
@@ -289,7 +295,7 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
     case QEvent::FocusOut: {
         QWidget* next = QApplication::focusWidget();
         g_lostFocus = next ? widget : nullptr;
-        CWnd* other = FromWidget(next);
+        CWnd* other = FromWidgetOrParent(next);
         messages[0] = { WM_KILLFOCUS, reinterpret_cast<WPARAM>(other ? other->GetSafeHwnd() : nullptr), 0 };
         count = 1;
         alwaysToolkit = true;
@@ -445,8 +451,9 @@ BOOL CWnd::CreateWindowOfKind(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT*
     m_pParentWnd = pParentWnd;
     QWidget* widget = CreateWidget(pParentWnd ? pParentWnd->GetSafeWidget() : nullptr);
     m_pImpl->widget = widget;
-    widget->setProperty(kWindowProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    widget->setProperty(kWndProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     LiveWindows().insert(this);
+    CWndImpl::InstallHooks();
     if (pRect) {
         QRect rc = ToQRect(*pRect);
         if (pParentWnd)
@@ -544,6 +551,22 @@ CWnd* CWnd::FromHandle(HWND hWnd)
     return hWnd && LiveWindows().count(wnd) ? wnd : nullptr;
 }
 
+CWnd* CWnd::GetTopLevelParent() const
+{
+    QWidget* w = GetSafeWidget();
+    if (!w)
+        return nullptr;
+    return CWndImpl::FromWidgetOrParent(w->window());
+}
+
+CFrameWnd* CWnd::GetParentFrame() const
+{
+    for (CWnd* p = m_pParentWnd; p; p = p->GetParent())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(p))
+            return frame;
+    return nullptr;
+}
+
 int CWnd::SetDlgCtrlID(int nID)
 {
     int old = m_nID;
@@ -589,14 +612,6 @@ CWnd* CWnd::GetDescendantWindow(int nID, BOOL) const
         if (CWnd* found = child->GetDescendantWindow(nID))
             return found;
     return nullptr;
-}
-
-CWnd* CWnd::GetTopLevelParent() const
-{
-    const CWnd* w = this;
-    while (w->m_pParentWnd)
-        w = w->m_pParentWnd;
-    return const_cast<CWnd*>(w);
 }
 
 BOOL CWnd::IsChild(const CWnd* pWnd) const
@@ -728,12 +743,12 @@ CWnd* CWnd::SetFocus()
 
 CWnd* CWnd::GetFocus()
 {
-    return CWndImpl::FromWidget(QApplication::focusWidget());
+    return CWndImpl::FromWidgetOrParent(QApplication::focusWidget());
 }
 
 CWnd* CWnd::GetActiveWindow()
 {
-    return CWndImpl::FromWidget(QApplication::activeWindow());
+    return CWndImpl::FromWidgetOrParent(QApplication::activeWindow());
 }
 
 void CWnd::Invalidate(BOOL bErase)
@@ -1079,6 +1094,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(message, wParam, lParam);
     }
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -31,6 +31,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/GdiObject.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/WinDef.h"
 
@@ -41,6 +42,7 @@
 
 class QWidget;
 class CDC;
+class CFrameWnd;
 class CScrollBar;
 struct CWndImpl;
 
@@ -60,6 +62,10 @@ public:
     // The window of a handle: null for a null handle or a window that no longer exists.
     static CWnd* FromHandle(HWND hWnd);
     CWnd* GetParent() const { return m_pParentWnd; }
+    // The top-level window (frame or dialog) this window is in: itself when it is one.
+    CWnd* GetTopLevelParent() const;
+    // The nearest frame among the parents (not the window itself), or null.
+    CFrameWnd* GetParentFrame() const;
     int GetDlgCtrlID() const { return m_nID; }
     int SetDlgCtrlID(int nID);
     DWORD GetStyle() const { return m_dwStyle; }
@@ -72,8 +78,6 @@ public:
     CWnd* GetDlgItem(int nID) const;
     // The first window with the id among the children and their children (depth first), or null.
     CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
-    // The window without a parent at the top of this one's chain (itself when it has none).
-    CWnd* GetTopLevelParent() const;
     // TRUE when pWnd is a child or a deeper descendant.
     BOOL IsChild(const CWnd* pWnd) const;
     const std::vector<CWnd*>& GetChildren() const { return m_children; }
@@ -159,6 +163,12 @@ public:
 
     // The widget backing the window (null when not created); for the toolkit layer and tests.
     QWidget* GetSafeWidget() const;
+
+    // Every key message for this window or a window inside it is offered here before the window
+    // gets it: from the window with the focus up to its top-level window, each parent after the
+    // child. TRUE: the message was translated (an accelerator, a dialog key) and goes no further.
+    // The base returns FALSE.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     // Every message arrives here first; the base calls the typed handlers below and sends the
     // rest to DefWindowProc.

@@ -92,9 +92,12 @@ struct CWndImpl {
     // Sends WM_COMMAND with the control's id and notification code to its parent, with the
     // control's handle, as a control's notification travels.
     static void NotifyParent(CWnd* control, WORD nCode);
-    // The window a widget belongs to: the nearest widget up the chain that backs a window of
-    // ours; null when none.
-    static CWnd* FromWidget(const QWidget* widget);
+    // The window a widget backs; null for a widget of no window of ours.
+    static CWnd* FromWidget(const QObject* widget);
+    // The window of the widget or of its nearest parent widget that backs one.
+    static CWnd* FromWidgetOrParent(const QWidget* widget);
+    // Gives every key press to PreTranslateMessage first and runs the idle updates (once).
+    static void InstallHooks();
     // Delivers a toolkit event of the window's widget as its message(s); TRUE when the event was
     // turned into a message (it is then finished: handled, or handled by the toolkit in
     // Default()). Events that stand for no message are left to the toolkit (FALSE).

@@ -5,7 +5,7 @@
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/KeyState.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Wnd.h"
