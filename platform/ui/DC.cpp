@@ -284,6 +284,22 @@ BOOL CDC::DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState)
     return TRUE;
 }
 
+BOOL CDC::DrawImage(HIMAGELIST hImageList, int nImage, POINT pt, SIZE size, UINT nStyle)
+{
+    CImageList* list = CImageList::FromHandle(hImageList);
+    IMAGEINFO info;
+    if (!list || !list->GetImageInfo(nImage, &info))
+        return FALSE;
+    int cx = info.rcImage.right - info.rcImage.left, cy = info.rcImage.bottom - info.rcImage.top;
+    if (size.cx > 0)
+        cx = std::min(cx, static_cast<int>(size.cx));
+    if (size.cy > 0)
+        cy = std::min(cy, static_cast<int>(size.cy));
+    if (m_pSurface)
+        m_pSurface->DrawImage(hImageList, nImage, RECT { pt.x, pt.y, pt.x + cx, pt.y + cy }, nStyle);
+    return TRUE;
+}
+
 CPoint CDC::MoveTo(int x, int y)
 {
     CPoint old(m_state.pos);

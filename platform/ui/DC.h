@@ -8,6 +8,7 @@
 
 #include "platform/base/String.h"
 #include "platform/ui/GdiObject.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/WinGdi.h"
 
@@ -73,6 +74,9 @@ public:
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
     void DrawFocusRect(LPCRECT lpRect);
     BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState);
+    // Image nImage of the list at pt, no larger than size (an empty size: the image's own), in the
+    // ILD_* style. FALSE when the list does not have the image.
+    BOOL DrawImage(HIMAGELIST hImageList, int nImage, POINT pt, SIZE size, UINT nStyle);
     CPoint MoveTo(int x, int y);
     BOOL LineTo(int x, int y);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/WinGdi.h"
 
 #include <vector>
@@ -38,6 +39,8 @@ public:
     // A frame control (DFC_BUTTON with DFCS_BUTTONCHECK: a check box) in the rectangle.
     virtual void DrawFrameControl(const RECT& rc, UINT nType, UINT nState) = 0;
     virtual void DrawLine(POINT from, POINT to, int nPenStyle, int nWidth, COLORREF color) = 0;
+    // Image nImage of the image list with its top-left at rc's, cut to rc (ILD_* style).
+    virtual void DrawImage(HIMAGELIST hImageList, int nImage, const RECT& rc, UINT nStyle) = 0;
     // The clipping region from now on (null: none).
     virtual void SetClip(const std::vector<RECT>* pRects) = 0;
 

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     return CreateWindowOfKind(u"", dwStyle, &rect, pParentWnd, nID);
@@ -32,6 +34,17 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     else if (message == WM_KILLFOCUS)
         CWndImpl::NotifyParent(this, EN_KILLFOCUS);
     return result;
+}
+
+void CEdit::SetSel(int nStartChar, int nEndChar, BOOL)
+{
+    auto* edit = static_cast<QLineEdit*>(GetSafeWidget());
+    if (!edit)
+        return;
+    int length = static_cast<int>(edit->text().size());
+    int start = std::clamp(nStartChar, 0, length);
+    int end = nEndChar < 0 ? length : std::clamp(nEndChar, 0, length);
+    edit->setSelection(start, end - start);
 }
 
 CString CEdit::GetWidgetText() const

@@ -15,6 +15,9 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 class CEdit : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // Selects the characters from nStartChar up to nEndChar (-1: to the end) and shows the caret
+    // at the end of the selection.
+    void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;

@@ -1,6 +1,7 @@
 #include "platform/ui/ImageList.h"
 
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
 
 #include <QApplication>
 #include <QImage>
@@ -133,4 +134,14 @@ BOOL CImageList::DrawTo(QPainter* pPainter, int nImage, POINT pt, UINT nStyle) c
     }
     pPainter->drawImage(QPoint(pt.x, pt.y), image);
     return TRUE;
+}
+
+BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const
+{
+    return pDC ? pDC->DrawImage(GetSafeHandle(), nImage, pt, SIZE { 0, 0 }, nStyle) : FALSE;
+}
+
+BOOL CImageList::DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF, COLORREF, UINT nStyle) const
+{
+    return pDC ? pDC->DrawImage(GetSafeHandle(), nImage, pt, sz, nStyle) : FALSE;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CBitmap;
+class CDC;
 class QImage;
 class QPainter;
 
@@ -73,6 +74,11 @@ public:
     BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const;
     // The size of every image; FALSE when the list does not exist.
     BOOL GetIconSize(int* cx, int* cy) const;
+
+    // Draws image nImage with its top-left at pt on the device context in the style nStyle
+    // (DrawEx: no larger than sz); FALSE when there is no such image.
+    BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const;
+    BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle) const;
 
     // Toolkit layer: draws image nImage with its top-left at pt in the style nStyle; FALSE when
     // there is no such image.

@@ -151,6 +151,17 @@ void CPainterSurface::DrawLine(POINT from, POINT to, int nPenStyle, int nWidth, 
     m_painter.restore();
 }
 
+void CPainterSurface::DrawImage(HIMAGELIST hImageList, int nImage, const RECT& rc, UINT nStyle)
+{
+    CImageList* list = CImageList::FromHandle(hImageList);
+    if (!list)
+        return;
+    m_painter.save();
+    m_painter.setClipRect(ToQRect(rc), m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    list->DrawTo(&m_painter, nImage, POINT { rc.left, rc.top }, nStyle);
+    m_painter.restore();
+}
+
 void CPainterSurface::SetClip(const std::vector<RECT>* pRects)
 {
     if (!pRects) {

@@ -22,6 +22,7 @@ public:
     void DrawFocusRect(const RECT&) override { }
     void DrawFrameControl(const RECT&, UINT, UINT) override { }
     void DrawLine(POINT, POINT, int, int, COLORREF) override { }
+    void DrawImage(HIMAGELIST, int, const RECT&, UINT) override { }
     void SetClip(const std::vector<RECT>*) override { }
     SIZE MeasureText(const LOGFONT& font, const CString& text) override;
     TEXTMETRIC GetMetrics(const LOGFONT& font) override;
@@ -47,6 +48,7 @@ public:
     void DrawFocusRect(const RECT& rc) override;
     void DrawFrameControl(const RECT& rc, UINT nType, UINT nState) override;
     void DrawLine(POINT from, POINT to, int nPenStyle, int nWidth, COLORREF color) override;
+    void DrawImage(HIMAGELIST hImageList, int nImage, const RECT& rc, UINT nStyle) override;
     void SetClip(const std::vector<RECT>* pRects) override;
     int GetBitsPerPixel() override;
     RECT GetBounds() override;

@@ -57,7 +57,7 @@ void CRecordingSurface::DrawLine(POINT from, POINT to, int, int, COLORREF color)
     Add(CDrawOp::Kind::Line, RECT { from.x, from.y, to.x, to.y }).color = color;
 }
 
-void CRecordingSurface::AddImage(const RECT& rc, int nImage, UINT nStyle)
+void CRecordingSurface::DrawImage(HIMAGELIST, int nImage, const RECT& rc, UINT nStyle)
 {
     CDrawOp& op = Add(CDrawOp::Kind::Image, rc);
     op.nType = static_cast<UINT>(nImage);

@@ -45,6 +45,7 @@ public:
     void DrawFocusRect(const RECT& rc) override;
     void DrawFrameControl(const RECT& rc, UINT nType, UINT nState) override;
     void DrawLine(POINT from, POINT to, int nPenStyle, int nWidth, COLORREF color) override;
+    void DrawImage(HIMAGELIST hImageList, int nImage, const RECT& rc, UINT nStyle) override;
     void SetClip(const std::vector<RECT>* pRects) override;
     SIZE MeasureText(const LOGFONT& font, const CString& text) override;
     TEXTMETRIC GetMetrics(const LOGFONT& font) override;
@@ -52,8 +53,6 @@ public:
     int GetBitsPerPixel() override { return m_nBitsPerPixel; }
     int GetPixelsPerInch() override { return 96; }
     RECT GetBounds() override { return m_rcBounds; }
-    // Records an image drawn by the layer's image drawing.
-    void AddImage(const RECT& rc, int nImage, UINT nStyle);
 
     std::vector<CDrawOp> m_ops;
     int m_nBitsPerPixel = 32;

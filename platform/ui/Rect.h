@@ -97,3 +97,4 @@ public:
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 using LPPOINT = POINT*;
+using LPINT = int*;

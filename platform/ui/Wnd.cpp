@@ -155,7 +155,8 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        CWndImpl::DeliverPaint(m_pOwner, painter, event->rect());
+        QPoint origin = CWndImpl::ClientOrigin(m_pOwner);
+        CWndImpl::DeliverPaint(m_pOwner, painter, origin, event->rect().translated(-origin));
     }
 
 private:
@@ -362,12 +363,11 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
     return true;
 }
 
-void CWndImpl::DeliverPaint(CWnd* owner, QPainter& painter, const QRect& rcPaint)
+void CWndImpl::DeliverPaint(CWnd* owner, QPainter& painter, QPoint origin, const QRect& rcPaint)
 {
     if (!owner->GetSafeHwnd())
         return;
-    QPoint origin = ClientOrigin(owner);
-    CPainterSurface surface(painter, owner->GetSafeWidget(), origin, rcPaint.translated(-origin));
+    CPainterSurface surface(painter, owner->GetSafeWidget(), origin, rcPaint);
     CDC dc(&surface);
     CDC* outer = owner->m_pImpl->pPaintDC;
     owner->m_pImpl->pPaintDC = &dc;

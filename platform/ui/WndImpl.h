@@ -102,9 +102,10 @@ struct CWndImpl {
     // turned into a message (it is then finished: handled, or handled by the toolkit in
     // Default()). Events that stand for no message are left to the toolkit (FALSE).
     static bool DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bToolkitDefault);
-    // Delivers a paint of the widget: WM_ERASEBKGND and WM_PAINT with a device context over the
-    // painter, whose coordinates are the window's client coordinates.
-    static void DeliverPaint(CWnd* owner, QPainter& painter, const QRect& rcPaint);
+    // Delivers a paint: WM_ERASEBKGND and WM_PAINT with a device context over the painter, whose
+    // coordinates are the window's client coordinates; origin: where client (0, 0) lies in the
+    // painter's coordinates; rcPaint: the area to paint, in client coordinates.
+    static void DeliverPaint(CWnd* owner, QPainter& painter, QPoint origin, const QRect& rcPaint);
     // The client-coordinate origin in the widget.
     static QPoint ClientOrigin(const CWnd* owner);
     // The device context of the paint the window is handling (null outside painting).

@@ -1,0 +1,69 @@
+// Toolkit side: the list-view control as the toolkit's accessibility sees it — a table (a list in
+// LVS_LIST mode) whose children are the column headers, then the cells row by row, with their
+// texts, selection and focus; it announces focus and selection changes. Shared by the layer's
+// .cpp files only.
+#pragma once
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include <map>
+#include <utility>
+
+class CListCtrlWidget;
+
+class CListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit CListAccessible(CListCtrlWidget* widget);
+    ~CListAccessible() override;
+
+    // The widget is going: the cells answer nothing from now on.
+    void Detach();
+    void AnnounceFocus(int nItem);
+    void AnnounceSelection(int nItem, bool bSelected);
+    void AnnounceRowsChanged();
+
+    // QAccessibleInterface
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text t) const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* focusChild() const override;
+
+    // QAccessibleTableInterface (rows are items, columns the columns in display order).
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface*> selectedCells() const override;
+    QString columnDescription(int column) const override;
+    QString rowDescription(int) const override { return QString(); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override;
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override;
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override;
+    bool selectRow(int row) override;
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int row) override;
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent* event) override;
+
+    CListCtrlWidget* List() const { return m_pList; }
+    bool IsTable() const;
+
+private:
+    // row -1: the column's header cell.
+    QAccessibleInterface* Cell(int row, int column) const;
+    void DropCells();
+
+    CListCtrlWidget* m_pList;
+    mutable std::map<std::pair<int, int>, QAccessible::Id> m_cells;
+};
