@@ -36,7 +36,9 @@ public:
             return ToQString(item.strText);
         if (role == Qt::TextAlignmentRole) {
             int justify = item.fmt & HDF_JUSTIFYMASK;
-            Qt::Alignment h = justify == HDF_RIGHT ? Qt::AlignRight : justify == HDF_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+            Qt::Alignment h = justify == HDF_RIGHT ? Qt::AlignRight
+                : justify == HDF_CENTER            ? Qt::AlignHCenter
+                                                   : Qt::AlignLeft;
             return QVariant::fromValue(int(h | Qt::AlignVCenter));
         }
         return QVariant();
@@ -255,8 +257,8 @@ private:
         CWnd* parent = m_pOwner->GetParent();
         LRESULT answer = parent ? parent->SendMessage(WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
         if (answer == 0 && m_pOwner->GetSafeHwnd())
-            m_pOwner->SendMessage(
-                WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_pOwner->GetSafeHwnd()), MAKEPOINTLPARAM(global.x(), global.y()));
+            m_pOwner->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_pOwner->GetSafeHwnd()),
+                MAKEPOINTLPARAM(global.x(), global.y()));
     }
 
     struct Move {
@@ -612,8 +614,8 @@ int CHeaderCtrl::HitTest(LPHDHITTESTINFO pHeaderHitTestInfo)
 
 CImageList* CHeaderCtrl::SetImageList(CImageList* pImageList)
 {
-    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(
-        SendMessage(HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(pImageList ? pImageList->GetSafeHandle() : nullptr))));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(
+        HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(pImageList ? pImageList->GetSafeHandle() : nullptr))));
 }
 
 CImageList* CHeaderCtrl::GetImageList() const

@@ -69,7 +69,8 @@ public:
         if (m_nRow < 0) {
             core.Header().GetItemRect(RealColumn(), &rc);
             QWidget* header = core.Header().GetSafeWidget();
-            return header ? QRect(header->mapToGlobal(QPoint(rc.left - 0, rc.top)), QSize(rc.Width(), rc.Height())) : QRect();
+            return header ? QRect(header->mapToGlobal(QPoint(rc.left - 0, rc.top)), QSize(rc.Width(), rc.Height()))
+                          : QRect();
         }
         rc = core.IsReport() ? core.CellBounds(m_nRow, RealColumn()) : core.ItemBounds(m_nRow);
         POINT topLeft { rc.left, rc.top };

@@ -52,7 +52,8 @@ int CListCtrlCalls::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
     return InsertItem(LVIF_TEXT | LVIF_IMAGE, nItem, lpszItem, 0, 0, nImage, 0);
 }
 
-int CListCtrlCalls::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, UINT nStateMask, int nImage, LPARAM lParam)
+int CListCtrlCalls::InsertItem(
+    UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, UINT nStateMask, int nImage, LPARAM lParam)
 {
     LVITEM item;
     item.mask = nMask;
@@ -431,8 +432,8 @@ CImageList* CListCtrlCalls::GetImageList(int nImageList) const
 
 CImageList* CListCtrlCalls::SetImageList(CImageList* pImageList, int nImageListType)
 {
-    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(
-        Send(LVM_SETIMAGELIST, W(nImageListType), reinterpret_cast<LPARAM>(pImageList ? pImageList->GetSafeHandle() : nullptr))));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(Send(LVM_SETIMAGELIST, W(nImageListType),
+        reinterpret_cast<LPARAM>(pImageList ? pImageList->GetSafeHandle() : nullptr))));
 }
 
 CEdit* CListCtrlCalls::EditLabel(int nItem)

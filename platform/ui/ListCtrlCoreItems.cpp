@@ -93,7 +93,8 @@ LRESULT CListCtrlCore::Notify(NMHDR& hdr, UINT nCode)
     return parent->SendMessage(WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr));
 }
 
-LRESULT CListCtrlCore::NotifyListView(UINT nCode, int nItem, int nSubItem, UINT uNew, UINT uOld, UINT uChanged, LPARAM lParam)
+LRESULT CListCtrlCore::NotifyListView(
+    UINT nCode, int nItem, int nSubItem, UINT uNew, UINT uOld, UINT uChanged, LPARAM lParam)
 {
     NMLISTVIEW nm;
     nm.iItem = nItem;
@@ -476,7 +477,8 @@ bool CListCtrlCore::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
             }
             // A single selection keeps the focused item's selection only.
             if ((ss->styleNew & LVS_SINGLESEL) && !(ss->styleOld & LVS_SINGLESEL) && m_nSelected > 1) {
-                int keep = (m_iFocus >= 0 && (StateOf(m_iFocus) & LVIS_SELECTED)) ? m_iFocus : GetNextItem(-1, LVNI_SELECTED);
+                int keep = (m_iFocus >= 0 && (StateOf(m_iFocus) & LVIS_SELECTED)) ? m_iFocus
+                                                                                  : GetNextItem(-1, LVNI_SELECTED);
                 SelectRange(keep, keep, false);
             }
         }

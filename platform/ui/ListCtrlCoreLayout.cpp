@@ -106,7 +106,8 @@ int CListCtrlCore::ListColumnWidth() const
         auto* self = const_cast<CListCtrlCore*>(this);
         for (int i = 0; i < ItemCount(); ++i)
             widest = std::max(widest, StringWidth(self->DisplayText(i, 0)));
-        m_nAutoListWidth = kIconMargin + StateIconSize().cx + SmallIconSize().cx + widest + 2 * kLabelInset + kIconMargin;
+        m_nAutoListWidth
+            = kIconMargin + StateIconSize().cx + SmallIconSize().cx + widest + 2 * kLabelInset + kIconMargin;
     }
     return std::max(1, m_nAutoListWidth);
 }
@@ -271,8 +272,9 @@ bool CListCtrlCore::GetSubItemRect(int nItem, int nSubItem, int nCode, RECT& rc)
     int left = ColumnLeft(nSubItem);
     CRect cell(left, top, left + GetColumnWidth(nSubItem), top + RowHeight());
     bool images = (m_dwExStyle & LVS_EX_SUBITEMIMAGES) != 0;
-    CRect icon = images ? CRect(cell.left + kIconMargin, cell.top, cell.left + kIconMargin + SmallIconSize().cx, cell.bottom)
-                        : CRect(cell.left, cell.top, cell.left, cell.bottom);
+    CRect icon = images
+        ? CRect(cell.left + kIconMargin, cell.top, cell.left + kIconMargin + SmallIconSize().cx, cell.bottom)
+        : CRect(cell.left, cell.top, cell.left, cell.bottom);
     switch (nCode) {
     case LVIR_BOUNDS:
     case LVIR_SELECTBOUNDS:
@@ -282,7 +284,9 @@ bool CListCtrlCore::GetSubItemRect(int nItem, int nSubItem, int nCode, RECT& rc)
         rc = icon;
         return true;
     case LVIR_LABEL:
-        rc = images && SmallIconSize().cx > 0 ? CRect(icon.right, cell.top, std::max(icon.right, cell.right), cell.bottom) : cell;
+        rc = images && SmallIconSize().cx > 0
+            ? CRect(icon.right, cell.top, std::max(icon.right, cell.right), cell.bottom)
+            : cell;
         return true;
     default:
         return false;
@@ -568,7 +572,8 @@ void CListCtrlCore::InvalidateItems(int nFirst, int nLast)
     int clientWidth = m_layout.rcClient.right - m_layout.rcClient.left;
     int clientHeight = m_layout.rcClient.bottom - m_layout.rcClient.top;
     int top = std::max(ItemsTop(), ItemsTop() + (nFirst - m_nTop) * RowHeight());
-    int bottom = nLast >= nFirst && nLast < ItemCount() ? ItemsTop() + (nLast + 1 - m_nTop) * RowHeight() : clientHeight;
+    int bottom
+        = nLast >= nFirst && nLast < ItemCount() ? ItemsTop() + (nLast + 1 - m_nTop) * RowHeight() : clientHeight;
     bottom = std::min(bottom, clientHeight);
     if (top >= bottom)
         return;

@@ -101,13 +101,15 @@ void CListCtrlCore::PaintClient(CDC& dc)
 void CListCtrlCore::PaintReport(CDC& dc, const RECT& rcPaint)
 {
     bool ownerDraw = (m_host.GetStyle() & LVS_OWNERDRAWFIXED) != 0;
-    CRect client(0, 0, m_layout.rcClient.right - m_layout.rcClient.left, m_layout.rcClient.bottom - m_layout.rcClient.top);
+    CRect client(
+        0, 0, m_layout.rcClient.right - m_layout.rcClient.left, m_layout.rcClient.bottom - m_layout.rcClient.top);
     LRESULT pre = ownerDraw ? CDRF_DODEFAULT : CustomDraw(CDDS_PREPAINT, dc, -1, 0, client, nullptr);
     int rowHeight = RowHeight();
     int count = ItemCount();
     if (!(pre & CDRF_SKIPDEFAULT) && count > 0) {
         int first = m_nTop + std::max(0, static_cast<int>(rcPaint.top) - ItemsTop()) / rowHeight;
-        int last = std::min(count - 1, m_nTop + std::max(0, static_cast<int>(rcPaint.bottom) - ItemsTop() - 1) / rowHeight);
+        int last
+            = std::min(count - 1, m_nTop + std::max(0, static_cast<int>(rcPaint.bottom) - ItemsTop() - 1) / rowHeight);
         for (int i = first; i <= last && i < ItemCount(); ++i) {
             if (ownerDraw)
                 PaintOwnerDraw(dc, i);
@@ -137,7 +139,8 @@ void CListCtrlCore::PaintReport(CDC& dc, const RECT& rcPaint)
 
 void CListCtrlCore::PaintList(CDC& dc, const RECT& rcPaint)
 {
-    CRect client(0, 0, m_layout.rcClient.right - m_layout.rcClient.left, m_layout.rcClient.bottom - m_layout.rcClient.top);
+    CRect client(
+        0, 0, m_layout.rcClient.right - m_layout.rcClient.left, m_layout.rcClient.bottom - m_layout.rcClient.top);
     LRESULT pre = CustomDraw(CDDS_PREPAINT, dc, -1, 0, client, nullptr);
     if (!(pre & CDRF_SKIPDEFAULT)) {
         int rows = ListRows();
@@ -191,7 +194,8 @@ void CListCtrlCore::PaintItem(CDC& dc, int nItem, LRESULT nPrePaint)
     look.bActive = look.bSelected && focused;
     look.bShowSelected = look.bSelected && (focused || (m_host.GetStyle() & LVS_SHOWSELALWAYS));
     look.bFocus = nItem == m_iFocus && focused;
-    look.bHot = nItem == m_iHot && (m_dwExStyle & (LVS_EX_ONECLICKACTIVATE | LVS_EX_TWOCLICKACTIVATE | LVS_EX_TRACKSELECT));
+    look.bHot
+        = nItem == m_iHot && (m_dwExStyle & (LVS_EX_ONECLICKACTIVATE | LVS_EX_TWOCLICKACTIVATE | LVS_EX_TRACKSELECT));
     bool fullRow = IsReport() && (m_dwExStyle & LVS_EX_FULLROWSELECT);
     CRect bounds;
     GetItemRect(nItem, LVIR_BOUNDS, bounds);
@@ -250,15 +254,19 @@ void CListCtrlCore::PaintItem(CDC& dc, int nItem, LRESULT nPrePaint)
                     textRect = CRect(label.left + kCellInset, label.top, label.right - kCellInset, label.bottom);
                     if (!lit && IsColour(cellColours.clrTextBk))
                         dc.FillSolidRect(&cell, cellColours.clrTextBk);
-                    const Item* item = (m_host.GetStyle() & LVS_OWNERDATA) ? nullptr : &m_items[static_cast<size_t>(nItem)];
+                    const Item* item
+                        = (m_host.GetStyle() & LVS_OWNERDATA) ? nullptr : &m_items[static_cast<size_t>(nItem)];
                     if ((m_dwExStyle & LVS_EX_SUBITEMIMAGES) && item && c < static_cast<int>(item->aCells.size())
                         && item->aCells[static_cast<size_t>(c)].bImageSet) {
                         CRect icon;
                         GetSubItemRect(nItem, c, LVIR_ICON, icon);
-                        dc.DrawImage(m_hImageLists[LVSIL_SMALL], DisplayImage(nItem, c), icon.TopLeft(), icon.Size(), ILD_TRANSPARENT);
+                        dc.DrawImage(m_hImageLists[LVSIL_SMALL], DisplayImage(nItem, c), icon.TopLeft(), icon.Size(),
+                            ILD_TRANSPARENT);
                     }
                 }
-                COLORREF textColour = lit ? highlightText : (IsColour(cellColours.clrText) ? cellColours.clrText : GetSysColor(COLOR_WINDOWTEXT));
+                COLORREF textColour = lit
+                    ? highlightText
+                    : (IsColour(cellColours.clrText) ? cellColours.clrText : GetSysColor(COLOR_WINDOWTEXT));
                 if (look.bHot && !lit)
                     textColour = GetSysColor(COLOR_HOTLIGHT);
                 dc.SetTextColor(textColour);
@@ -270,7 +278,8 @@ void CListCtrlCore::PaintItem(CDC& dc, int nItem, LRESULT nPrePaint)
                     underlined.CreateFontIndirect(&lf);
                     oldFont = dc.SelectObject(&underlined);
                 }
-                int fmt = c == 0 || !IsReport() ? LVCFMT_LEFT : m_columns[static_cast<size_t>(c)].fmt & LVCFMT_JUSTIFYMASK;
+                int fmt
+                    = c == 0 || !IsReport() ? LVCFMT_LEFT : m_columns[static_cast<size_t>(c)].fmt & LVCFMT_JUSTIFYMASK;
                 UINT align = fmt == LVCFMT_RIGHT ? DT_RIGHT : fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
                 if (!text.IsEmpty() && textRect.Width() > 0)
                     dc.DrawText(text, &textRect, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -287,7 +296,8 @@ void CListCtrlCore::PaintItem(CDC& dc, int nItem, LRESULT nPrePaint)
             } else {
                 CRect label;
                 GetItemRect(nItem, LVIR_LABEL, label);
-                int width = std::min(static_cast<int>(label.Width()), StringWidth(DisplayText(nItem, 0)) + 2 * kLabelInset);
+                int width
+                    = std::min(static_cast<int>(label.Width()), StringWidth(DisplayText(nItem, 0)) + 2 * kLabelInset);
                 frame = CRect(label.left, label.top, label.left + width, label.bottom);
             }
             dc.DrawFocusRect(&frame);
@@ -304,13 +314,15 @@ void CListCtrlCore::DrawItemImages(CDC& dc, int nItem, const RECT& rcState, cons
     UINT stateImage = (state & LVIS_STATEIMAGEMASK) >> 12;
     if (stateImage > 0 && rcState.right > rcState.left) {
         if (m_hImageLists[LVSIL_STATE]) {
-            dc.DrawImage(m_hImageLists[LVSIL_STATE], static_cast<int>(stateImage) - 1, POINT { rcState.left, rcState.top },
+            dc.DrawImage(m_hImageLists[LVSIL_STATE], static_cast<int>(stateImage) - 1,
+                POINT { rcState.left, rcState.top },
                 SIZE { rcState.right - rcState.left, rcState.bottom - rcState.top }, ILD_TRANSPARENT);
         } else if (m_dwExStyle & LVS_EX_CHECKBOXES) {
             SIZE box = Metrics().CheckBoxSize();
             int top = rcState.top + (rcState.bottom - rcState.top - box.cy) / 2;
             CRect check(rcState.left, top, rcState.left + box.cx, top + box.cy);
-            dc.DrawFrameControl(&check, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (stateImage == 2 ? DFCS_CHECKED : 0));
+            dc.DrawFrameControl(
+                &check, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (stateImage == 2 ? DFCS_CHECKED : 0));
         }
     }
     if (m_hImageLists[LVSIL_SMALL] && rcIcon.right > rcIcon.left) {

@@ -60,8 +60,10 @@ CListCtrlWidget::CListCtrlWidget(CListCtrlCore& core, QWidget* parent)
     }
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) { OnScrollAction(false, action); });
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) { OnScrollAction(true, action); });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+        [this](int action) { OnScrollAction(false, action); });
+    connect(
+        verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) { OnScrollAction(true, action); });
     core.AttachWidget(this);
     InstallListAccessibility();
 }
@@ -177,7 +179,8 @@ void CListCtrlWidget::OnScrollAction(bool bVertical, int action)
     }
     CWnd& host = m_core.Host();
     HWND self = host.GetSafeHwnd();
-    host.SendMessage(bVertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(bar->sliderPosition())), 0);
+    host.SendMessage(bVertical ? WM_VSCROLL : WM_HSCROLL,
+        MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(bar->sliderPosition())), 0);
     // The bar shows where the list is, whatever the action asked for.
     if (CWnd::FromHandle(self))
         bar->setSliderPosition(bVertical ? m_layout.nVPos : m_layout.nHPos);
@@ -204,7 +207,8 @@ bool CListCtrlWidget::event(QEvent* e)
     }
     case QEvent::ContextMenu:
         if (static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard)
-            host.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(host.GetSafeHwnd()), static_cast<LPARAM>(0xFFFFFFFF));
+            host.SendMessage(
+                WM_CONTEXTMENU, reinterpret_cast<WPARAM>(host.GetSafeHwnd()), static_cast<LPARAM>(0xFFFFFFFF));
         e->accept();
         return true;
     case QEvent::FocusIn:
