@@ -91,11 +91,11 @@ void CListCtrlCore::OnButtonDown(UINT message, UINT nFlags, CPoint pt)
     if (item >= 0 && (hit.flags & LVHT_ONITEMSTATEICON) && (m_dwExStyle & LVS_EX_CHECKBOXES)) {
         ToggleCheck(item);
     } else if (item >= 0) {
-        if (ctrl && !single) {
+        if (shift && !single && m_iMark >= 0) {
+            SelectRange(m_iMark, item, ctrl);
+        } else if (ctrl && !single) {
             ChangeState(item, (StateOf(item) & LVIS_SELECTED) ? 0 : LVIS_SELECTED, LVIS_SELECTED);
             m_iMark = item;
-        } else if (shift && !single && m_iMark >= 0) {
-            SelectRange(m_iMark, item, ctrl);
         } else {
             // A press on one of several selected items may start a drag: the others go at the release.
             if (message == WM_LBUTTONDOWN && m_bPressedWasSelected && m_nSelected > 1)

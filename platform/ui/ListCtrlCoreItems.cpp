@@ -420,7 +420,9 @@ bool CListCtrlCore::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
-        OnButtonDown(message, static_cast<UINT>(wParam), CPoint(lParam));
+    case WM_RBUTTONDBLCLK:
+        // A quick second right click is one more right click.
+        OnButtonDown(message == WM_RBUTTONDBLCLK ? WM_RBUTTONDOWN : message, static_cast<UINT>(wParam), CPoint(lParam));
         return true;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
