@@ -377,6 +377,12 @@ LRESULT CHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case HDM_GETIMAGELIST:
         return reinterpret_cast<LRESULT>(m_hImageList);
+    case WM_STYLECHANGED:
+        if (CHeaderWidget* w = Widget()) {
+            w->setSectionsClickable((m_dwStyle & HDS_BUTTONS) != 0);
+            w->setSectionsMovable((m_dwStyle & HDS_DRAGDROP) != 0);
+        }
+        return 0;
     default:
         return CWnd::DefWindowProc(message, wParam, lParam);
     }

@@ -6,6 +6,8 @@
 
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
 // One cell of the list, or (row -1) one column header. Columns count in display order.
@@ -132,6 +134,21 @@ private:
     int m_nColumn;
 };
 
+std::function<void(QAccessibleEvent*)> g_observer;
+
+// Someone listens: an assistive technology, or an observer of the layer.
+bool Listening()
+{
+    return QAccessible::isActive() || g_observer;
+}
+
+void Announce(QAccessibleEvent& event)
+{
+    if (g_observer)
+        g_observer(&event);
+    QAccessible::updateAccessibility(&event);
+}
+
 QAccessibleInterface* ListFactory(const QString&, QObject* object)
 {
     if (auto* list = dynamic_cast<CListCtrlWidget*>(object))
@@ -140,6 +157,11 @@ QAccessibleInterface* ListFactory(const QString&, QObject* object)
 }
 
 } // namespace
+
+void SetAccessibilityObserver(std::function<void(QAccessibleEvent*)> observer)
+{
+    g_observer = std::move(observer);
+}
 
 void InstallListAccessibility()
 {
@@ -364,29 +386,29 @@ void CListAccessible::modelChange(QAccessibleTableModelChangeEvent*)
 
 void CListAccessible::AnnounceFocus(int nItem)
 {
-    if (!QAccessible::isActive() || !m_pList)
+    if (!m_pList || !Listening())
         return;
     if (QAccessibleInterface* cell = Cell(nItem, 0)) {
         QAccessibleEvent event(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
+        Announce(event);
     }
 }
 
 void CListAccessible::AnnounceSelection(int nItem, bool bSelected)
 {
-    if (!QAccessible::isActive() || !m_pList)
+    if (!m_pList || !Listening())
         return;
     if (QAccessibleInterface* cell = Cell(nItem, 0)) {
         QAccessibleEvent event(cell, bSelected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
-        QAccessible::updateAccessibility(&event);
+        Announce(event);
     }
 }
 
 void CListAccessible::AnnounceRowsChanged()
 {
     DropCells();
-    if (!QAccessible::isActive() || !m_pList)
+    if (!m_pList || !Listening())
         return;
     QAccessibleTableModelChangeEvent event(m_pList, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&event);
+    Announce(event);
 }

@@ -7,10 +7,15 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include <functional>
 #include <map>
 #include <utility>
 
 class CListCtrlWidget;
+
+// Also hands every announcement of the lists to observer (null: none) — for tools and tests, as
+// the toolkit passes announcements on only while an assistive technology is active.
+void SetAccessibilityObserver(std::function<void(QAccessibleEvent*)> observer);
 
 class CListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
