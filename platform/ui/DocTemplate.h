@@ -9,6 +9,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/AccelTable.h"
 #include "platform/ui/CmdTarget.h"
+#include "platform/ui/WinDef.h"
 
 #include <functional>
 #include <vector>
@@ -17,9 +18,7 @@ class CDocument;
 class CFrameWnd;
 class CView;
 
-// A position in a template's list of documents (null: the end).
-struct __POSITION;
-using POSITION = __POSITION*;
+// POSITION (WinDef.h): a position in a template's list of documents (null: the end).
 
 // The factory of a class made with new and no arguments, for the templates.
 template <class T> T* NewObject()

@@ -13,10 +13,6 @@ class CEdit;
 class CHeaderCtrl;
 class CImageList;
 
-struct __POSITION;
-// A place in a walk over the selected items (null: the end).
-using POSITION = __POSITION*;
-
 class CListCtrlCalls {
 public:
     virtual ~CListCtrlCalls() = default;

@@ -12,6 +12,9 @@ using LRESULT = LONG_PTR;
 struct HWND__;
 // The handle of a created window (null when none): the window object's address while it exists.
 using HWND = HWND__*;
+struct __POSITION;
+// A place in a walk over a collection (null: the end).
+using POSITION = __POSITION*;
 struct HDC__;
 // The handle of a device context: the CDC's address while it exists.
 using HDC = HDC__*;
@@ -370,4 +373,18 @@ struct TRACKMOUSEEVENT {
     DWORD dwFlags = 0;
     HWND hwndTrack = nullptr;
     DWORD dwHoverTime = 0;
+};
+
+// What a window is created with, as PreCreateWindow sees (and may change) it.
+struct CREATESTRUCT {
+    void* lpCreateParams = nullptr;
+    HWND hwndParent = nullptr;
+    int cy = 0;
+    int cx = 0;
+    int y = 0;
+    int x = 0;
+    DWORD style = 0;
+    LPCTSTR lpszName = nullptr;
+    LPCTSTR lpszClass = nullptr;
+    DWORD dwExStyle = 0;
 };

@@ -445,6 +445,21 @@ BOOL CWnd::CreateWindowOfKind(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT*
 {
     if (m_bCreated || m_pImpl->bFinishPending)
         return FALSE;
+    CREATESTRUCT cs;
+    cs.hwndParent = pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr;
+    cs.style = dwStyle;
+    cs.dwExStyle = m_dwExStyle;
+    cs.lpszName = lpszWindowName;
+    if (pRect) {
+        cs.x = pRect->left;
+        cs.y = pRect->top;
+        cs.cx = pRect->right - pRect->left;
+        cs.cy = pRect->bottom - pRect->top;
+    }
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    dwStyle = cs.style;
+    m_dwExStyle = cs.dwExStyle;
     m_strText = lpszWindowName ? lpszWindowName : u"";
     m_dwStyle = dwStyle & ~WS_VISIBLE;
     m_nID = static_cast<int>(nID);
@@ -1246,6 +1261,11 @@ void CWnd::MapControlReflect(WORD nCode, std::function<void()> handler)
 void CWnd::MapControlReflectEx(WORD nCode, std::function<BOOL()> handler)
 {
     m_controlReflect[nCode] = std::move(handler);
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
+{
+    return TRUE;
 }
 
 int CWnd::OnCreate()

@@ -191,6 +191,9 @@ public:
     BOOL SendChildNotifyLastMsg(LRESULT* pResult = nullptr);
 
 protected:
+    // Before the window is made: may change its styles; FALSE stops the creation. The base
+    // changes nothing.
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     // WM_CREATE: -1 fails the creation.
     virtual int OnCreate();
     // WM_CLOSE: destroys the window.
