@@ -5,6 +5,7 @@
 #include "platform/ui/DataExchangeFailure.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndImpl.h"
@@ -126,6 +127,12 @@ bool CDialog::CreateFromTemplate()
             if (made && !item.strText.IsEmpty())
                 edit->SetWindowText(item.strText);
             control = std::move(edit);
+            break;
+        }
+        case CDialogTemplate::Kind::ListView: {
+            auto list = std::make_unique<CListCtrl>();
+            made = list->Create(item.dwStyle, rc, this, id);
+            control = std::move(list);
             break;
         }
         }

@@ -19,6 +19,8 @@ bool ToKind(const CString& word, CDialogTemplate::Kind& kind)
         kind = CDialogTemplate::Kind::Icon;
     else if (word == u"groupbox")
         kind = CDialogTemplate::Kind::GroupBox;
+    else if (word == u"listview")
+        kind = CDialogTemplate::Kind::ListView;
     else
         return false;
     return true;

@@ -7,9 +7,11 @@
 //       <button|static|edit> <id> "<text>" <x> <y> <width> <height> <style words>
 //       icon <id> "<icon resource id>" <x> <y> <width> <height> <style words>
 //       groupbox <id> "<text>" <x> <y> <width> <height> <style words>
+//       listview <id> "<text>" <x> <y> <width> <height> <style words>
 //   end
 // An icon is a static text of style SS_ICON showing the icon at its own size; a group box is a
-// button of style BS_GROUPBOX, a frame with a caption drawn behind the controls inside it.
+// button of style BS_GROUPBOX, a frame with a caption drawn behind the controls inside it; a list
+// view is the list-view control (CListCtrl, LVS_* styles).
 #pragma once
 
 #include "platform/base/String.h"
@@ -20,7 +22,7 @@
 
 class CDialogTemplate {
 public:
-    enum class Kind { Button, Static, Edit, Icon, GroupBox };
+    enum class Kind { Button, Static, Edit, Icon, GroupBox, ListView };
 
     struct Item {
         Kind kind = Kind::Static;

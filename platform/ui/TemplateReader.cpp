@@ -1,5 +1,6 @@
 #include "platform/ui/TemplateReader.h"
 
+#include "platform/ui/CommCtrl.h"
 #include "platform/ui/WinDef.h"
 
 #include <map>
@@ -45,6 +46,24 @@ const std::map<std::u16string, DWORD>& StyleNames()
         { u"ES_AUTOHSCROLL", ES_AUTOHSCROLL },
         { u"ES_READONLY", ES_READONLY },
         { u"ES_NUMBER", ES_NUMBER },
+        { u"LVS_ICON", LVS_ICON },
+        { u"LVS_REPORT", LVS_REPORT },
+        { u"LVS_SMALLICON", LVS_SMALLICON },
+        { u"LVS_LIST", LVS_LIST },
+        { u"LVS_SINGLESEL", LVS_SINGLESEL },
+        { u"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS },
+        { u"LVS_SORTASCENDING", LVS_SORTASCENDING },
+        { u"LVS_SORTDESCENDING", LVS_SORTDESCENDING },
+        { u"LVS_SHAREIMAGELISTS", LVS_SHAREIMAGELISTS },
+        { u"LVS_NOLABELWRAP", LVS_NOLABELWRAP },
+        { u"LVS_AUTOARRANGE", LVS_AUTOARRANGE },
+        { u"LVS_EDITLABELS", LVS_EDITLABELS },
+        { u"LVS_OWNERDRAWFIXED", LVS_OWNERDRAWFIXED },
+        { u"LVS_ALIGNLEFT", LVS_ALIGNLEFT },
+        { u"LVS_OWNERDATA", LVS_OWNERDATA },
+        { u"LVS_NOSCROLL", LVS_NOSCROLL },
+        { u"LVS_NOCOLUMNHEADER", LVS_NOCOLUMNHEADER },
+        { u"LVS_NOSORTHEADER", LVS_NOSORTHEADER },
     };
     return names;
 }
