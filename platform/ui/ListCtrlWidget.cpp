@@ -7,6 +7,7 @@
 #include "platform/ui/WndImpl.h"
 
 #include <QContextMenuEvent>
+#include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -17,19 +18,29 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+const QFontMetrics& CFontListMetrics::Metrics() const
+{
+    QFont font = m_widget ? m_widget->font() : QApplication::font();
+    if (!m_metrics || font != m_font) {
+        m_font = font;
+        m_metrics.emplace(font);
+    }
+    return *m_metrics;
+}
+
 int CFontListMetrics::TextWidth(const CString& text) const
 {
-    return m_widget ? QFontMetrics(m_widget->font()).horizontalAdvance(ToQString(text)) : 0;
+    return Metrics().horizontalAdvance(ToQString(text));
 }
 
 int CFontListMetrics::TextRowHeight() const
 {
-    return m_widget ? QFontMetrics(m_widget->font()).height() + 4 : 17;
+    return Metrics().height() + 4;
 }
 
 int CFontListMetrics::HeaderHeight() const
 {
-    return m_widget ? QFontMetrics(m_widget->font()).height() + 8 : 21;
+    return Metrics().height() + 8;
 }
 
 SIZE CFontListMetrics::CheckBoxSize() const
@@ -96,6 +107,18 @@ int CListCtrlWidget::ScrollBarExtent() const
 void CListCtrlWidget::ApplyLayout(const CListLayout& layout)
 {
     m_layout = layout;
+    if (m_bLayoutPending)
+        return;
+    m_bLayoutPending = true;
+    QMetaObject::invokeMethod(this, [this] { FlushLayout(); }, Qt::QueuedConnection);
+}
+
+void CListCtrlWidget::FlushLayout()
+{
+    if (!m_bLayoutPending)
+        return;
+    m_bLayoutPending = false;
+    const CListLayout& layout = m_layout;
     setHorizontalScrollBarPolicy(layout.bHScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(layout.bVScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     QScrollBar* h = horizontalScrollBar();
@@ -183,7 +206,10 @@ void CListCtrlWidget::OnScrollAction(bool bVertical, int action)
         MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(bar->sliderPosition())), 0);
     // The bar shows where the list is, whatever the action asked for.
     if (CWnd::FromHandle(self))
+    {
+        FlushLayout();
         bar->setSliderPosition(bVertical ? m_layout.nVPos : m_layout.nHPos);
+    }
 }
 
 bool CListCtrlWidget::event(QEvent* e)
@@ -217,8 +243,13 @@ bool CListCtrlWidget::event(QEvent* e)
     case QEvent::ApplicationPaletteChange: {
         bool result = QAbstractScrollArea::event(e);
         CWndImpl::DeliverEvent(&host, this, e, false);
+        if (e->type() == QEvent::Resize)
+            FlushLayout();
         return result;
     }
+    case QEvent::Show:
+        FlushLayout();
+        return QAbstractScrollArea::event(e);
     default:
         return QAbstractScrollArea::event(e);
     }
@@ -229,6 +260,7 @@ bool CListCtrlWidget::viewportEvent(QEvent* e)
     CWnd& host = m_core.Host();
     switch (e->type()) {
     case QEvent::Paint: {
+        FlushLayout();
         QPainter painter(viewport());
         QRect rc = static_cast<QPaintEvent*>(e)->rect().translated(0, m_layout.nHeaderHeight);
         CWndImpl::DeliverPaint(&host, painter, QPoint(0, -m_layout.nHeaderHeight), rc);

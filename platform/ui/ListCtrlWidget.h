@@ -5,9 +5,12 @@
 #include "platform/ui/ListCtrlCore.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class CListAccessible;
 
@@ -24,7 +27,12 @@ public:
     SIZE CheckBoxSize() const override;
 
 private:
+    // The metrics of the widget's font, made again when the font changes.
+    const QFontMetrics& Metrics() const;
+
     QPointer<QWidget> m_widget;
+    mutable QFont m_font;
+    mutable std::optional<QFontMetrics> m_metrics;
 };
 
 class CListCtrlWidget : public QAbstractScrollArea, public IListCtrlWidget {
@@ -53,11 +61,16 @@ protected:
 
 private:
     QPoint ToClient(QPoint viewportPoint) const;
+    // Shows the last layout: scroll bars, viewport margins, the header's place. Layouts are
+    // applied once the current work is done (many changes in a row make one), and at once before
+    // painting.
+    void FlushLayout();
     void OnScrollAction(bool bVertical, int action);
 
     CListCtrlCore& m_core;
     CFontListMetrics m_fontMetrics;
     CListLayout m_layout;
+    bool m_bLayoutPending = false;
     CListAccessible* m_pAccessible = nullptr;
 };
 

@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <cstring>
+
 namespace {
 
 QColor ToQColor(COLORREF c)
@@ -26,15 +28,31 @@ CMeasureSurface::CMeasureSurface(QWidget* widget, QRect rcClient)
 {
 }
 
+const QFont& CMeasureSurface::FontOf(const LOGFONT& font)
+{
+    if (!m_font || std::memcmp(&font, &m_lastFont, sizeof(LOGFONT)) != 0) {
+        m_lastFont = font;
+        m_font.emplace(ToQFont(font));
+        m_metrics.emplace(*m_font);
+    }
+    return *m_font;
+}
+
+const QFontMetrics& CMeasureSurface::MetricsOf(const LOGFONT& font)
+{
+    FontOf(font);
+    return *m_metrics;
+}
+
 SIZE CMeasureSurface::MeasureText(const LOGFONT& font, const CString& text)
 {
-    QFontMetrics metrics(ToQFont(font));
+    const QFontMetrics& metrics = MetricsOf(font);
     return SIZE { metrics.horizontalAdvance(ToQString(text)), metrics.height() };
 }
 
 TEXTMETRIC CMeasureSurface::GetMetrics(const LOGFONT& font)
 {
-    QFontMetrics metrics(ToQFont(font));
+    const QFontMetrics& metrics = MetricsOf(font);
     TEXTMETRIC tm;
     tm.tmHeight = metrics.height();
     tm.tmAscent = metrics.ascent();
@@ -93,7 +111,7 @@ void CPainterSurface::FillRect(const RECT& rc, COLORREF color)
 
 void CPainterSurface::DrawTextPiece(const CDCText& text)
 {
-    QFont font = ToQFont(text.font);
+    const QFont& font = FontOf(text.font);
     m_painter.save();
     if (text.bClip)
         m_painter.setClipRect(ToQRect(text.rcClip), m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -101,8 +119,7 @@ void CPainterSurface::DrawTextPiece(const CDCText& text)
         m_painter.fillRect(ToQRect(text.rcOpaque), ToQColor(text.bkColor));
     m_painter.setFont(font);
     m_painter.setPen(ToQColor(text.color));
-    QFontMetrics metrics(font);
-    m_painter.drawText(QPoint(text.origin.x, text.origin.y + metrics.ascent()), ToQString(text.text));
+    m_painter.drawText(QPoint(text.origin.x, text.origin.y + MetricsOf(text.font).ascent()), ToQString(text.text));
     m_painter.restore();
 }
 

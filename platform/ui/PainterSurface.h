@@ -5,10 +5,14 @@
 
 #include "platform/ui/DCSurface.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+#include <optional>
 
 class QPainter;
 
@@ -32,8 +36,17 @@ public:
     RECT GetBounds() override;
 
 protected:
+    // The toolkit's font and metrics of a description (the last one asked is kept).
+    const QFont& FontOf(const LOGFONT& font);
+    const QFontMetrics& MetricsOf(const LOGFONT& font);
+
     QPointer<QWidget> m_widget;
     QRect m_rcClient;
+
+private:
+    LOGFONT m_lastFont;
+    std::optional<QFont> m_font;
+    std::optional<QFontMetrics> m_metrics;
 };
 
 class CPainterSurface : public CMeasureSurface {
