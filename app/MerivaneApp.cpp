@@ -2,6 +2,7 @@
 
 #include "app/Action.h"
 #include "app/DelayedMessage.h"
+#include "app/SettingsDlg.h"
 #include "platform/ui/CmdUI.h"
 
 namespace {
@@ -24,6 +25,7 @@ CMerivaneApp::CMerivaneApp()
     MapCommand(ID_EDIT_REDO, &CMerivaneApp::OnEditRedo);
     MapCommandUI(ID_EDIT_UNDO, &CMerivaneApp::OnUpdateEditUndo);
     MapCommandUI(ID_EDIT_REDO, &CMerivaneApp::OnUpdateEditRedo);
+    MapCommand(ID_SETTINGS, &CMerivaneApp::OnSettings);
 }
 
 CMerivaneApp::~CMerivaneApp()
@@ -82,11 +84,11 @@ void CMerivaneApp::OnUpdateEditRedo(CCmdUI* pCmdUI)
     pCmdUI->Enable(CanRedo());
 }
 
-#define MERIVANE_NOTIFY(NAME, TYPE)                                                                    \
-    void CMerivaneApp::NAME(LONG nID)                                                                  \
-    {                                                                                                  \
-        if (HasLinkObject())                                                                           \
-            QueueDelayedMessage(TYPE, static_cast<DWORD>(nID));                                        \
+#define MERIVANE_NOTIFY(NAME, TYPE)                                                                                    \
+    void CMerivaneApp::NAME(LONG nID)                                                                                  \
+    {                                                                                                                  \
+        if (HasLinkObject())                                                                                           \
+            QueueDelayedMessage(TYPE, static_cast<DWORD>(nID));                                                        \
     }
 
 MERIVANE_NOTIFY(NotifyTavChanged, NOTIFY_TAV)

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "app/RecordOverview.h"
+#include "app/RecordType.h"
 #include "net/NQConnectionHost.h"
 #include "net/NQSocketOwner.h"
-#include "app/RecordType.h"
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
 #include "platform/ui/WinApp.h"
@@ -87,6 +87,10 @@ public:
     // Server mode was switched off from the connection dialog: the link that never connected
     // is dropped, and nothing more is queued.
     void OnServerModeOff() override;
+    // The settings dialog from the connection dialog, without a parent window.
+    void RunSettingsDialog() override;
+    // Options "Settings" (ID_SETTINGS): the settings dialog over the main window.
+    void OnSettings();
 
     // Each writes the caller's working copy to the main database (a new record gets its id), pushes
     // an undo action, brings the cache up to date, updates the open overviews and queues the
@@ -182,8 +186,7 @@ protected:
     virtual BOOL CreateMainFrame();
 
 private:
-    template <class T>
-    bool ApplyRecord(T& record);
+    template <class T> bool ApplyRecord(T& record);
     void DeleteAllActions();
     // One load pass: all eleven loads in their order, each run even after a failure.
     bool LoadAll(CDBase& db);

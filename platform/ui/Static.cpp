@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPalette>
 
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
@@ -19,6 +20,7 @@ QWidget* CStatic::CreateWidget(QWidget* parentWidget)
     if (m_dwStyle & SS_SUNKEN)
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap((m_dwStyle & 0x1F) <= SS_RIGHT);
     return label;
 }
 
@@ -32,4 +34,14 @@ void CStatic::SetWidgetText(const CString& text)
     m_strShown = text;
     if (auto* label = static_cast<QLabel*>(GetSafeWidget()))
         label->setText((m_dwStyle & SS_NOPREFIX) ? ToQString(text) : StripMnemonics(text));
+}
+
+void CStatic::SetTextColor(COLORREF crText)
+{
+    auto* label = static_cast<QLabel*>(GetSafeWidget());
+    if (!label)
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(crText & 0xFF, (crText >> 8) & 0xFF, (crText >> 16) & 0xFF));
+    label->setPalette(palette);
 }
