@@ -47,6 +47,8 @@ BOOL CSettingsDlg::OnInitDialog()
         pPlaceholder->DestroyWindow();
     }
     m_wndGrid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, rc, this, IDC_SETTINGS_GRID);
+    // Assistive tools name the grid after the dialog.
+    m_wndGrid.SetWindowText(GetWindowText());
     m_wndGrid.SetRedraw(FALSE);
     m_wndGrid.EnableHeaderCtrl(FALSE);
     m_wndGrid.EnableDescriptionArea(FALSE);

@@ -129,6 +129,7 @@ void CPropertyGridView::AddRow(CMFCPropertyGridProperty* pProp)
     // A group shows the fold state it has once it has rows.
     if (pParent)
         UpdateRow(pParent);
+    FitNameColumn();
 }
 
 void CPropertyGridView::UpdateRow(CMFCPropertyGridProperty* pProp)
@@ -437,8 +438,16 @@ void CPropertyGridView::resizeEvent(QResizeEvent* event)
 {
     QTreeWidget::resizeEvent(event);
     PlaceDescription();
-    setColumnWidth(kNameColumn, viewport()->width() / 2);
+    FitNameColumn();
     PlaceEditor();
+}
+
+void CPropertyGridView::FitNameColumn()
+{
+    // The names as wide as they need, between a third and two thirds of the width.
+    const int nWidth = viewport()->width();
+    const int nNeeded = sizeHintForColumn(kNameColumn) + indentation();
+    setColumnWidth(kNameColumn, std::clamp(nNeeded, nWidth / 3, std::max(nWidth / 3, nWidth * 2 / 3)));
 }
 
 void CPropertyGridView::scrollContentsBy(int dx, int dy)

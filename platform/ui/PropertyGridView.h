@@ -71,6 +71,7 @@ protected:
 
 private:
     void PlaceEditor();
+    void FitNameColumn();
     void PlaceDescription();
     void UpdateDescription();
     // The editor's keys: Enter, Escape, Tab and Shift+Tab; true when used.

@@ -412,7 +412,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
     return TRUE;
 }
 
-CWnd* CWnd::FromWidget(const QWidget* widget)
+CWnd* CWndImpl::FromWidget(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         QVariant wnd = w->property(kWndProperty);
@@ -427,7 +427,7 @@ CWnd* CWnd::FromWidget(const QWidget* widget)
 
 CWnd* CWnd::GetFocus()
 {
-    return FromWidget(QApplication::focusWidget());
+    return CWndImpl::FromWidget(QApplication::focusWidget());
 }
 
 CWnd* CWnd::SetFocus()

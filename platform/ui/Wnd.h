@@ -75,8 +75,6 @@ public:
     // The window of ours that has the keyboard focus (for a focused part of a control, the
     // control), or null.
     static CWnd* GetFocus();
-    // The window of ours whose widget is widget or holds it, or null.
-    static CWnd* FromWidget(const QWidget* widget);
     // WM_SETREDRAW: FALSE stops painting the window until it is switched on again.
     void SetRedraw(BOOL bRedraw = TRUE);
 

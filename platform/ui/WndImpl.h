@@ -61,4 +61,6 @@ struct CWndImpl {
     static void ForwardClose(CWnd* owner, QCloseEvent* event);
     // Sends WM_COMMAND with the id to the window, as a menu item or a button does.
     static void ForwardCommand(CWnd* owner, UINT nID);
+    // The window of ours whose widget is widget or holds it, or null.
+    static CWnd* FromWidget(const QWidget* widget);
 };
