@@ -209,29 +209,20 @@ protected:
         CDialog::SetModalHook(nullptr);
     }
 
-    // The stored [Value] of a setting, -1 without a row.
-    long StoredValue(LONG nID)
+    // The stored column of a setting; null without a row.
+    CDBValue Stored(LONG nID, const char16_t* column, CDBValue::Kind kind)
     {
         CDatabase db;
         db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
         CDBStatement statement(db);
-        statement.SetColumnKinds({ CDBValue::Long });
+        statement.SetColumnKinds({ kind });
         CString sql;
-        sql.Format(u"SELECT [Value] FROM [GeneralSettings] WHERE [ID] = %ld", nID);
+        sql.Format(u"SELECT [%s] FROM [GeneralSettings] WHERE [ID] = %ld", column, nID);
         statement.Execute(db.QuoteNames(sql));
-        return statement.Fetch() ? statement.GetValue(0).AsLong() : -1;
+        return statement.Fetch() ? statement.GetValue(0) : CDBValue();
     }
-    CString StoredText(LONG nID)
-    {
-        CDatabase db;
-        db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
-        CDBStatement statement(db);
-        statement.SetColumnKinds({ CDBValue::Text });
-        CString sql;
-        sql.Format(u"SELECT [StringValue] FROM [GeneralSettings] WHERE [ID] = %ld", nID);
-        statement.Execute(db.QuoteNames(sql));
-        return statement.Fetch() ? statement.GetValue(0).AsText() : CString(u"(no row)");
-    }
+    long StoredValue(LONG nID) { return Stored(nID, u"Value", CDBValue::Long).AsLong(); }
+    CString StoredText(LONG nID) { return Stored(nID, u"StringValue", CDBValue::Text).AsText(); }
     bool UsesDefault(LONG nID) { return GetSettingPtr(nID, true, true)->m_bUseDefault != 0; }
 
     testsupport::TempDir m_dir;
