@@ -1,7 +1,6 @@
-// The database layer on a real database (SQLite and PostgreSQL): every record type saved,
-// reloaded and compared, keys read back, soft deletes, reference checks, the forbidden
-// destination merge, the version check, settings, and failures with their messages.
-#include "store/RecordCaches.h"
+// The database layer on a real database (SQLite and PostgreSQL) with the program's own schema:
+// every record type saved, reloaded and compared, keys read back, soft deletes, reference checks,
+// the forbidden destination merge, the version check, settings, and failures with their messages.
 #include "store/DBase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBStatement.h"
@@ -14,11 +13,12 @@
 #include "store/LocObject.h"
 #include "store/LocResObject.h"
 #include "store/MailboxObject.h"
+#include "store/RecordCaches.h"
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
+#include "tests/store/MainSchema.h"
 #include "tests/support/db/TestDatabase.h"
-#include "tests/support/db/TestSchema.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ protected:
         if (IsSkipped())
             return;
         m_db.OpenEx(ConnectString());
-        testsupport::CreateMainTables(m_db);
+        storetest::CreateMainSchema(m_db);
         CDBase::SetConnectString(ConnectString());
         ClearCaches();
     }
@@ -504,7 +504,7 @@ TEST_P(DBaseTest, TooLongLocationNameIsRefusedWithMessage150)
 
 TEST_P(DBaseTest, MissingTableFailsTheLoadWithAMessageOnlyWhileErrorsShow)
 {
-    testsupport::DropTable(m_db, u"DIDs");
+    Sql(u"DROP TABLE [DIDs]");
     CDBase db;
     db.m_bShowErrors = FALSE;
     EXPECT_FALSE(db.GetDIDObjectList());
