@@ -687,6 +687,69 @@ TEST_P(DBaseTest, DateSettingsRoundTrip)
     EXPECT_EQ(Query(u"SELECT [DateTimeValue] FROM [GeneralSettings] WHERE [ID] = 40").AsTimestamp().year, 2000);
 }
 
+TEST_P(DBaseTest, AKeyOrValueBeyond32BitsFailsTheLoadAndOverwritesNothing)
+{
+    // PostgreSQL's int columns cannot hold such a key; a column widened by hand can.
+    if (Engine() == TestEngine::PostgreSQL) {
+        Sql(u"ALTER TABLE [DIDs] ALTER COLUMN [ID] TYPE bigint");
+        Sql(u"ALTER TABLE [DIDs] ALTER COLUMN [MaxDID] TYPE bigint");
+    }
+    struct Case {
+        const char16_t* insert;
+    };
+    const Case cases[] = {
+        { u"INSERT INTO [DIDs] ([ID], [DID], [MaxDID]) VALUES (4294967297, 'beyond', 0)" },
+        { u"INSERT INTO [DIDs] ([ID], [DID], [MaxDID]) VALUES (3, 'beyond', 4294967296)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.insert).ToUtf8());
+        Sql(u"DELETE FROM [DIDs]");
+        Sql(u"INSERT INTO [DIDs] ([ID], [DID], [MaxDID]) VALUES (1, 'one', 0)");
+        Sql(c.insert);
+        m_sink.Clear();
+        CDBase db;
+        EXPECT_FALSE(db.GetDIDObjectList());
+        ASSERT_EQ(m_sink.Messages().size(), 1u);
+        EXPECT_TRUE(IsDatabaseError(m_sink.Messages()[0].text, u"CDBase::GetDIDObjectList"))
+            << m_sink.Messages()[0].text;
+        // The row beyond 32 bits reaches no record, so no save can write it over another.
+        CDIDObject::Loop loop;
+        while (loop.m_pos)
+            EXPECT_NE(loop.Next()->m_strDID, CString(u"beyond"));
+        CDIDObject one;
+        one.m_nID = 1;
+        one.m_strDID = u"one, edited";
+        ASSERT_TRUE(db.SaveDIDObject(one));
+        EXPECT_EQ(Query(u"SELECT COUNT(*) FROM [DIDs] WHERE [DID] = 'beyond'").AsLong(), 1);
+        EXPECT_EQ(Query(u"SELECT [DID] FROM [DIDs] WHERE [ID] = 1").AsText(), CString(u"one, edited"));
+    }
+}
+
+TEST_P(DBaseTest, NewKeysStayWithin32Bits)
+{
+    // The next key the database gives is the last one within 32 bits.
+    if (Engine() == TestEngine::SQLite)
+        Sql(u"INSERT INTO [Mailboxes] ([MailboxID], [MailboxName]) VALUES (2147483646, 'before')");
+    else
+        Sql(u"ALTER TABLE [Mailboxes] ALTER COLUMN [MailboxID] RESTART WITH 2147483647");
+    CMailboxObject last;
+    last.m_strName = u"last";
+    CDBase db;
+    ASSERT_TRUE(db.SaveMailboxObject(last));
+    EXPECT_EQ(last.m_nID, INT32_MAX);
+    const LONG rows = Query(u"SELECT COUNT(*) FROM [Mailboxes]").AsLong();
+    CMailboxObject beyond;
+    beyond.m_strName = u"beyond";
+    EXPECT_FALSE(db.SaveMailboxObject(beyond));
+    ASSERT_EQ(m_sink.Messages().size(), 1u);
+    EXPECT_TRUE(IsDatabaseError(m_sink.Messages()[0].text, u"CDBase::SaveMailboxObject")) << m_sink.Messages()[0].text;
+    EXPECT_EQ(beyond.m_nID, -1);
+    EXPECT_EQ(Query(u"SELECT COUNT(*) FROM [Mailboxes]").AsLong(), rows);
+    // Nothing else was touched: the last row is still there as it was.
+    EXPECT_EQ(Query(u"SELECT [MailboxName] FROM [Mailboxes] WHERE [MailboxID] = ?", { CDBValue(INT32_MAX) }).AsText(),
+        CString(u"last"));
+}
+
 INSTANTIATE_DATABASE_TEST(DBaseTest);
 
 } // namespace
