@@ -517,24 +517,45 @@ TEST_P(DBaseTest, MissingTableFailsTheLoadWithAMessageOnlyWhileErrorsShow)
     EXPECT_TRUE(db.GetTavObjectList());
 }
 
-TEST_P(DBaseTest, PasswordsNeverAppearInMessages)
+TEST_P(DBaseTest, PasswordsAndRowValuesNeverAppearInMessages)
 {
-    const CString secret = u"Zebra-Secret-Value-123";
-    // A refusal of the row: on PostgreSQL a check constraint, whose detail quotes the whole row
-    // with its password; on SQLite a trigger.
+    // A refusal of the row: on PostgreSQL a check constraint, whose detail quotes the whole row;
+    // on SQLite a trigger.
     if (Engine() == TestEngine::PostgreSQL)
         Sql(u"ALTER TABLE mailboxes ADD CONSTRAINT no_zebra CHECK (mbpassword NOT LIKE 'Zebra%')");
     else
         Sql(u"CREATE TRIGGER no_zebra BEFORE INSERT ON Mailboxes WHEN NEW.MBPassword LIKE 'Zebra%' "
             u"BEGIN SELECT RAISE(ABORT, 'refused row'); END");
     CMailboxObject box;
-    box.m_strName = u"b";
-    box.m_strPassword = secret;
+    box.m_strName = u"Quokka-Box-Name";
+    box.m_strPassword = u"Zebra-Secret-Value-123";
     CDBase db;
     EXPECT_FALSE(db.SaveMailboxObject(box));
     ASSERT_EQ(m_sink.Messages().size(), 1u);
-    EXPECT_EQ(m_sink.Messages()[0].text.Find(secret), -1) << m_sink.Messages()[0].text;
-    EXPECT_TRUE(IsDatabaseError(m_sink.Messages()[0].text, u"CDBase::SaveMailboxObject")) << m_sink.Messages()[0].text;
+    const CString& text = m_sink.Messages()[0].text;
+    EXPECT_TRUE(IsDatabaseError(text, u"CDBase::SaveMailboxObject")) << text;
+    EXPECT_EQ(text.Find(box.m_strPassword), -1) << text;
+    EXPECT_EQ(text.Find(box.m_strName), -1) << text;
+    EXPECT_EQ(text.Find(u"Failing row"), -1) << text;
+}
+
+TEST_P(DBaseTest, HidingAPasswordLeavesTheRestOfTheMessageAsItIs)
+{
+    // The same refusal with passwords that occur inside the driver's words, and with one that
+    // occurs nowhere: the messages are the same.
+    std::vector<CString> texts;
+    for (const char16_t* password : { u"absent-password", u"e", u"a", u"Name", u"50" }) {
+        m_sink.Clear();
+        CMailboxObject box;
+        box.m_strName = CString(u'N', 60);
+        box.m_strPassword = password;
+        CDBase db;
+        EXPECT_FALSE(db.SaveMailboxObject(box));
+        ASSERT_EQ(m_sink.Messages().size(), 1u);
+        texts.push_back(m_sink.Messages()[0].text);
+        EXPECT_EQ(texts.back(), texts.front()) << CString(password);
+    }
+    EXPECT_EQ(texts.front().Find(u"*"), -1) << texts.front();
 }
 
 TEST_P(DBaseTest, FailedConnectionShowsOneMessageAndEveryOperationFails)
