@@ -541,9 +541,9 @@ bool CDBase::WriteForbiddenDestinations(CLocResObject& locRes)
     CQryForbiddenDestination rs(&m_db);
     rs.SetFilterID(locRes.m_nID);
     rs.Open();
+    // Rows flagged deleted are matched too: a destination whose removal is undone takes its own
+    // row back instead of a second one, so that its id stays the one the cache holds.
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (rs.m_bDeleted)
-            continue;
         for (int i = 0; i < count; ++i) {
             CForbiddenDestination* d = locRes.GetForbiddenDestination(i);
             if (d->m_nDestinationID != rs.m_nID)
