@@ -235,3 +235,47 @@ TEST(NQSocket, IdentityNamesTheConfiguredDomain)
     ASSERT_TRUE(CAsyncSocketEx::GetIdentity(identity));
     EXPECT_EQ(identity, u"\\" + computer);
 }
+
+TEST(NQSocket, EveryConnectionHasKeepAliveAlsoAfterAFailedAttempt)
+{
+    LinkConfig config = LinkConfig::WithPassPhrase();
+    // A port below the setting's bound where nothing listens yet.
+    Listener probe;
+    UINT port = 0;
+    for (UINT candidate = 23000 + static_cast<UINT>(std::rand() % 5000); candidate < 32768 && port == 0; ++candidate) {
+        if (probe.Create(candidate, SOCK_STREAM, 63, u"127.0.0.1"))
+            port = candidate;
+    }
+    ASSERT_NE(port, 0u);
+    probe.Close();
+    SetSettingString(GS_REMOTE_HOST, u"127.0.0.1", false);
+    SetSettingLong(GS_REMOTE_PORT, static_cast<LONG>(port), false);
+
+    RecordingOwner owner;
+    std::unique_ptr<TestLink> link = std::make_unique<TestLink>();
+    link->SetHandshakePause([](DWORD) {});
+    ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
+    bool on = false;
+    DWORD idle = 0;
+    DWORD interval = 0;
+    ASSERT_TRUE(link->GetKeepAlive(on, idle, interval));
+    EXPECT_TRUE(on);
+
+    // The server is down: the attempt fails, at once or through OnConnect.
+    if (!link->ConnectToHost() && CAsyncSocket::GetLastError() == WSAEWOULDBLOCK)
+        ASSERT_TRUE(WaitFor([&] { return link->GetConnectError() != 0; }));
+
+    // The server is back: the next attempt runs on a new handle, which must have keep-alive too.
+    Listener listener;
+    ASSERT_TRUE(listener.Create(port, SOCK_STREAM, 63, u"127.0.0.1"));
+    ASSERT_TRUE(listener.Listen());
+    RecordingSocket accepted;
+    listener.accept = [&](Listener& l) { l.Accept(accepted); };
+    link->ConnectToHost();
+    ASSERT_TRUE(WaitFor([&] { return accepted.received.find("GSTART\r") != std::string::npos; }));
+    ASSERT_TRUE(link->GetKeepAlive(on, idle, interval));
+    EXPECT_TRUE(on);
+    EXPECT_EQ(idle, 60000u);
+    EXPECT_EQ(interval, 1000u);
+    SetSettingLong(GS_REMOTE_PORT, 904, false);
+}
