@@ -161,6 +161,15 @@ BOOL CAsyncSocketEx::Accept(CAsyncSocket& connectedSocket, SOCKADDR* address, in
 void CAsyncSocketEx::OnCNPROP(CStringArray& parameters)
 {
     INT_PTR count = parameters.GetSize();
+    // The handshake fixed the connection's properties: a peer cannot switch encryption or
+    // compression later on.
+    if (m_nHandshakeState == HS_DONE) {
+        CString text;
+        for (INT_PTR n = 0; n < count; ++n)
+            text += (n > 0 ? u" " : u"") + parameters[n];
+        TraceIn(u"ERROR - COMMAND CNPROP IGNORED AFTER THE HANDSHAKE (Parameters: %s).", GetPrintable(text));
+        return;
+    }
     if (m_bServerSide) {
         if (count == 0) {
             if (m_nHandshakeState != HS_FAILED)
