@@ -53,6 +53,10 @@ struct CAsyncSocket::Impl {
     bool keepAliveOn = false;
     DWORD keepAliveIdle = 0;
     DWORD keepAliveInterval = 0;
+    // Counts the handles this object had: a close posted for one handle never reaches the next.
+    unsigned handleSerial = 0;
+    // Carries calls posted to this object's thread; deleting it drops the calls not yet run.
+    std::unique_ptr<QObject> poster;
 
     explicit Impl(CAsyncSocket* s)
         : self(s)
@@ -81,6 +85,7 @@ struct CAsyncSocket::Impl {
     void MakeNotifiers(int fd)
     {
         DropNotifiers();
+        ++handleSerial;
         reader = new QSocketNotifier(fd, QSocketNotifier::Read);
         reader->setEnabled(false);
         QObject::connect(reader, &QSocketNotifier::activated, [this] { Readable(); });
@@ -347,6 +352,23 @@ void CAsyncSocket::Close()
 {
     m_pImpl->CloseHandle();
     m_pImpl->state = Impl::State::None;
+}
+
+void CAsyncSocket::CloseWithError(int error)
+{
+    Impl& impl = *m_pImpl;
+    impl.CloseHandle();
+    impl.state = Impl::State::Closed;
+    if (!impl.poster)
+        impl.poster = std::make_unique<QObject>();
+    unsigned serial = impl.handleSerial;
+    QMetaObject::invokeMethod(
+        impl.poster.get(),
+        [this, serial, error] {
+            if (m_pImpl->handleSerial == serial && m_pImpl->state == Impl::State::Closed)
+                OnClose(error);
+        },
+        Qt::QueuedConnection);
 }
 
 BOOL CAsyncSocket::SetKeepAlive(bool on, DWORD idleMs, DWORD intervalMs)

@@ -85,6 +85,10 @@ public:
     BOOL IOCtl(long command, DWORD* argument);
     // Closes the handle; no event follows.
     virtual void Close();
+    // Ends the connection from this end as a broken network would: the handle closes now, and
+    // OnClose(error) follows from the event loop, never from inside this call. Nothing follows
+    // when the object is deleted or made a new handle before then.
+    void CloseWithError(int error);
     // TCP keep-alive: on or off, the idle time before the first probe and the time between
     // probes, in milliseconds. Kept for the object: the handle that Connect makes anew after a
     // failed attempt gets it too (until the next Create).

@@ -279,3 +279,43 @@ TEST(NQSocket, EveryConnectionHasKeepAliveAlsoAfterAFailedAttempt)
     EXPECT_EQ(interval, 1000u);
     SetSettingLong(GS_REMOTE_PORT, 904, false);
 }
+
+// Input that cannot be decoded ends the connection: the link no longer counts as accepted, closes
+// (from the event loop, as a lost connection) and asks the application for a new link.
+TEST(NQSocket, AStreamThatCannotBeDecodedClosesTheConnection)
+{
+    struct Case {
+        const char* name;
+        bool passPhrase;
+        bool encrypt;
+        bool compress;
+        std::string bytes;
+        const char16_t* trace;
+    } cases[] = {
+        { "corrupt compressed block", true, false, true, std::string("\xff\xff\xff\xff", 4),
+            u"ERROR - RECEIVED DATA CANNOT BE DECOMPRESSED; CONNECTION CLOSED." },
+        { "encrypted without keys", false, true, false, "RELDID 5\r",
+            u"ERROR - RECEIVED DATA CANNOT BE DECRYPTED; CONNECTION CLOSED." },
+    };
+    for (const Case& c : cases) {
+        LinkConfig config = c.passPhrase ? LinkConfig::WithPassPhrase() : LinkConfig(nullptr);
+        RecordingOwner owner;
+        ScriptedTransport transport;
+        bool destroyed = false;
+        TestLink* link = new TestLink(false, &destroyed);
+        ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr)) << c.name;
+        link->SetTransport(&transport);
+        link->SetAuthorised(true);
+        link->SetFlags(c.encrypt, c.compress);
+        transport.Deliver(c.bytes);
+        transport.Deliver("GENDSE 0\r");
+        link->OnReceive(0);
+        EXPECT_FALSE(link->IsAuthorised()) << c.name;
+        EXPECT_NE(std::find(link->traces.begin(), link->traces.end(), CString(c.trace)), link->traces.end()) << c.name;
+        // Nothing more is read from the connection.
+        link->OnReceive(0);
+        EXPECT_FALSE(transport.Drained()) << c.name;
+        EXPECT_TRUE(owner.closeReady.empty()) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return destroyed && owner.reconnects == 1; })) << c.name;
+    }
+}

@@ -229,6 +229,23 @@ bool NQTestServer::Send(const std::string& line)
     return SendLocked(line);
 }
 
+bool NQTestServer::SendCorruptBlock()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_pConnection || !m_pConnection->compress)
+        return false;
+    Connection& c = *m_pConnection;
+    // Every byte 0xFF opens a block of the reserved type 3, which no inflater accepts.
+    std::string bytes(8, '\xff');
+    if (c.encrypt)
+        c.out->Process(reinterpret_cast<BYTE*>(bytes.data()), bytes.size());
+    if (!WriteAll(c.fd, bytes)) {
+        CloseLocked();
+        return false;
+    }
+    return true;
+}
+
 void NQTestServer::DropConnection()
 {
     std::unique_lock<std::mutex> hold(m_lock);
