@@ -153,11 +153,12 @@ TEST_P(LinkTest, TheServerDecidesWhetherTheProgramMayClose)
 
 TEST_P(LinkTest, ALostConnectionBringsTheDialogBackAndAFreshHandshake)
 {
-    CNQSocket* pFirst = m_app.m_pSocket;
+    ASSERT_EQ(m_server.Connections(), 1);
     m_server.DropConnection();
+    // The lost link cannot be accepted again: an accepted link on the second connection is new.
     ASSERT_TRUE(m_server.WaitForHandshake(2, 10000));
-    ASSERT_TRUE(m_server.WaitFor(
-        [&] { return m_app.m_pSocket && m_app.m_pSocket != pFirst && m_app.m_pSocket->IsAuthorised(); }));
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_pSocket && m_app.m_pSocket->IsAuthorised(); }));
+    EXPECT_EQ(m_server.Connections(), 2);
     EXPECT_EQ(m_app.m_nDialogs, 2);
     EXPECT_NE(AfxGetMainWnd(), nullptr);
 }
