@@ -234,16 +234,7 @@ TEST(Compression, ReceivedStreamGrowsTheBuffersAndKeepsLineOrder)
     std::string plain;
     for (int n = 0; n < 3000; ++n)
         plain += "ECHO " + std::to_string(n) + " " + std::string(40, 'x') + "\r";
-    z_stream z {};
-    deflateInit(&z, Z_DEFAULT_COMPRESSION);
-    std::string packed(compressBound(static_cast<uLong>(plain.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(plain.data());
-    z.avail_in = static_cast<uInt>(plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(packed.data());
-    z.avail_out = static_cast<uInt>(packed.size());
-    ASSERT_EQ(deflate(&z, Z_SYNC_FLUSH), Z_OK);
-    packed.resize(packed.size() - z.avail_out);
-    deflateEnd(&z);
+    std::string packed = DeflateAll(plain);
 
     TestCommandSocket socket;
     ScriptedTransport transport;

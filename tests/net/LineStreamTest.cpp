@@ -2,10 +2,9 @@
 // count rules, restricted and unknown commands, failing handlers and the send queue.
 #include "ScriptedTransport.h"
 #include "TestCommandSocket.h"
+#include "WireDecoder.h"
 
 #include <gtest/gtest.h>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -321,25 +320,6 @@ TEST(LineStream, LineBufferGrowsForLongBurstsAndShrinksBackAfterThem)
     EXPECT_EQ(f.socket->GetLineCapacity(), 32768u);
 }
 
-namespace {
-
-std::string Deflated(const std::string& plain)
-{
-    z_stream z {};
-    deflateInit(&z, Z_DEFAULT_COMPRESSION);
-    std::string packed(compressBound(static_cast<uLong>(plain.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    z.avail_in = static_cast<uInt>(plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(packed.data());
-    z.avail_out = static_cast<uInt>(packed.size());
-    deflate(&z, Z_SYNC_FLUSH);
-    packed.resize(packed.size() - z.avail_out);
-    deflateEnd(&z);
-    return packed;
-}
-
-} // namespace
-
 // A line longer than the limit is never handed on and never held whole: its bytes are dropped
 // up to its CR, the drop is traced once, and the lines around it arrive. Memory stays bounded
 // also when a little compressed input inflates to a lot of text.
@@ -362,7 +342,7 @@ TEST(LineStream, ALineAboveTheLimitIsDroppedUpToItsEnd)
                 std::u16string longLine = u"ECHO " + std::u16string((c.length + unit - 1) / unit - 5, u'x');
                 std::u16string text = u"ECHO before\r" + longLine + u"\rECHO after\r";
                 std::string plain = unicode ? Utf16(text) : CString(text).ToUtf8();
-                std::string wire = compress ? Deflated(plain) : plain;
+                std::string wire = compress ? DeflateAll(plain) : plain;
                 Fixture f;
                 f.socket->FixEncoding(unicode);
                 f.socket->SetFlags(false, compress);
@@ -401,7 +381,7 @@ TEST(LineStream, ACompressedFloodIsDecodedInBoundedSteps)
     Fixture f;
     f.socket->FixEncoding(false);
     f.socket->SetFlags(false, true);
-    f.transport.Deliver(Deflated(plain));
+    f.transport.Deliver(DeflateAll(plain));
     DWORD peak = 0;
     while (!f.transport.Drained()) {
         f.socket->OnReceive(0);

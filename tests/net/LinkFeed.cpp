@@ -5,8 +5,7 @@
 #include "platform/crypt/RC4.h"
 #include "platform/net/EventLoop.h"
 #include "ScriptedTransport.h"
-
-#include <zlib.h>
+#include "WireDecoder.h"
 
 #include <algorithm>
 
@@ -61,22 +60,6 @@ public:
     bool m_bClosed = false;
 };
 
-std::string Deflated(const std::string& plain)
-{
-    z_stream z {};
-    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
-        return std::string();
-    std::string packed(compressBound(static_cast<uLong>(plain.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    z.avail_in = static_cast<uInt>(plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(packed.data());
-    z.avail_out = static_cast<uInt>(packed.size());
-    deflate(&z, Z_SYNC_FLUSH);
-    packed.resize(packed.size() - z.avail_out);
-    deflateEnd(&z);
-    return packed;
-}
-
 void Encrypt(std::string& bytes)
 {
     CMD5::Digest key {};
@@ -111,7 +94,7 @@ LinkFeedResult FeedLink(const uint8_t* data, size_t size)
     const size_t piece = 1 + static_cast<size_t>(data[1]) * 16;
     std::string wire(reinterpret_cast<const char*>(data + 2), size - 2);
     if ((mode & FEED_COMPRESS) && (mode & FEED_DEFLATE_BODY))
-        wire = Deflated(wire);
+        wire = DeflateAll(wire);
     // The handshake is always encrypted.
     if (mode & (FEED_ENCRYPT | FEED_HANDSHAKE))
         Encrypt(wire);
@@ -155,8 +138,8 @@ std::vector<std::string> LinkFeedSeeds()
         Seed(accepted | FEED_COMPRESS | FEED_DEFLATE_BODY, 4, lines),
         Seed(accepted | FEED_ENCRYPT | FEED_COMPRESS | FEED_DEFLATE_BODY, 1, lines),
         // The compressed stream itself, for mutation below the text.
-        Seed(accepted | FEED_COMPRESS, 2, Deflated(lines)),
-        Seed(accepted | FEED_ENCRYPT | FEED_COMPRESS, 0, Deflated(lines + lines)),
+        Seed(accepted | FEED_COMPRESS, 2, DeflateAll(lines)),
+        Seed(accepted | FEED_ENCRYPT | FEED_COMPRESS, 0, DeflateAll(lines + lines)),
         Seed(FEED_DETECT | FEED_HANDSHAKE, 5, "CNPROP 2024-01-02T03:04:05+00:00 1 0 DOM\\SRV\r" + lines),
         // A later CNPROP changes nothing.
         Seed(FEED_HANDSHAKE, 0,

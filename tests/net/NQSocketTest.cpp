@@ -14,6 +14,26 @@
 
 namespace {
 
+// A port within the setting's bounds (1..32768) where listener is bound; 0 when none is free.
+UINT BindPortBelowSettingBound(Listener& listener, bool listen)
+{
+    for (UINT candidate = 23000 + static_cast<UINT>(std::rand() % 5000); candidate < 32768; ++candidate) {
+        if (listener.Create(candidate, SOCK_STREAM, 63, u"127.0.0.1") && (!listen || listener.Listen()))
+            return candidate;
+    }
+    return 0;
+}
+
+// Points the settings at port on loopback; a link for it that does not pause in its handshake.
+std::unique_ptr<TestLink> LinkForPort(UINT port)
+{
+    SetSettingString(GS_REMOTE_HOST, u"127.0.0.1", false);
+    SetSettingLong(GS_REMOTE_PORT, static_cast<LONG>(port), false);
+    std::unique_ptr<TestLink> link = std::make_unique<TestLink>();
+    link->SetHandshakePause([](DWORD) {});
+    return link;
+}
+
 struct LinkFixture {
     LinkConfig config = LinkConfig::WithPassPhrase();
     RecordingOwner owner;
@@ -189,22 +209,13 @@ TEST(NQSocket, ConnectErrorsGiveNoHandshake)
 TEST(NQSocket, ConnectsToTheHostAndPortOfTheSettings)
 {
     LinkConfig config = LinkConfig::WithPassPhrase();
-    // The port setting is bounded to 1..32768: listen on a free port within.
     Listener listener;
-    UINT port = 0;
-    for (UINT candidate = 23000 + static_cast<UINT>(std::rand() % 5000); candidate < 32768 && port == 0; ++candidate) {
-        if (listener.Create(candidate, SOCK_STREAM, 63, u"127.0.0.1") && listener.Listen())
-            port = candidate;
-    }
+    UINT port = BindPortBelowSettingBound(listener, true);
     ASSERT_NE(port, 0u);
     RecordingSocket accepted;
     listener.accept = [&](Listener& l) { l.Accept(accepted); };
-    SetSettingString(GS_REMOTE_HOST, u"127.0.0.1", false);
-    SetSettingLong(GS_REMOTE_PORT, static_cast<LONG>(port), false);
-
     RecordingOwner owner;
-    std::unique_ptr<TestLink> link = std::make_unique<TestLink>();
-    link->SetHandshakePause([](DWORD) {});
+    std::unique_ptr<TestLink> link = LinkForPort(port);
     ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
     if (!link->ConnectToHost()) {
         EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
@@ -239,21 +250,13 @@ TEST(NQSocket, IdentityNamesTheConfiguredDomain)
 TEST(NQSocket, EveryConnectionHasKeepAliveAlsoAfterAFailedAttempt)
 {
     LinkConfig config = LinkConfig::WithPassPhrase();
-    // A port below the setting's bound where nothing listens yet.
+    // A port where nothing listens yet.
     Listener probe;
-    UINT port = 0;
-    for (UINT candidate = 23000 + static_cast<UINT>(std::rand() % 5000); candidate < 32768 && port == 0; ++candidate) {
-        if (probe.Create(candidate, SOCK_STREAM, 63, u"127.0.0.1"))
-            port = candidate;
-    }
+    UINT port = BindPortBelowSettingBound(probe, false);
     ASSERT_NE(port, 0u);
     probe.Close();
-    SetSettingString(GS_REMOTE_HOST, u"127.0.0.1", false);
-    SetSettingLong(GS_REMOTE_PORT, static_cast<LONG>(port), false);
-
     RecordingOwner owner;
-    std::unique_ptr<TestLink> link = std::make_unique<TestLink>();
-    link->SetHandshakePause([](DWORD) {});
+    std::unique_ptr<TestLink> link = LinkForPort(port);
     ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
     bool on = false;
     DWORD idle = 0;

@@ -234,16 +234,8 @@ bool NQTestServer::SendCorruptBlock()
     std::lock_guard<std::mutex> hold(m_lock);
     if (!m_pConnection || !m_pConnection->compress)
         return false;
-    Connection& c = *m_pConnection;
     // Every byte 0xFF opens a block of the reserved type 3, which no inflater accepts.
-    std::string bytes(8, '\xff');
-    if (c.encrypt)
-        c.out->Process(reinterpret_cast<BYTE*>(bytes.data()), bytes.size());
-    if (!WriteAll(c.fd, bytes)) {
-        CloseLocked();
-        return false;
-    }
-    return true;
+    return WriteLocked(std::string(8, '\xff'));
 }
 
 void NQTestServer::DropConnection()
@@ -578,6 +570,12 @@ bool NQTestServer::SendLocked(const std::string& line)
         } while (c.deflater.avail_out == 0);
         bytes = packed;
     }
+    return WriteLocked(bytes);
+}
+
+bool NQTestServer::WriteLocked(std::string bytes)
+{
+    Connection& c = *m_pConnection;
     if (c.encrypt)
         c.out->Process(reinterpret_cast<BYTE*>(bytes.data()), bytes.size());
     if (!WriteAll(c.fd, bytes)) {

@@ -93,6 +93,8 @@ private:
     void TakeLines();
     void OnLine(const std::string& line);
     bool SendLocked(const std::string& line);
+    // Encrypts as the connection's flags say and writes; a failed write closes the connection.
+    bool WriteLocked(std::string bytes);
     void CloseLocked();
     void Wake();
 
