@@ -152,5 +152,15 @@ namespace {
         SetNetworkComputerLookup(previous);
     }
 
+    // The real lookup where no Avahi daemon runs (as in the test environment): the failure path.
+    TEST(ComputerNamesTest, WithoutTheAvahiDaemonTheLookupFails)
+    {
+        if (testsupport::FileExists("/run/avahi-daemon/socket"))
+            GTEST_SKIP() << "an Avahi daemon runs here: its answer depends on the network";
+        std::vector<CString> names { u"stale" };
+        EXPECT_FALSE(GetNetworkComputerLookup().LookUpComputers(names));
+        EXPECT_TRUE(names.empty());
+    }
+
 } // namespace
 } // namespace appui
