@@ -3,6 +3,7 @@
 #include "platform/sys/NetworkComputers.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/HtmlHelp.h"
+#include "platform/ui/MessageBoxSink.h"
 #include "platform/ui/ToolBar.h"
 #include "tests/appui/MainWindowFixture.h"
 
@@ -149,6 +150,21 @@ namespace {
         EXPECT_EQ(messages.Messages().size(), 2u);
 
         CMerivaneApp::s_strComputerNames.Empty();
+        SetNetworkComputerLookup(previous);
+    }
+
+    TEST(ComputerNamesTest, TheFailureBoxIsTitledWithTheProgramsName)
+    {
+        CFakeLookup lookup;
+        lookup.m_bWorks = false;
+        INetworkComputerLookup* previous = SetNetworkComputerLookup(&lookup);
+        CMessageBoxSink boxes;
+        boxes.SetUnattended(true);
+        CMerivaneApp app;
+        app.m_bShowComputerNames = true;
+        app.GetComputerNames();
+        ASSERT_EQ(boxes.GetShown().size(), 1u);
+        EXPECT_EQ(boxes.GetShown()[0].caption, CString(u"Merivane"));
         SetNetworkComputerLookup(previous);
     }
 
