@@ -153,13 +153,25 @@ TEST_P(LinkTest, TheServerDecidesWhetherTheProgramMayClose)
 
 TEST_P(LinkTest, ALostConnectionBringsTheDialogBackAndAFreshHandshake)
 {
-    CNQSocket* pFirst = m_app.m_pSocket;
+    ASSERT_EQ(m_server.Connections(), 1);
     m_server.DropConnection();
+    // The lost link cannot be accepted again: an accepted link on the second connection is new.
     ASSERT_TRUE(m_server.WaitForHandshake(2, 10000));
-    ASSERT_TRUE(m_server.WaitFor(
-        [&] { return m_app.m_pSocket && m_app.m_pSocket != pFirst && m_app.m_pSocket->IsAuthorised(); }));
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_pSocket && m_app.m_pSocket->IsAuthorised(); }));
+    EXPECT_EQ(m_server.Connections(), 2);
     EXPECT_EQ(m_app.m_nDialogs, 2);
     EXPECT_NE(AfxGetMainWnd(), nullptr);
+}
+
+TEST_P(LinkTest, AStreamThatCannotBeDecodedEndsTheLinkAndAFreshHandshakeFollows)
+{
+    ASSERT_TRUE(m_server.SendCorruptBlock());
+    ASSERT_TRUE(m_server.WaitForHandshake(2, 10000));
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_pSocket && m_app.m_pSocket->IsAuthorised(); }));
+    EXPECT_EQ(m_app.m_nDialogs, 2);
+    // The new link is heard: the server's answer to a close request comes back.
+    m_app.RequestClose();
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_bCloseReady; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, LinkTest, ::testing::Values(testsupport::TestEngine::SQLite), testsupport::EngineName);

@@ -7,9 +7,9 @@
 #include "store/GeneralSetting.h"
 #include "store/GeneralSettings.h"
 #include "store/TavObject.h"
-#include "tests/support/db/TestDatabase.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ protected:
         std::ofstream ini(m_dir.File("Merivane.ini"));
         ini << "[Settings]\nMainDatabase=" << ConnectString().ToUtf8() << "\n" << extra;
         ini.close();
-        CConfigStore::SetSearchPaths({ m_dir.File("Merivane.ini") });
+        CConfigStore::SetSearchPaths({m_dir.File("Merivane.ini")});
     }
 
     long Count(const CString& sql)
@@ -47,7 +47,7 @@ protected:
         CDatabase db;
         db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
         CDBStatement statement(db);
-        statement.SetColumnKinds({ CDBValue::Long });
+        statement.SetColumnKinds({CDBValue::Long});
         statement.Execute(db.QuoteNames(sql));
         return statement.Fetch() ? statement.GetValue(0).AsLong() : -1;
     }
@@ -114,8 +114,7 @@ TEST_P(StartupTest, ADatabaseTheScriptCannotRepairEndsStartUpAfterTheSecondPass)
 
 TEST_P(StartupTest, TheConfigurationIsImportedOnce)
 {
-    WriteConfig(
-        "[Settings]\nIsQuorvex=0\nShowComputerNames=1\n[NQSocket]\nMessageDelay=75\nRemoteHost=quorvex.example\n");
+    WriteConfig("[Settings]\nIsQuorvex=0\nShowComputerNames=1\n[NQSocket]\nMessageDelay=75\nRemoteHost=quorvex.example\n");
     {
         CMerivaneApp app;
         ASSERT_TRUE(app.InitInstance());
