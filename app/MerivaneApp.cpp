@@ -2,7 +2,6 @@
 
 #include "app/Action.h"
 #include "app/DelayedMessage.h"
-#include "app/SettingsDlg.h"
 #include "platform/ui/CmdUI.h"
 
 namespace {
@@ -25,7 +24,7 @@ CMerivaneApp::CMerivaneApp()
     MapCommand(ID_EDIT_REDO, &CMerivaneApp::OnEditRedo);
     MapCommandUI(ID_EDIT_UNDO, &CMerivaneApp::OnUpdateEditUndo);
     MapCommandUI(ID_EDIT_REDO, &CMerivaneApp::OnUpdateEditRedo);
-    MapCommand(ID_SETTINGS, &CMerivaneApp::OnSettings);
+    MapCommands();
 }
 
 CMerivaneApp::~CMerivaneApp()

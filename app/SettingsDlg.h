@@ -18,8 +18,6 @@ constexpr UINT IDD_SETTINGS = 336;
 constexpr int IDC_SETTINGS_GRID = 1063;
 constexpr int IDC_SETTINGS_APPLY = 1064;
 constexpr int IDC_SETTINGS_RESTART_NOTE = 1065;
-// Options "Settings": the application's command that opens the dialog.
-constexpr UINT ID_SETTINGS = 32829;
 constexpr UINT IDS_INVALID_TIME_FORMAT = 62590;
 
 class CSettingsDlg : public CDialog {

@@ -1,14 +1,29 @@
 #include "platform/ui/Menu.h"
 
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MenuWidgets.h"
+#include "platform/ui/WndImpl.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
 namespace {
 
 constexpr UINT kNoCommand = 0xFFFFFFFFu;
+
+std::function<void(CMenu&, QMenu*, POINT)> g_trackHook;
 
 } // namespace
 
 CMenu::CMenu() = default;
 
 CMenu::~CMenu() = default;
+
+void CMenu::SetTrackHook(std::function<void(CMenu&, QMenu*, POINT)> hook)
+{
+    g_trackHook = std::move(hook);
+}
 
 BOOL CMenu::CreateMenu()
 {
@@ -93,7 +108,7 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
     return TRUE;
 }
 
-bool CMenu::Locate(UINT nPosition, UINT nFlags, CMenu*& pOwner, size_t& nIndex)
+bool CMenu::Locate(UINT nPosition, UINT nFlags, const CMenu*& pOwner, size_t& nIndex) const
 {
     if (nFlags & MF_BYPOSITION) {
         if (nPosition >= m_entries.size())
@@ -103,7 +118,7 @@ bool CMenu::Locate(UINT nPosition, UINT nFlags, CMenu*& pOwner, size_t& nIndex)
         return true;
     }
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        Entry& entry = m_entries[i];
+        const Entry& entry = m_entries[i];
         if (!entry.pPopup && !entry.bSeparator && entry.nID == nPosition) {
             pOwner = this;
             nIndex = i;
@@ -117,11 +132,13 @@ bool CMenu::Locate(UINT nPosition, UINT nFlags, CMenu*& pOwner, size_t& nIndex)
 
 BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags)
 {
-    CMenu* pOwner = nullptr;
+    const CMenu* pFound = nullptr;
     size_t nIndex = 0;
-    if (!Locate(nPosition, nFlags, pOwner, nIndex))
+    if (!Locate(nPosition, nFlags, pFound, nIndex))
         return FALSE;
-    pOwner->m_entries.erase(pOwner->m_entries.begin() + static_cast<std::ptrdiff_t>(nIndex));
+    // The entry's menu is this one or one of its popups, all of them ours to change.
+    auto& entries = const_cast<CMenu*>(pFound)->m_entries;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(nIndex));
     return TRUE;
 }
 
@@ -153,10 +170,67 @@ CMenu* CMenu::GetSubMenu(int nPos) const
 int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const
 {
     rString.Empty();
-    CMenu* pOwner = nullptr;
+    const CMenu* pOwner = nullptr;
     size_t nIndex = 0;
-    if (!const_cast<CMenu*>(this)->Locate(nIDItem, nFlags, pOwner, nIndex))
+    if (!Locate(nIDItem, nFlags, pOwner, nIndex))
         return 0;
     rString = pOwner->m_entries[nIndex].strText;
     return rString.GetLength();
+}
+
+std::vector<CMenuTemplate::Item> CMenu::ToItems() const
+{
+    std::vector<CMenuTemplate::Item> items;
+    for (const Entry& entry : m_entries) {
+        CMenuTemplate::Item item;
+        item.nID = entry.nID;
+        item.strText = entry.strText;
+        if (entry.bSeparator) {
+            item.kind = CMenuTemplate::Item::Kind::Separator;
+        } else if (entry.pPopup) {
+            item.kind = CMenuTemplate::Item::Kind::Popup;
+            item.nID = 0;
+            item.children = entry.pPopup->ToItems();
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const RECT*)
+{
+    if (!m_bCreated || m_entries.empty() || !pWnd || !pWnd->GetSafeHwnd())
+        return FALSE;
+    QMenu menu(pWnd->GetSafeWidget());
+    AddMenuItems(&menu, ToItems(), nullptr, nullptr);
+    // As before a menu of the frame opens: the states from the owner's command routing.
+    CFrameWnd* pFrame = dynamic_cast<CFrameWnd*>(pWnd);
+    if (!pFrame)
+        pFrame = pWnd->GetParentFrame();
+    auto update = [pFrame](QMenu* popup) {
+        if (pFrame)
+            UpdateMenuActions(popup, pFrame);
+    };
+    update(&menu);
+    for (QMenu* sub : menu.findChildren<QMenu*>())
+        QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, update] { update(sub); });
+    const POINT pt { x, y };
+    if (g_trackHook)
+        g_trackHook(*this, &menu, pt);
+    QAction* chosen = menu.exec(QPoint(x, y));
+    const UINT nID = chosen && chosen->data().isValid() ? chosen->data().toUInt() : 0;
+    if (nFlags & TPM_RETURNCMD)
+        return static_cast<BOOL>(nID);
+    if (nID != 0 && pWnd->GetSafeHwnd())
+        pWnd->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), 0), 0);
+    return TRUE;
+}
+
+BOOL GetCursorPos(POINT* lpPoint)
+{
+    if (!lpPoint)
+        return FALSE;
+    const QPoint pos = QCursor::pos();
+    *lpPoint = POINT { pos.x(), pos.y() };
+    return TRUE;
 }

@@ -1,18 +1,32 @@
 // CMenu: a menu the program holds: its entries in order, each a command (id and text), a
-// separator (id 0) or a popup with a menu of its own. Made empty with CreateMenu /
-// CreatePopupMenu and filled with AppendMenu, or loaded from a menu template. Entries are
-// addressed by position (MF_BYPOSITION) or by command id (MF_BYCOMMAND, searched at any depth).
-// A menu owns its popups; a CMenu that is not created answers like a menu with no entries.
+// separator (id 0) or a popup with a menu of its own, which it owns. Loaded from the program's
+// menu templates, or made empty with CreateMenu / CreatePopupMenu and filled with AppendMenu.
+// Entries are addressed by position (MF_BYPOSITION) or by command id (MF_BYCOMMAND, searched at
+// any depth). A menu that is not created answers like one with no entries.
+//
+// TrackPopupMenu shows the menu at a point: it brings the items' states up to date through the
+// owner frame's command routing (as before its menus open), runs the menu until an item is
+// chosen or it is dismissed, and hands the chosen command to the owner as a menu command.
 #pragma once
 
 #include "platform/base/String.h"
-#include "platform/base/Types.h"
 #include "platform/ui/MenuTemplate.h"
+#include "platform/ui/WinDef.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
-// Entry kinds and addressing, with the values of the original platform.
+class CWnd;
+class QMenu;
+
+// TrackPopupMenu's flags.
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+// Entry kinds and addressing. GetMenuItemID of a separator is 0; of a popup 0xFFFFFFFF.
 constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_STRING = 0x0000;
@@ -29,30 +43,43 @@ public:
     // An empty menu bar or popup; FALSE when this menu is created already.
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
-    // The menu of template nIDResource (its popups and their entries); FALSE when there is no
-    // such template or this menu is created already.
+    // Loads menu nIDResource (its popups and their entries); FALSE when there is none (or this
+    // menu is created already).
     BOOL LoadMenu(UINT nIDResource);
-    // Drops every entry; the menu is no longer created. FALSE when it was not.
+    // Frees the menu and its popups (their CMenu objects too); FALSE when none was created.
     BOOL DestroyMenu();
-    bool IsCreated() const { return m_bCreated; }
 
     // Appends a command (MF_STRING: nIDNewItem its id), a separator (MF_SEPARATOR) or a popup
     // (MF_POPUP: nIDNewItem is the address of a created CMenu, whose entries move into the new
     // popup and which is left not created). FALSE when this menu or the popup is not created.
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
-    // Removes the entry (a popup with its menu). MFC's RemoveMenu keeps the popup's menu for the
-    // caller; here both remove it. FALSE when there is no such entry.
+    // Removes the entry (a popup with its menu). The original keeps a removed popup's menu for
+    // the caller; here both remove it. FALSE when there is no such entry.
     BOOL RemoveMenu(UINT nPosition, UINT nFlags);
     BOOL DeleteMenu(UINT nPosition, UINT nFlags);
 
+    // The popup at position nPos (owned by this menu), or null when that item is no popup.
+    // Valid while the entry exists.
+    CMenu* GetSubMenu(int nPos) const;
     // The number of entries; -1 when the menu is not created.
     int GetMenuItemCount() const;
-    // The command id at nPos: 0 for a separator, 0xFFFFFFFF for a popup or no entry.
+    // The command id at nPos: 0 for a separator, 0xFFFFFFFF for a popup or no item.
     UINT GetMenuItemID(int nPos) const;
-    // The popup's menu at nPos, or null for any other entry. Valid while the entry exists.
-    CMenu* GetSubMenu(int nPos) const;
-    // The entry's text into rString; its length, 0 (and an empty text) for no such entry.
+    // The text of an item by command (MF_BYCOMMAND, at any depth) or position (MF_BYPOSITION)
+    // into rString; its length, 0 (and an empty text) for no such item.
     int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
+
+    // Shows the popup with its top-left at x, y (screen coordinates) owned by pWnd, and waits
+    // until it closes. The items' states come from pWnd's frame's command routing first. A
+    // chosen item is posted to pWnd as WM_COMMAND, or with TPM_RETURNCMD returned instead.
+    // Returns TRUE (with TPM_RETURNCMD the command, 0 when none was chosen); FALSE when there is
+    // nothing to show or no owner.
+    BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const RECT* lpRect = nullptr);
+
+    // Called for every popup about to be tracked, with the popup and its toolkit menu, before
+    // the menu runs (null: none). Tests use it to choose an item as a user would: posted key
+    // presses or clicks reach the open menu.
+    static void SetTrackHook(std::function<void(CMenu& popup, QMenu* menu, POINT pt)> hook);
 
 private:
     struct Entry {
@@ -63,9 +90,14 @@ private:
     };
     // Appends the template's entries, popups with theirs.
     void AppendItems(const std::vector<CMenuTemplate::Item>& items);
+    // The entries as a template's, for the toolkit menu.
+    std::vector<CMenuTemplate::Item> ToItems() const;
     // The menu and position of an entry as nFlags address it; false when there is none.
-    bool Locate(UINT nPosition, UINT nFlags, CMenu*& pOwner, size_t& nIndex);
+    bool Locate(UINT nPosition, UINT nFlags, const CMenu*& pOwner, size_t& nIndex) const;
 
     bool m_bCreated = false;
     std::vector<Entry> m_entries;
 };
+
+// The cursor's position on the screen.
+BOOL GetCursorPos(POINT* lpPoint);

@@ -1,5 +1,6 @@
 #include "platform/ui/Wnd.h"
 
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndImpl.h"
@@ -86,8 +87,28 @@ void CWndImpl::ForwardCommand(CWnd* owner, UINT nID)
 
 namespace {
 
-// The widget property that names the window a widget belongs to.
+// The property that ties a widget to the window it backs.
 constexpr const char* kWndProperty = "merivaneWnd";
+
+} // namespace
+
+CWnd* CWndImpl::FromWidget(const QObject* widget)
+{
+    if (!widget)
+        return nullptr;
+    QVariant v = widget->property(kWndProperty);
+    return v.isValid() ? reinterpret_cast<CWnd*>(v.value<quintptr>()) : nullptr;
+}
+
+CWnd* CWndImpl::FromWidgetOrParent(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (CWnd* wnd = FromWidget(w))
+            return wnd;
+    return nullptr;
+}
+
+namespace {
 
 // The widget of a plain window: forwards its close request.
 class CWndWidget : public QWidget {
@@ -157,7 +178,8 @@ BOOL CWnd::CreateWindowOfKind(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT*
     m_pParentWnd = pParentWnd;
     QWidget* widget = CreateWidget(pParentWnd ? pParentWnd->GetSafeWidget() : nullptr);
     m_pImpl->widget = widget;
-    widget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(this)));
+    widget->setProperty(kWndProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    CWndImpl::InstallHooks();
     if (pRect)
         widget->setGeometry(ToQRect(*pRect));
     SetWidgetText(m_strText);
@@ -239,6 +261,27 @@ void CWnd::FinishDestroy()
 HWND CWnd::GetSafeHwnd() const
 {
     return m_bCreated ? reinterpret_cast<HWND>(const_cast<CWnd*>(this)) : nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    return reinterpret_cast<CWnd*>(hWnd);
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    QWidget* w = GetSafeWidget();
+    if (!w)
+        return nullptr;
+    return CWndImpl::FromWidgetOrParent(w->window());
+}
+
+CFrameWnd* CWnd::GetParentFrame() const
+{
+    for (CWnd* p = m_pParentWnd; p; p = p->GetParent())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(p))
+            return frame;
+    return nullptr;
 }
 
 int CWnd::SetDlgCtrlID(int nID)
@@ -412,22 +455,11 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
     return TRUE;
 }
 
-CWnd* CWndImpl::FromWidget(const QWidget* widget)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        QVariant wnd = w->property(kWndProperty);
-        if (wnd.isValid()) {
-            auto* pWnd = static_cast<CWnd*>(wnd.value<void*>());
-            // A widget whose window is being taken apart no longer counts.
-            return pWnd && pWnd->GetSafeHwnd() ? pWnd : nullptr;
-        }
-    }
-    return nullptr;
-}
-
 CWnd* CWnd::GetFocus()
 {
-    return CWndImpl::FromWidget(QApplication::focusWidget());
+    // A widget whose window is being taken apart no longer counts.
+    CWnd* pWnd = CWndImpl::FromWidgetOrParent(QApplication::focusWidget());
+    return pWnd && pWnd->GetSafeHwnd() ? pWnd : nullptr;
 }
 
 CWnd* CWnd::SetFocus()
@@ -524,6 +556,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(message, wParam, lParam);
     }
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM)
