@@ -13,6 +13,7 @@
 #include "store/DBase.h"
 #include "store/GeneralSetting.h"
 #include "store/GeneralSettings.h"
+#include "tests/appui/AppConfig.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/net/NQTestServer.h"
 #include "tests/support/TestSupport.h"
@@ -29,7 +30,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,7 +161,7 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        WriteConfig("[Settings]\nIsQuorvex=0\n");
+        WriteConfig("IsQuorvex=0\n");
     }
     void TearDown() override
     {
@@ -170,13 +170,7 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    void WriteConfig(const std::string& extra)
-    {
-        std::ofstream ini(m_dir.File("Merivane.ini"));
-        ini << "[Settings]\nMainDatabase=" << ConnectString().ToUtf8() << "\n" << extra;
-        ini.close();
-        CConfigStore::SetSearchPaths({ m_dir.File("Merivane.ini") });
-    }
+    void WriteConfig(const std::string& lines) { appui::WriteAppConfig(m_dir, ConnectString(), lines); }
 
     // The program as it starts, until its main window is up.
     void Start(CMerivaneApp& app)
@@ -469,7 +463,7 @@ TEST_P(ConnectionSettingsTest, ServerModeSwitchedOffFromTheConnectionDialogStart
         ASSERT_TRUE(server.StartBelow(kPassPhrase, true, true, 32768));
         nPort = server.Port();
     }
-    WriteConfig("[Settings]\nIsQuorvex=1\n[NQSocket]\nPassPhrase=" + kPassPhrase
+    WriteConfig("IsQuorvex=1\n[NQSocket]\nPassPhrase=" + kPassPhrase
         + "\nRemoteHost=127.0.0.1\nRemotePort=" + std::to_string(nPort) + "\n");
     int nConnectionDialogs = 0;
     int nSettingsDialogs = 0;
