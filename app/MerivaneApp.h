@@ -91,7 +91,8 @@ public:
     // Each writes the caller's working copy to the main database (a new record gets its id), pushes
     // an undo action, brings the cache up to date, updates the open overviews and queues the
     // server notification. FALSE when the save failed: the database layer has shown its message
-    // and nothing else changed.
+    // and nothing else changed. A record never stored that comes flagged deleted changes nothing
+    // (TRUE).
     bool ApplyTavObject(CTavObject& record);
     bool ApplyDIDObject(CDIDObject& record);
     bool ApplyExtLengthObject(CExtLengthObject& record);

@@ -54,7 +54,7 @@ UINT CStdioFileEx::ConversionCodePage() const
     return m_nFileCodePage == -1 ? CP_ACP : static_cast<UINT>(m_nFileCodePage);
 }
 
-BOOL CStdioFileEx::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
+BOOL CStdioFileEx::Open(const CPathName& fileName, UINT openFlags, CFileException* error)
 {
     m_bIsUnicodeText = (openFlags & modeUtf16) != 0;
     m_nFlags = (openFlags & ~static_cast<UINT>(typeText)) | typeBinary;
@@ -77,7 +77,8 @@ BOOL CStdioFileEx::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     return TRUE;
 }
 
-BOOL CStdioFileEx::CreateUnique(LPCTSTR pathPrefix, LPCTSTR suffix, UINT openFlags, CFileException* error)
+BOOL CStdioFileEx::CreateUnique(
+    const CPathName& pathPrefix, const CPathName& suffix, UINT openFlags, CFileException* error)
 {
     m_bIsUnicodeText = (openFlags & modeUtf16) != 0;
     m_nFlags = (openFlags & ~static_cast<UINT>(typeText)) | typeBinary;
@@ -105,8 +106,8 @@ BOOL CStdioFileEx::ReadString(CString& line)
     if (m_bFirstRead && GetPosition() == 0) {
         if (m_bIsUnicodeText)
             SkipBom("\xFF\xFE", 2);
-        else if (m_nFileCodePage == 65001)
-            SkipBom("\xEF\xBB\xBF", 3);
+        else if (IsUtf8CodePage(ConversionCodePage()))
+            SkipBom("\xEF\xBB\xBF", 3); // 65001, or the locale's set when that is UTF-8
     }
 
     const char16_t* text = nullptr;

@@ -19,9 +19,10 @@ public:
     // Opens the file in binary mode. Opened for reading (neither modeCreate nor modeWrite), the
     // file is UTF-16 exactly when it begins with FF FE; otherwise UTF-16 is what modeUtf16 says.
     // Reports the base's failure (a read failure of the first bytes included).
-    BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr) override;
+    BOOL Open(const CPathName& fileName, UINT openFlags, CFileException* error = nullptr) override;
     // Creates a new file of a unique name (see CFile::CreateUnique) with the flags as in Open.
-    BOOL CreateUnique(LPCTSTR pathPrefix, LPCTSTR suffix, UINT openFlags, CFileException* error = nullptr) override;
+    BOOL CreateUnique(
+        const CPathName& pathPrefix, const CPathName& suffix, UINT openFlags, CFileException* error = nullptr) override;
     // The base's seek; the next read at position 0 skips a BOM again.
     ULONGLONG Seek(LONGLONG offset, UINT from) override;
     // Writes the text in the file's encoding, with no line end of its own; a BOM first when at
@@ -29,8 +30,9 @@ public:
     // CFileException when the write fails.
     void WriteString(LPCTSTR text) override;
     // The next line without its LF, one trailing CR removed and cut at its first NUL; FALSE at
-    // the end of the file. A read error raises CFileException, a line too long for memory
-    // std::bad_alloc: neither is mistaken for the end.
+    // the end of the file. At the start of the file a BOM is skipped: FF FE in UTF-16, EF BB BF
+    // in 8-bit text read as UTF-8 (code page 65001, or -1 in a UTF-8 locale). A read error raises CFileException, a
+    // line too long for memory std::bad_alloc: neither is mistaken for the end.
     BOOL ReadString(CString& line) override;
     // The base's.
     LPTSTR ReadString(LPTSTR buffer, UINT max) override;

@@ -1,5 +1,7 @@
 #include "textswap/Textswap.h"
 
+#include "platform/sys/CodePage.h"
+
 #include <new>
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 // is a regular file (never a device or pipe that the user named).
 void DiscardOutput(CStdioFileEx& output, bool temporary)
 {
-    const CString name = output.GetFilePath();
+    const CPathName name = output.GetFilePath();
     output.Abort();
     if (temporary)
         AfxRemoveFile(name);
@@ -18,22 +20,26 @@ void DiscardOutput(CStdioFileEx& output, bool temporary)
 
 } // namespace
 
-int RunTextswap(const CStringArray& args, CStdioFileEx& input, CStdioFileEx& output)
+int RunTextswap(const std::vector<std::string>& args, CStdioFileEx& input, CStdioFileEx& output)
 {
-    if (args.GetSize() < 3)
+    if (args.size() < 3)
         return TEXTSWAP_TOO_FEW_ARGUMENTS;
-    const CString& find = args[0];
-    const CString& replacement = args[1];
-    const CString& inputName = args[2];
+    // The texts arrive in the locale's character set.
+    const CString find = CodePageToText(CP_ACP, args[0]);
+    const CString replacement = CodePageToText(CP_ACP, args[1]);
+    // File names are bytes to the system: they are never decoded, so any name can be opened.
+    const CPathName inputName = CPathName::FromBytes(args[2]);
+    const bool fourth = args.size() >= 4;
+    const CPathName outputName = fourth ? CPathName::FromBytes(args[3]) : CPathName();
 
     if (!input.Open(inputName, CFile::modeRead | CFile::osSequentialScan))
         return TEXTSWAP_CANNOT_READ;
 
     // A fourth argument naming the input itself (or a link to it) must not empty it before it is
     // read: that is a replacement of the input.
-    const bool replaceInput = args.GetSize() < 4 || input.IsSameFile(args[3]);
+    const bool replaceInput = !fourth || input.IsSameFile(outputName);
     const UINT outputFlags = CFile::modeCreate | CFile::modeWrite | CStdioFileEx::modeUtf16;
-    CString target;
+    CPathName target;
     BOOL created;
     if (replaceInput) {
         // The result is written beside the real file (links followed) under a fresh name, so
@@ -45,7 +51,7 @@ int RunTextswap(const CStringArray& args, CStdioFileEx& input, CStdioFileEx& out
             created = FALSE;
         }
     } else {
-        created = output.Open(args[3], outputFlags);
+        created = output.Open(outputName, outputFlags);
     }
     if (!created) {
         input.Abort();

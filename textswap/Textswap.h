@@ -3,8 +3,10 @@
 // the file it read. It prints nothing; the exit code says how it ended.
 #pragma once
 
-#include "platform/base/Array.h"
 #include "textswap/StdioFileEx.h"
+
+#include <string>
+#include <vector>
 
 enum TextswapExitCode {
     TEXTSWAP_DONE = 0,
@@ -13,7 +15,9 @@ enum TextswapExitCode {
     TEXTSWAP_CANNOT_WRITE = 3, // the output cannot be created, written or put in place
 };
 
-// Runs the program on its arguments (find text, replacement, input file, optional output file;
-// further ones ignored) with the two file objects, and returns the exit code. Whenever it fails,
-// the input file is left as it was and no partial output remains.
-int RunTextswap(const CStringArray& args, CStdioFileEx& input, CStdioFileEx& output);
+// Runs the program on its arguments as the system gives them, bytes (find text, replacement,
+// input file, optional output file; further ones ignored), with the two file objects, and
+// returns the exit code. The two texts are decoded in the locale's character set; the file
+// names are passed on unchanged. Whenever it fails, the input file is left as it was and no
+// partial output remains.
+int RunTextswap(const std::vector<std::string>& args, CStdioFileEx& input, CStdioFileEx& output);

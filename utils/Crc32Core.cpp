@@ -3,16 +3,22 @@
 #include "platform/sys/MappedView.h"
 #include "platform/sys/ReadOnlyFile.h"
 #include "platform/sys/SystemError.h"
+#include "utils/Crc32Fast.h"
 
 #include <algorithm>
 
 namespace {
 constexpr size_t kReadBlock = 4096;
+constexpr size_t kFastFrom = 16;
 constexpr ULONGLONG kViewSize = 10485760; // 10 MiB, a multiple of every page size
 }
 
 DWORD Crc32Update(const DWORD* table, DWORD crc, const BYTE* data, size_t length)
 {
+    // Short pieces go through the caller's table; longer ones through the fast core, which gives
+    // the same register.
+    if (length >= kFastFrom)
+        return Crc32FastUpdate(crc, data, length);
     for (size_t i = 0; i < length; ++i)
         crc = (crc >> 8) ^ table[(crc & 0xFF) ^ data[i]];
     return crc;

@@ -1,6 +1,7 @@
 // The standard CRC-32 (reflected polynomial 0xEDB88320, preset 0xFFFFFFFF, result complemented)
 // shared by CCrc32Dynamic and CCrc32Static: the table, the update step and the walks over a
-// buffer, a wide text and a file. Each walk takes the table to use.
+// buffer, a wide text and a file. Each walk takes the table to use for short pieces; longer ones
+// go through the fast core (utils/Crc32Fast.h), which gives the same results.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -23,7 +24,8 @@ constexpr std::array<DWORD, 256> MakeCrc32Table()
     return table;
 }
 
-// crc = (crc >> 8) ^ table[(crc & 0xFF) ^ b] over the bytes; returns the register (not complemented).
+// crc = (crc >> 8) ^ table[(crc & 0xFF) ^ b] over the bytes, or its equal from the fast core;
+// returns the register (not complemented).
 DWORD Crc32Update(const DWORD* table, DWORD crc, const BYTE* data, size_t length);
 
 // The complete CRC of a buffer; 0 for a length of 0 or no buffer.

@@ -28,7 +28,8 @@ public:
     DWORD WideStringCrc(const char16_t* szString, DWORD& dwCrc32) const;
     // Over the whole file read in blocks or mapped in views. ERROR_SUCCESS and the CRC, or
     // ERROR_CRC without a table, ERROR_BAD_LENGTH when the size cannot be had, or the system
-    // error of opening, reading or mapping; the CRC is then 0.
+    // error of opening, reading or mapping; the CRC is then 0. Only a regular file is summed: a
+    // folder gives ERROR_ACCESS_DENIED, a FIFO, device or socket ERROR_NOT_SUPPORTED at once.
     DWORD FileCrcByReading(const char16_t* szFilename, DWORD& dwCrc32) const;
     DWORD FileCrcByMapping(const char16_t* szFilename, DWORD& dwCrc32) const;
 

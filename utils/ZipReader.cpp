@@ -71,7 +71,9 @@ ZipReader::ZipReader()
 
 DWORD ZipReader::Open(INT_PTR location, DWORD length, DWORD kind)
 {
-    m_baseFolder = FolderGetCurrent() + u'/';
+    // A current folder that cannot be named (removed meanwhile) must not turn into the root.
+    const CString current = FolderGetCurrent();
+    m_baseFolder = (current.IsEmpty() ? CString(u".") : current) + u'/';
     switch (kind) {
     case ZIPLOC_HANDLE: {
         if (location < 0 || location > 0x7FFFFFFF)
@@ -235,12 +237,13 @@ DWORD ZipReader::Find(const std::string& name, bool ignoreCase, LONG& index, Zip
     return GetEntry(found, *info);
 }
 
-void ZipReader::MakeFolderChain(const CString& path)
+bool ZipReader::MakeFolderChain(const CString& path)
 {
-    const int last = path.ReverseFind(u'/');
-    if (last > 0)
-        MakeFolderChain(path.Left(last));
-    FolderCreate(m_baseFolder + path);
+    // Each folder on the way must be a real one below the base folder: a link to a folder,
+    // wherever it points, is never followed.
+    const int folder = FdOpenFolderBeneath(m_baseFolder, path, true);
+    FdClose(folder);
+    return folder != INVALID_FD;
 }
 
 DWORD ZipReader::ExtractToMemory(LONG index, BYTE* block, DWORD length)
@@ -300,9 +303,8 @@ DWORD ZipReader::Extract(LONG index, INT_PTR target, DWORD length, DWORD kind)
     if (info.attributes & ZIPATTR_DIRECTORY) {
         if (kind == ZIPLOC_FILENAME) {
             const CString name = WithSlashes(CString(ZipNameToWide(info.name)));
-            if (!StaysInside(name))
+            if (!StaysInside(name) || !MakeFolderChain(name))
                 return ZIPRES_CREATE;
-            MakeFolderChain(name);
         }
         return ZIPRES_SUCCESS;
     }
@@ -313,9 +315,13 @@ DWORD ZipReader::Extract(LONG index, INT_PTR target, DWORD length, DWORD kind)
         if (path.IsEmpty() || !StaysInside(path))
             return ZIPRES_ARGUMENTS;
         const int slash = path.ReverseFind(u'/');
+        const CString folderPart = slash > 0 ? path.Left(slash) : CString();
         if (slash > 0)
-            MakeFolderChain(path.Left(slash));
-        fd = FdCreateWrite(path, true);
+            MakeFolderChain(folderPart);
+        // The target is taken from the current folder, through real folders only.
+        const int folder = FdOpenFolderBeneath(CString(u"."), folderPart, false);
+        fd = FdCreateWriteAt(folder, path.Mid(slash + 1));
+        FdClose(folder);
         if (fd < 0)
             return ZIPRES_CREATE;
     } else {

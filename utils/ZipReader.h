@@ -34,7 +34,9 @@ public:
 private:
     void AbandonOpenEntry();
     DWORD ExtractToMemory(LONG index, BYTE* block, DWORD length);
-    void MakeFolderChain(const CString& path);
+    // Makes the folders of the path below the base folder; false when one of them is not a real
+    // folder there (a file, or a link).
+    bool MakeFolderChain(const CString& path);
     void FillTimes(const std::string& localExtra, ZipEntryInfoA& info);
 
     CZipArchive m_archive;

@@ -96,9 +96,17 @@ DWORD ZipWriter::Create(INT_PTR location, DWORD length, DWORD kind)
         m_output = FdDuplicate(fd);
         if (m_output < 0)
             return ZIPRES_DUPLICATE;
-        m_seekable = FdIsDiskFile(m_output);
-        if (m_seekable) {
-            const LONGLONG pos = FdTell(m_output);
+        // A file opened for appending takes every write at its end: a local header cannot be
+        // written again in place, so it is written as to a pipe. The archive then begins at the
+        // file's end, not at the position.
+        const bool disk = FdIsDiskFile(m_output);
+        const bool appending = FdIsAppending(m_output);
+        m_seekable = disk && !appending;
+        if (disk) {
+            LONGLONG pos = FdTell(m_output);
+            FdFileFacts facts;
+            if (appending)
+                pos = FdGetFacts(m_output, facts) ? static_cast<LONGLONG>(facts.size) : -1;
             if (pos < 0 || static_cast<ULONGLONG>(pos) > LIMIT_32) {
                 ReleaseOutput();
                 return ZIPRES_ARGUMENTS;

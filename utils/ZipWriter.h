@@ -18,6 +18,8 @@ public:
     // Opens the output: kind 1 duplicates the descriptor in location, kind 2 creates the file
     // named by the path in location, kind 3 writes into the caller's block (location, length
     // bytes) or, with a null location, into a block of length bytes made here. Result code.
+    // Only a regular file that is not opened for appending is seekable; every other descriptor
+    // gets data descriptors after the entries.
     DWORD Create(INT_PTR location, DWORD length, DWORD kind);
     // Adds one entry named name (8-bit text) from a descriptor, a file, memory or as a folder;
     // level applies to deflated entries. Result code; a failure leaves the entry out of the

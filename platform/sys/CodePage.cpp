@@ -427,9 +427,38 @@ int EncodeIconv(Charset& cs, const char16_t* s, size_t n, char* dst, size_t cap,
 
 } // namespace
 
+CString CodePageToText(UINT codePage, const std::string& bytes)
+{
+    CString text;
+    const int n = MultiByteToWideChar(codePage, 0, bytes.c_str(), -1, nullptr, 0);
+    if (n > 1) {
+        MultiByteToWideChar(codePage, 0, bytes.c_str(), -1, text.GetBuffer(n), n);
+        text.ReleaseBuffer(n - 1);
+    }
+    return text;
+}
+
+std::string TextToCodePage(UINT codePage, const CString& text)
+{
+    std::string bytes;
+    const int n = WideCharToMultiByte(codePage, 0, text.GetString(), -1, nullptr, 0, nullptr, nullptr);
+    if (n > 1) {
+        bytes.resize(static_cast<size_t>(n));
+        WideCharToMultiByte(codePage, 0, text.GetString(), -1, bytes.data(), n, nullptr, nullptr);
+        bytes.resize(static_cast<size_t>(n - 1));
+    }
+    return bytes;
+}
+
 bool IsValidCodePage(UINT codePage)
 {
     return FindCharset(codePage) != nullptr;
+}
+
+bool IsUtf8CodePage(UINT codePage)
+{
+    const Charset* cs = FindCharset(codePage);
+    return cs && cs->GetKind() == Charset::Utf8;
 }
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWSTR dst, int dstLen)

@@ -5,7 +5,10 @@
 // other than UTF-8 are converted through iconv; single-byte ones through a 256-entry table.
 #pragma once
 
+#include "platform/base/String.h"
 #include "platform/base/Types.h"
+
+#include <string>
 
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_UTF8 = 65001;
@@ -35,5 +38,15 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWS
 int WideCharToMultiByte(
     UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst, int dstLen, LPCSTR defaultChar, BOOL* usedDefault);
 
+// The bytes (up to a NUL) as text; bytes that are invalid in the code page become U+FFFD.
+// Empty when the code page is unknown.
+CString CodePageToText(UINT codePage, const std::string& bytes);
+// The text (up to a NUL) in the code page; a character it lacks becomes '?'. Empty when the code
+// page is unknown.
+std::string TextToCodePage(UINT codePage, const CString& text);
+
 // Whether the code page can be converted here (CP_ACP always can).
 bool IsValidCodePage(UINT codePage);
+// Whether text in the code page is read and written as UTF-8: 65001, and CP_ACP in a locale of
+// UTF-8 (or of plain ASCII).
+bool IsUtf8CodePage(UINT codePage);

@@ -1,7 +1,5 @@
 #include "platform/sys/File.h"
 
-#include "platform/sys/CodePage.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,37 +10,12 @@
 
 namespace {
 
-// File names are bytes in the locale's character set.
-std::string NativePath(LPCTSTR path)
-{
-    if (!path || !*path)
-        return {};
-    int n = WideCharToMultiByte(CP_ACP, 0, path, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 0)
-        return {};
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, path, -1, out.data(), n, nullptr, nullptr);
-    out.resize(static_cast<size_t>(n - 1));
-    return out;
-}
-
-CString FromNativePath(const char* path)
-{
-    int n = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    if (n <= 0)
-        return CString();
-    CString out;
-    MultiByteToWideChar(CP_ACP, 0, path, -1, out.GetBuffer(n), n);
-    out.ReleaseBuffer(n - 1);
-    return out;
-}
-
-void SetError(CFileException* error, int osError, LPCTSTR fileName)
+void SetError(CFileException* error, int osError, const CPathName& fileName)
 {
     if (error) {
         error->m_cause = CFileException::OsErrorToException(osError);
         error->m_lOsError = osError;
-        error->m_strFileName = fileName;
+        error->m_strFileName = fileName.ToText();
     }
 }
 
@@ -62,12 +35,13 @@ void CFile::CloseHandle()
     m_hFile = -1;
 }
 
-BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
+BOOL CFile::Open(const CPathName& fileName, UINT openFlags, CFileException* error)
 {
     Abort();
-    m_strFileName = fileName;
+    m_pathName = fileName;
+    m_strFileName = fileName.ToText();
     m_nOpenFlags = openFlags;
-    std::string path = NativePath(fileName);
+    const std::string& path = fileName.Bytes();
     if (path.empty()) {
         SetError(error, ENOENT, fileName);
         return FALSE;
@@ -104,19 +78,21 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     return TRUE;
 }
 
-BOOL CFile::CreateUnique(LPCTSTR pathPrefix, LPCTSTR suffix, UINT openFlags, CFileException* error)
+BOOL CFile::CreateUnique(const CPathName& pathPrefix, const CPathName& suffix, UINT openFlags, CFileException* error)
 {
     Abort();
     m_nOpenFlags = openFlags;
-    std::string tail = NativePath(suffix);
-    std::string pattern = NativePath(pathPrefix) + "XXXXXX" + tail;
+    const std::string& tail = suffix.Bytes();
+    std::string pattern = pathPrefix.Bytes() + "XXXXXX" + tail;
     int fd = ::mkostemps(pattern.data(), static_cast<int>(tail.size()), O_CLOEXEC);
     if (fd < 0) {
-        m_strFileName = pathPrefix;
+        m_pathName = pathPrefix;
+        m_strFileName = pathPrefix.ToText();
         SetError(error, errno, pathPrefix);
         return FALSE;
     }
-    m_strFileName = FromNativePath(pattern.c_str());
+    m_pathName = CPathName::FromBytes(std::move(pattern));
+    m_strFileName = m_pathName.ToText();
     m_hFile = fd;
     return TRUE;
 }
@@ -216,11 +192,11 @@ void CFile::Sync()
         CFileException::ThrowOsError(errno, m_strFileName); // EINVAL: a pipe or device that keeps nothing
 }
 
-BOOL CFile::IsSameFile(LPCTSTR path) const
+BOOL CFile::IsSameFile(const CPathName& path) const
 {
     struct stat mine {
     }, other {};
-    std::string p = NativePath(path);
+    const std::string& p = path.Bytes();
     if (m_hFile < 0 || p.empty() || ::fstat(m_hFile, &mine) != 0 || ::stat(p.c_str(), &other) != 0)
         return FALSE;
     return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
@@ -238,34 +214,30 @@ BOOL CFile::CopyAttributesFrom(const CFile& source)
     return ::fchmod(m_hFile, st.st_mode & 07777) == 0;
 }
 
-BOOL AfxRenameOver(LPCTSTR from, LPCTSTR to)
+BOOL AfxRenameOver(const CPathName& from, const CPathName& to)
 {
-    std::string a = NativePath(from), b = NativePath(to);
-    return !a.empty() && !b.empty() && ::rename(a.c_str(), b.c_str()) == 0;
+    return !from.IsEmpty() && !to.IsEmpty() && ::rename(from.GetBytes(), to.GetBytes()) == 0;
 }
 
-BOOL AfxRemoveFile(LPCTSTR path)
+BOOL AfxRemoveFile(const CPathName& path)
 {
-    std::string p = NativePath(path);
-    return !p.empty() && ::unlink(p.c_str()) == 0;
+    return !path.IsEmpty() && ::unlink(path.GetBytes()) == 0;
 }
 
-BOOL AfxIsRegularFile(LPCTSTR path)
+BOOL AfxIsRegularFile(const CPathName& path)
 {
     struct stat st { };
-    std::string p = NativePath(path);
-    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.IsEmpty() && ::stat(path.GetBytes(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-CString AfxResolvePath(LPCTSTR path)
+CPathName AfxResolvePath(const CPathName& path)
 {
-    std::string p = NativePath(path);
-    if (p.empty())
-        return CString(path);
-    char* resolved = ::realpath(p.c_str(), nullptr);
+    if (path.IsEmpty())
+        return path;
+    char* resolved = ::realpath(path.GetBytes(), nullptr);
     if (!resolved)
-        return CString(path);
-    CString out = FromNativePath(resolved);
+        return path;
+    CPathName out = CPathName::FromBytes(resolved);
     std::free(resolved);
     return out;
 }

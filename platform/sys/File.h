@@ -1,11 +1,13 @@
 // CFile: an unbuffered file of the operating system, with the open flags, seek origins and
 // exceptions of the original platform's file class. Failures of reads, writes, seeks and closes
-// raise CFileException; Open reports its failure as FALSE (and in *error when given).
+// raise CFileException; Open reports its failure as FALSE (and in *error when given). File names
+// are CPathName bytes, passed to the system unchanged; text names are encoded on the way in.
 #pragma once
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/sys/FileException.h"
+#include "platform/sys/PathName.h"
 
 class CFile {
 public:
@@ -39,10 +41,11 @@ public:
 
     // Opens or creates the file. modeCreate creates it and empties an existing one unless
     // modeNoTruncate. Share modes are accepted and not enforced. A folder cannot be opened.
-    virtual BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr);
+    virtual BOOL Open(const CPathName& fileName, UINT openFlags, CFileException* error = nullptr);
     // Creates and opens for reading and writing a new file named pathPrefix, six random
     // characters and suffix; it never opens an existing file. GetFilePath gives the name.
-    virtual BOOL CreateUnique(LPCTSTR pathPrefix, LPCTSTR suffix, UINT openFlags, CFileException* error = nullptr);
+    virtual BOOL CreateUnique(
+        const CPathName& pathPrefix, const CPathName& suffix, UINT openFlags, CFileException* error = nullptr);
     // Closes the file; raises CFileException when the system reports an error (data not written).
     virtual void Close();
     // Closes the file without raising; pending data may be lost.
@@ -60,10 +63,10 @@ public:
     virtual void Sync();
 
     bool IsOpen() const { return m_hFile >= 0; }
-    const CString& GetFilePath() const { return m_strFileName; }
+    const CPathName& GetFilePath() const { return m_pathName; }
 
     // Whether path names this open file (the same device and inode, links followed).
-    BOOL IsSameFile(LPCTSTR path) const;
+    BOOL IsSameFile(const CPathName& path) const;
     // Gives this file the permission bits of source, and its owner and group where allowed.
     BOOL CopyAttributesFrom(const CFile& source);
 
@@ -76,16 +79,17 @@ protected:
 
     int m_hFile = -1;
     UINT m_nOpenFlags = 0;
-    CString m_strFileName;
+    CPathName m_pathName;
+    CString m_strFileName; // the name as text, for exceptions
 };
 
 // File-system helpers for replacing files safely.
 
 // Renames from over to, replacing an existing file in one step (no delete first).
-BOOL AfxRenameOver(LPCTSTR from, LPCTSTR to);
+BOOL AfxRenameOver(const CPathName& from, const CPathName& to);
 // Removes the file (not a folder).
-BOOL AfxRemoveFile(LPCTSTR path);
+BOOL AfxRemoveFile(const CPathName& path);
 // Whether path (links followed) is a regular file.
-BOOL AfxIsRegularFile(LPCTSTR path);
+BOOL AfxIsRegularFile(const CPathName& path);
 // The absolute path with every link resolved, or path itself when it cannot be resolved.
-CString AfxResolvePath(LPCTSTR path);
+CPathName AfxResolvePath(const CPathName& path);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,55 @@ int FdCreateWrite(const CString& path, bool noFollow)
     return fd < 0 ? INVALID_FD : fd;
 }
 
+int FdOpenFolderBeneath(const CString& root, const CString& relative, bool create)
+{
+    const std::string base = root.ToUtf8();
+    int folder;
+    do
+        folder = ::open(base.empty() ? "." : base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (folder < 0 && errno == EINTR);
+    if (folder < 0)
+        return INVALID_FD;
+    const std::string path = relative.ToUtf8();
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            ::close(folder);
+            return INVALID_FD;
+        }
+        if (create)
+            ::mkdirat(folder, part.c_str(), 0777); // an existing entry is looked at below
+        int next;
+        do
+            next = ::openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        while (next < 0 && errno == EINTR);
+        ::close(folder);
+        if (next < 0)
+            return INVALID_FD;
+        folder = next;
+    }
+    return folder;
+}
+
+int FdCreateWriteAt(int folder, const CString& name)
+{
+    const std::string n = name.ToUtf8();
+    if (folder < 0 || n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
+        return INVALID_FD;
+    int fd;
+    do
+        fd = ::openat(folder, n.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd < 0 ? INVALID_FD : fd;
+}
+
 int FdDuplicate(int fd)
 {
     if (fd < 0)
@@ -57,6 +107,12 @@ bool FdIsDiskFile(int fd)
 {
     struct stat st;
     return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FdIsAppending(int fd)
+{
+    const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
+    return flags >= 0 && (flags & O_APPEND) != 0;
 }
 
 bool FdGetFacts(int fd, FdFileFacts& facts)

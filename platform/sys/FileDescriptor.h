@@ -28,6 +28,14 @@ int FdOpenRead(const CString& path);
 // Creates a file for writing, replacing an existing one; INVALID_FD on failure. With noFollow a
 // symbolic link at the last component is refused rather than followed.
 int FdCreateWrite(const CString& path, bool noFollow);
+// Opens the folder at the relative path (parts separated by "/") below the folder root for use
+// with FdCreateWriteAt; with create, missing folders on the way are made. Every part must be a
+// real folder: no symbolic link is followed at any level, and ".." is refused. An empty path is
+// root itself. INVALID_FD on failure.
+int FdOpenFolderBeneath(const CString& root, const CString& relative, bool create);
+// Creates the file name (one part, no "/") in the open folder for writing, replacing an existing
+// file; a symbolic link of that name is refused. INVALID_FD on failure.
+int FdCreateWriteAt(int folder, const CString& name);
 // A second descriptor of the same open file, not inherited by programs started later.
 int FdDuplicate(int fd);
 void FdClose(int fd);
@@ -35,6 +43,9 @@ void FdClose(int fd);
 bool FdIsValid(int fd);
 // True when the descriptor is a regular file (one that can be positioned).
 bool FdIsDiskFile(int fd);
+// True when every write to the descriptor goes to the end of the file, wherever its position is
+// (opened for appending, as a shell's ">>" does).
+bool FdIsAppending(int fd);
 bool FdGetFacts(int fd, FdFileFacts& facts);
 // One read (retried when interrupted): the count read, 0 at the end, -1 on an error.
 LONGLONG FdRead(int fd, void* buffer, size_t count);

@@ -52,15 +52,6 @@ void CFolderSearch::Close()
     m_dir = nullptr;
 }
 
-bool FolderCreate(const CString& path)
-{
-    const std::string p = path.ToUtf8();
-    if (::mkdir(p.c_str(), 0777) == 0)
-        return true;
-    struct stat st;
-    return errno == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 CString FolderGetCurrent()
 {
     char buf[PATH_MAX];

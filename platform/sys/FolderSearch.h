@@ -1,5 +1,5 @@
-// Listing the entries of one folder, and making folders, for code that walks or builds a tree of
-// files (the archive utility).
+// Listing the entries of one folder, and naming the current one, for code that walks or builds a
+// tree of files (the archive utility; folders are made with FdOpenFolderBeneath).
 #pragma once
 
 #include "platform/base/String.h"
@@ -30,7 +30,5 @@ private:
     bool m_failed = false;
 };
 
-// Makes the folder; true when it was made or is already there.
-bool FolderCreate(const CString& path);
 // The process's current folder, without a trailing slash (empty when it cannot be read).
 CString FolderGetCurrent();

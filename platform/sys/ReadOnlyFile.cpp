@@ -20,12 +20,21 @@ DWORD CReadOnlyFile::Open(const char16_t* path)
     if (!path || !*path)
         return ERROR_FILE_NOT_FOUND;
     const std::string name = CString(path).ToUtf8();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO without a writer would otherwise hold the open for ever.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return SystemErrorFromErrno(errno);
     struct stat info { };
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int err = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    int err = 0;
+    if (fstat(fd, &info) != 0)
+        err = errno;
+    else if (S_ISDIR(info.st_mode))
+        err = EISDIR;
+    else if (!S_ISREG(info.st_mode))
+        err = ENODEV; // a FIFO, device or socket has no end and no size to sum up to
+    else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        err = errno;
+    if (err != 0) {
         ::close(fd);
         return SystemErrorFromErrno(err);
     }

@@ -14,8 +14,9 @@ public:
     CReadOnlyFile(const CReadOnlyFile&) = delete;
     CReadOnlyFile& operator=(const CReadOnlyFile&) = delete;
 
-    // Opens an existing file (UTF-16 path) for sequential reading; a folder is refused with
-    // ERROR_ACCESS_DENIED. Returns ERROR_SUCCESS or the error; an open file is closed first.
+    // Opens an existing regular file (UTF-16 path) for sequential reading, never blocking; a
+    // folder is refused with ERROR_ACCESS_DENIED, a FIFO, device or socket with
+    // ERROR_NOT_SUPPORTED. Returns ERROR_SUCCESS or the error; an open file is closed first.
     DWORD Open(const char16_t* path);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }

@@ -24,7 +24,7 @@ void CStdioFile::ResetBuffer(ULONGLONG position)
     m_mode = Mode::Idle;
 }
 
-BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
+BOOL CStdioFile::Open(const CPathName& fileName, UINT openFlags, CFileException* error)
 {
     ResetBuffer(0);
     if (!CFile::Open(fileName, openFlags, error))
@@ -34,7 +34,8 @@ BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     return TRUE;
 }
 
-BOOL CStdioFile::CreateUnique(LPCTSTR pathPrefix, LPCTSTR suffix, UINT openFlags, CFileException* error)
+BOOL CStdioFile::CreateUnique(
+    const CPathName& pathPrefix, const CPathName& suffix, UINT openFlags, CFileException* error)
 {
     ResetBuffer(0);
     if (!CFile::CreateUnique(pathPrefix, suffix, openFlags, error))

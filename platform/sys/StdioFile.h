@@ -15,8 +15,9 @@ public:
     // Writes what is pending and closes; errors cannot be reported here (call Close to see them).
     ~CStdioFile() override;
 
-    BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr) override;
-    BOOL CreateUnique(LPCTSTR pathPrefix, LPCTSTR suffix, UINT openFlags, CFileException* error = nullptr) override;
+    BOOL Open(const CPathName& fileName, UINT openFlags, CFileException* error = nullptr) override;
+    BOOL CreateUnique(
+        const CPathName& pathPrefix, const CPathName& suffix, UINT openFlags, CFileException* error = nullptr) override;
     // Writes what is pending, then closes; raises CFileException when either fails (closed anyway).
     void Close() override;
     // Closes at once; what is pending is dropped.

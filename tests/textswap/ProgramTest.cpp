@@ -43,7 +43,10 @@ const Case kCases[] = {
     { "Utf16WithoutBomIs8Bit", "utf16_no_bom.txt", "b", "c", "C.UTF-8", u"a\r\n\r\n" },
     { "Utf16NulCutsOnlyItsLine", "utf16_nul.txt", "old", "new", "C.UTF-8", u"x\r\nnew\r\n" },
     { "Utf8Locale", "utf8.txt", "\xE2\x98\x83", "\xE2\x9C\x93", "C.UTF-8", u"naïve old ✓\r\nold\r\n" },
-    { "Utf8BomKeptAsCharacter", "utf8_bom.txt", "old", "new", "C.UTF-8", u"\uFEFFnew\r\n" },
+    { "Utf8BomDropped", "utf8_bom.txt", "old", "new", "C.UTF-8", u"new\r\n" },
+    // U+FEFC has the first two bytes of the mark: it is text.
+    { "Utf8LookalikeOfTheBomKept", "utf8_not_bom.txt", "old", "new", "C.UTF-8", u"\uFEFCnew\r\n" },
+    { "Utf8BomIsTextInLatin1Locale", "utf8_bom.txt", "old", "new", "latin1", u"\u00EF\u00BB\u00BFnew\r\n" },
     { "Latin1Locale", "latin1.txt", "old", "n\xE9w", "latin1", u"café néw\r\nà la néw\r\n" },
     { "Latin1BytesInUtf8Locale", "latin1.txt", "old", "new", "C.UTF-8", u"caf\uFFFD new\r\n\uFFFD la new\r\n" },
     { "NoOverlapLeftToRight", "overlap.txt", "aa", "b", "C.UTF-8", u"ba\r\nbb\r\n" },
@@ -298,6 +301,28 @@ TEST(TextswapReplace, FailedRenameKeepsWhatIsAtTheInputsNameAndRemovesTheResult)
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(std::filesystem::is_directory(input));
     EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string> { "in.txt", "moved-pipe" }));
+}
+
+TEST(TextswapArguments, FileNamesArePassedThroughAsBytes)
+{
+    // Neither name is UTF-8: the system keeps names as bytes, and so must the program.
+    const std::string inName = "in-\xFF\xFE.txt";
+    const std::string outName = "out-caf\xE9.txt";
+    for (bool fourth : { false, true }) {
+        SCOPED_TRACE(fourth);
+        TempDir dir;
+        WriteFileBytes(dir.File(inName), "old \xE2\x98\x83\n");
+        std::vector<std::string> args { "\xE2\x98\x83", "new", dir.File(inName) };
+        if (fourth)
+            args.push_back(dir.File(outName));
+        ProgramResult r = RunTextswapProgram(args, { "C.UTF-8" });
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(ReadFileBytes(dir.File(fourth ? outName : inName)), Utf16File(u"old new\r\n"));
+        std::vector<std::string> expected { inName };
+        if (fourth)
+            expected.push_back(outName);
+        EXPECT_EQ(FolderEntries(dir.Path()), expected);
+    }
 }
 
 TEST(TextswapArguments, BeyondTheFourthAreIgnored)

@@ -15,14 +15,6 @@ using testsupport::WriteFileBytes;
 
 namespace {
 
-CStringArray Args(std::initializer_list<std::string> items)
-{
-    CStringArray args;
-    for (const auto& item : items)
-        args.Add(CString::FromUtf8(item));
-    return args;
-}
-
 TEST(RunTextswap, ReadErrorMidwayKeepsTheInputAndLeavesNoOutput)
 {
     const std::string original = "first old\nsecond old\nthird old\n";
@@ -31,8 +23,9 @@ TEST(RunTextswap, ReadErrorMidwayKeepsTheInputAndLeavesNoOutput)
         WriteFileBytes(dir.File("in.txt"), original);
         CFailingReadFile input(12);
         CStdioFileEx output;
-        CStringArray args = fourth ? Args({ "old", "new", dir.File("in.txt"), dir.File("out.txt") })
-                                   : Args({ "old", "new", dir.File("in.txt") });
+        std::vector<std::string> args = { "old", "new", dir.File("in.txt") };
+        if (fourth)
+            args.push_back(dir.File("out.txt"));
         EXPECT_EQ(RunTextswap(args, input, output), TEXTSWAP_CANNOT_READ);
         EXPECT_EQ(ReadFileBytes(dir.File("in.txt")), original);
         EXPECT_EQ(textswaptest::FolderEntries(dir.Path()), std::vector<std::string> { "in.txt" });
@@ -44,7 +37,7 @@ TEST(RunTextswap, SucceedsWithPlainFiles)
     TempDir dir;
     WriteFileBytes(dir.File("in.txt"), "old\n");
     CStdioFileEx input, output;
-    EXPECT_EQ(RunTextswap(Args({ "old", "new", dir.File("in.txt") }), input, output), TEXTSWAP_DONE);
+    EXPECT_EQ(RunTextswap({ "old", "new", dir.File("in.txt") }, input, output), TEXTSWAP_DONE);
     EXPECT_EQ(ReadFileBytes(dir.File("in.txt")), textswaptest::Utf16File(u"new\r\n"));
 }
 

@@ -1,16 +1,22 @@
 #include "platform/base/String.h"
 #include "platform/sys/SystemError.h"
 #include "utils/Crc32Dynamic.h"
+#include "utils/Crc32Fast.h"
 #include "utils/Crc32Static.h"
+#include "utils/ZipCrc.h"
 
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -135,6 +141,9 @@ TEST(CCrc32Test, FileErrorsGiveTheSystemNumberAndNoCrc)
     testsupport::TempDir dir;
     const std::string plain = dir.File("plain.txt");
     testsupport::WriteFileBytes(plain, "abc");
+    // A FIFO without a writer would block the open, and a device would read for ever.
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string path;
         DWORD reading;
@@ -145,6 +154,9 @@ TEST(CCrc32Test, FileErrorsGiveTheSystemNumberAndNoCrc)
         { dir.File("no/such/folder.txt"), ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND },
         { plain + "/below", ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND },
         { dir.Path(), ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED },
+        { fifo, ERROR_NOT_SUPPORTED, ERROR_NOT_SUPPORTED },
+        { "/dev/zero", ERROR_NOT_SUPPORTED, ERROR_NOT_SUPPORTED },
+        { "/dev/null", ERROR_NOT_SUPPORTED, ERROR_NOT_SUPPORTED },
         { "", ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND },
         // Opens, but its first read fails; its size reads 0, so the mapping has nothing to map.
         { "/proc/self/mem", ERROR_IO_DEVICE, ERROR_SUCCESS },
@@ -186,6 +198,108 @@ TEST(CCrc32Test, DynamicWithoutTableFailsWithItsCode)
         crc32.BuildTable();
         EXPECT_EQ(crc32.BufferCrc("123456789", 9), kCheck);
         crc32.FreeTable();
+    }
+}
+
+// The kernels this processor can run.
+std::vector<Crc32Kernel> Kernels()
+{
+    std::vector<Crc32Kernel> kernels { Crc32Kernel::Slicing16 };
+    if (Crc32CanFold())
+        kernels.push_back(Crc32Kernel::Folding);
+    return kernels;
+}
+
+const char* KernelName(Crc32Kernel kernel)
+{
+    return kernel == Crc32Kernel::Folding ? "folding" : "slicing";
+}
+
+// Puts the kernel chosen at start-up back when the test ends.
+class KernelScope {
+public:
+    explicit KernelScope(Crc32Kernel kernel)
+        : m_before(Crc32ActiveKernel())
+    {
+        EXPECT_EQ(Crc32SelectKernel(kernel), kernel);
+    }
+    ~KernelScope() { Crc32SelectKernel(m_before); }
+
+private:
+    Crc32Kernel m_before;
+};
+
+TEST(Crc32FastTest, FoldingIsChosenWhereTheProcessorHasCarryLessMultiplication)
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    bool pclmul = false, sse41 = false;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("flags", 0) != 0)
+            continue;
+        pclmul = line.find(" pclmulqdq") != std::string::npos;
+        sse41 = line.find(" sse4_1") != std::string::npos;
+        break;
+    }
+    EXPECT_EQ(Crc32CanFold(), pclmul && sse41);
+    EXPECT_EQ(Crc32ActiveKernel(), Crc32CanFold() ? Crc32Kernel::Folding : Crc32Kernel::Slicing16);
+    // Folding cannot be forced onto a processor without it; slicing always can.
+    KernelScope scope(Crc32Kernel::Slicing16);
+    EXPECT_EQ(Crc32SelectKernel(Crc32Kernel::Folding), Crc32CanFold() ? Crc32Kernel::Folding : Crc32Kernel::Slicing16);
+}
+
+TEST(Crc32FastTest, KernelsAgreeWithZlibAcrossLengthsAlignmentsAndRegisters)
+{
+    const std::string bytes = RandomBytes(70000, 7);
+    const auto* base = reinterpret_cast<const BYTE*>(bytes.data());
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 300; ++n)
+        lengths.push_back(n);
+    for (size_t n : { 511u, 512u, 513u, 1023u, 4096u, 4111u, 65536u, 69983u })
+        lengths.push_back(n);
+    for (Crc32Kernel kernel : Kernels()) {
+        const auto update = kernel == Crc32Kernel::Folding ? Crc32UpdateFolding : Crc32UpdateSlicing16;
+        for (size_t offset = 0; offset < 16; ++offset) {
+            for (size_t n : lengths) {
+                for (DWORD before : { 0u, 0x9E3779B9u }) {
+                    const DWORD expected = static_cast<DWORD>(crc32(before, base + offset, static_cast<uInt>(n)));
+                    ASSERT_EQ(~update(~before, base + offset, n), expected)
+                        << KernelName(kernel) << " offset " << offset << " length " << n << " after " << before;
+                }
+            }
+        }
+    }
+}
+
+TEST(Crc32FastTest, ClassesAndTheArchiveWriterGiveTheSameResultsUnderEitherKernel)
+{
+    testsupport::TempDir dir;
+    const std::string bytes = RandomBytes(3u * 1024 * 1024 + 17, 31);
+    const std::string file = dir.File("random.bin");
+    testsupport::WriteFileBytes(file, bytes);
+    const DWORD expected = ZlibCrc(bytes);
+    const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
+    for (Crc32Kernel kernel : Kernels()) {
+        KernelScope scope(kernel);
+        SCOPED_TRACE(KernelName(kernel));
+        for (const auto& calc : kCalculators) {
+            DWORD crc = 0;
+            EXPECT_EQ(calc.buffer(bytes.data() + 1, bytes.size() - 1, crc), ERROR_SUCCESS) << calc.name;
+            EXPECT_EQ(crc, ZlibCrc(bytes.substr(1))) << calc.name;
+            EXPECT_EQ(calc.reading(Wide(file), crc), ERROR_SUCCESS) << calc.name;
+            EXPECT_EQ(crc, expected) << calc.name;
+            EXPECT_EQ(calc.mapping(Wide(file), crc), ERROR_SUCCESS) << calc.name;
+            EXPECT_EQ(crc, expected) << calc.name;
+        }
+        // The writer sums its source in pieces of any size.
+        std::mt19937 random(3);
+        DWORD zip = 0;
+        for (size_t done = 0; done < bytes.size();) {
+            const size_t piece = std::min<size_t>(random() % 20000, bytes.size() - done);
+            zip = ZipCrc32Update(zip, data + done, piece);
+            done += piece;
+        }
+        EXPECT_EQ(zip, expected);
     }
 }
 

@@ -403,6 +403,35 @@ TEST(ZipReader, ALinkAtTheTargetIsNotFollowed)
     EXPECT_EQ(ZipReaderClose(h), ZIPRES_SUCCESS);
 }
 
+TEST(ZipReader, NoLinkIsFollowedAtAnyLevelOfThePath)
+{
+    InFolder folder;
+    const std::string outside = folder.Outside() + "/outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories("real/inner");
+    std::filesystem::create_directories("kept");
+    std::filesystem::create_directory_symlink("../outside", "link");
+    std::filesystem::create_directory_symlink("../../outside", "real/deep");
+    // A link that stays inside is no real folder of the path either.
+    std::filesystem::create_directory_symlink("kept", "alias");
+    const std::string archive = WriterArchive(
+        { { u"payload.txt", "escaped?" }, { u"link/made/", "" }, { u"real/deep/made/", "" }, { u"alias/made/", "" } });
+    ZipHandle* h = ZipReaderOpen(Loc(archive), static_cast<DWORD>(archive.size()), ZIPLOC_MEMORY);
+    ASSERT_NE(h, nullptr);
+    for (const char16_t* target : { u"link/evil.txt", u"link/new/evil.txt", u"real/deep/evil.txt",
+             u"real/deep/new/evil.txt", u"alias/evil.txt", u"real/../link/evil.txt" })
+        EXPECT_NE(ZipReaderExtract(h, 0, Loc(target), 0, ZIPLOC_FILENAME), ZIPRES_SUCCESS) << CString(target);
+    for (LONG folderEntry : { 1, 2, 3 })
+        EXPECT_EQ(ZipReaderExtract(h, folderEntry, Loc(u"x"), 0, ZIPLOC_FILENAME), ZIPRES_CREATE) << folderEntry;
+    // Real folders still take their files.
+    EXPECT_EQ(ZipReaderExtract(h, 0, Loc(u"real/inner/fine.txt"), 0, ZIPLOC_FILENAME), ZIPRES_SUCCESS);
+    EXPECT_EQ(testsupport::ReadFileBytes("real/inner/fine.txt"), "escaped?");
+    EXPECT_EQ(ZipReaderClose(h), ZIPRES_SUCCESS);
+
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    EXPECT_TRUE(std::filesystem::is_empty("kept"));
+}
+
 TEST(ZipReader, EntriesWithoutAUnixModeShowAsReadOnlyAndAreCreatedWritable)
 {
     InFolder folder;

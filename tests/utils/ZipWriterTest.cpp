@@ -3,12 +3,14 @@
 #include "platform/base/String.h"
 #include "platform/sys/FileDescriptor.h"
 #include "tests/utils/ZipTestHelpers.h"
+#include "utils/ZipReaderApi.h"
 #include "utils/ZipTime.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <sys/stat.h>
@@ -370,6 +372,55 @@ TEST(ZipWriter, ADescriptorThatHoldsDataShiftsEveryOffset)
     EXPECT_EQ(a.entries[0].flags, 0u);
     EXPECT_GT(a.directoryOffset, prefix.size());
     EXPECT_TRUE(ziptest::PythonAccepts(path));
+}
+
+TEST(ZipWriter, AnAppendingDescriptorGetsDataDescriptorsAndASoundArchive)
+{
+    // A shell's ">>": every write lands at the end, whatever the position says.
+    const std::string text = Text(40000);
+    for (const std::string& prefix : { std::string(), std::string("#!/bin/sh\nexit 0\n") }) {
+        SCOPED_TRACE(prefix.size());
+        testsupport::TempDir dir;
+        const std::string path = dir.File("appended.zip");
+        testsupport::WriteFileBytes(path, prefix);
+        const int out = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(out, 0);
+        ZipHandle* h = ZipWriterCreate(out, 0, ZIPLOC_HANDLE);
+        ASSERT_NE(h, nullptr);
+        FdClose(out);
+        ASSERT_EQ(ZipWriterAdd(h, u"deflated.txt", Loc(text), static_cast<DWORD>(text.size()), ZIPLOC_MEMORY, 6),
+            ZIPRES_SUCCESS);
+        ASSERT_EQ(ZipWriterAdd(h, u"stored.zip", Loc(text), static_cast<DWORD>(text.size()), ZIPLOC_MEMORY, 6),
+            ZIPRES_SUCCESS);
+        ASSERT_EQ(ZipWriterAdd(h, u"folder", 0, 0, ZIPLOC_FOLDER, 6), ZIPRES_SUCCESS);
+        ASSERT_EQ(ZipWriterClose(h), ZIPRES_SUCCESS);
+
+        const std::string bytes = testsupport::ReadFileBytes(path);
+        EXPECT_EQ(bytes.substr(0, prefix.size()), prefix);
+        const ziptest::RawArchive a = ParseArchive(bytes);
+        ASSERT_TRUE(a.ok);
+        ASSERT_EQ(a.entries.size(), 3u);
+        EXPECT_EQ(a.entries[0].offset, prefix.size());
+        for (const ziptest::RawEntry& e : a.entries) {
+            SCOPED_TRACE(e.name);
+            EXPECT_EQ(e.flags, 8u);
+            EXPECT_EQ(e.localFlags, 8u);
+            EXPECT_EQ(Le32(bytes, e.dataStart + e.compressed), 0x08074B50u);
+        }
+        EXPECT_TRUE(ziptest::PythonAccepts(path));
+        EXPECT_TRUE(ziptest::UnzipAccepts(path));
+        ZipHandle* r = ZipReaderOpen(Loc(W(path).c_str()), 0, ZIPLOC_FILENAME);
+        ASSERT_NE(r, nullptr);
+        for (LONG i = 0; i < 2; i++) {
+            std::string block(text.size() + 1, '\0');
+            EXPECT_EQ(ZipReaderExtract(r, i, Loc(block), static_cast<DWORD>(block.size()), ZIPLOC_MEMORY), ZIPRES_MORE);
+            EXPECT_EQ(block.substr(0, text.size()), text) << i;
+            EXPECT_EQ(
+                ZipReaderExtract(r, i, Loc(block), static_cast<DWORD>(block.size()), ZIPLOC_MEMORY), ZIPRES_SUCCESS)
+                << i;
+        }
+        EXPECT_EQ(ZipReaderClose(r), ZIPRES_SUCCESS);
+    }
 }
 
 TEST(ZipWriter, RefusalsBeforeAnythingIsWritten)
