@@ -94,11 +94,16 @@ public:
     // Server mode was switched off from the connection dialog: the link that never connected
     // is dropped, and nothing more is queued.
     void OnServerModeOff() override;
+    // The settings dialog from the connection dialog, without a parent window.
+    void RunSettingsDialog() override;
+    // Options "Settings" (ID_SETTINGS): the settings dialog over the main window.
+    void OnSettings();
 
     // Each writes the caller's working copy to the main database (a new record gets its id), pushes
     // an undo action, brings the cache up to date, updates the open overviews and queues the
     // server notification. FALSE when the save failed: the database layer has shown its message
-    // and nothing else changed.
+    // and nothing else changed. A record never stored that comes flagged deleted changes nothing
+    // (TRUE).
     bool ApplyTavObject(CTavObject& record);
     bool ApplyDIDObject(CDIDObject& record);
     bool ApplyExtLengthObject(CExtLengthObject& record);

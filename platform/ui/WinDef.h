@@ -208,6 +208,7 @@ constexpr UINT SWP_NOREDRAW = 0x0008;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
+constexpr UINT SWP_NOCOPYBITS = 0x0100;
 
 // WM_STYLECHANGING / WM_STYLECHANGED: which style word changed (wParam), and the words (lParam).
 constexpr int GWL_STYLE = -16;
@@ -266,6 +267,7 @@ constexpr DWORD DS_CENTER = 0x00000800;
 constexpr DWORD SS_LEFT = 0x00000000;
 constexpr DWORD SS_CENTER = 0x00000001;
 constexpr DWORD SS_RIGHT = 0x00000002;
+constexpr DWORD SS_LEFTNOWORDWRAP = 0x0000000C;
 constexpr DWORD SS_ICON = 0x00000003;
 constexpr DWORD SS_TYPEMASK = 0x0000001F;
 constexpr DWORD SS_NOPREFIX = 0x00000080;
@@ -286,6 +288,7 @@ constexpr DWORD ES_PASSWORD = 0x00000020;
 constexpr DWORD ES_AUTOHSCROLL = 0x00000080;
 constexpr DWORD ES_READONLY = 0x00000800;
 constexpr DWORD ES_NUMBER = 0x00002000;
+
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;

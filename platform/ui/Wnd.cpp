@@ -22,6 +22,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <unordered_set>
 
 QString ToQString(const CString& text)
@@ -758,7 +760,9 @@ CWnd* CWnd::SetFocus()
 
 CWnd* CWnd::GetFocus()
 {
-    return CWndImpl::FromWidgetOrParent(QApplication::focusWidget());
+    // A widget whose window is being taken apart no longer counts.
+    CWnd* pWnd = CWndImpl::FromWidgetOrParent(QApplication::focusWidget());
+    return pWnd && pWnd->GetSafeHwnd() ? pWnd : nullptr;
 }
 
 CWnd* CWnd::GetActiveWindow()
@@ -1480,4 +1484,13 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* lpEventTrack)
     if (!wnd)
         return FALSE;
     return CWndImpl::TrackLeave(wnd, (lpEventTrack->dwFlags & TME_LEAVE) && !(lpEventTrack->dwFlags & TME_CANCEL));
+}
+
+UINT RegisterWindowMessage(LPCTSTR lpString)
+{
+    static std::map<std::u16string, UINT> registered;
+    if (!lpString || !*lpString)
+        return 0;
+    auto [it, added] = registered.emplace(lpString, 0xC000u + static_cast<UINT>(registered.size()));
+    return it->second;
 }

@@ -321,3 +321,7 @@ private:
 // Mouse-leave tracking: the window named by hwndTrack receives WM_MOUSELEAVE once, when the
 // pointer next leaves it (TME_CANCEL withdraws the request). FALSE for a window that is gone.
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* lpEventTrack);
+
+// The number of the registered message lpString: the same for the same name for the program's
+// run, from 0xC000 on.
+UINT RegisterWindowMessage(LPCTSTR lpString);

@@ -10,14 +10,13 @@
 #include "platform/ui/Wnd.h"
 #include "store/DIDObject.h"
 #include "store/MailboxObject.h"
+#include "tests/appui/AppConfig.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/net/NQTestServer.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace {
 
@@ -48,12 +47,9 @@ protected:
         m_server.SetPump([] { AfxPumpMessages(); });
         // The port setting is bounded to 32768.
         ASSERT_TRUE(m_server.StartBelow(kPassPhrase, true, true, 32768));
-        std::ofstream ini(m_dir.File("Merivane.ini"));
-        ini << "[Settings]\nMainDatabase=" << ConnectString().ToUtf8() << "\nIsQuorvex=1\n"
-            << "[NQSocket]\nPassPhrase=" << kPassPhrase << "\nRemoteHost=127.0.0.1\nRemotePort=" << m_server.Port()
-            << "\nMessageDelay=0\n";
-        ini.close();
-        CConfigStore::SetSearchPaths({ m_dir.File("Merivane.ini") });
+        appui::WriteAppConfig(m_dir, ConnectString(),
+            "IsQuorvex=1\n[NQSocket]\nPassPhrase=" + kPassPhrase
+                + "\nRemoteHost=127.0.0.1\nRemotePort=" + std::to_string(m_server.Port()) + "\nMessageDelay=0\n");
         ASSERT_TRUE(m_app.InitInstance());
         ASSERT_NE(m_app.m_pSocket, nullptr);
         ASSERT_TRUE(m_server.WaitForLine("GSTART"));
@@ -153,13 +149,25 @@ TEST_P(LinkTest, TheServerDecidesWhetherTheProgramMayClose)
 
 TEST_P(LinkTest, ALostConnectionBringsTheDialogBackAndAFreshHandshake)
 {
-    CNQSocket* pFirst = m_app.m_pSocket;
+    ASSERT_EQ(m_server.Connections(), 1);
     m_server.DropConnection();
+    // The lost link cannot be accepted again: an accepted link on the second connection is new.
     ASSERT_TRUE(m_server.WaitForHandshake(2, 10000));
-    ASSERT_TRUE(m_server.WaitFor(
-        [&] { return m_app.m_pSocket && m_app.m_pSocket != pFirst && m_app.m_pSocket->IsAuthorised(); }));
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_pSocket && m_app.m_pSocket->IsAuthorised(); }));
+    EXPECT_EQ(m_server.Connections(), 2);
     EXPECT_EQ(m_app.m_nDialogs, 2);
     EXPECT_NE(AfxGetMainWnd(), nullptr);
+}
+
+TEST_P(LinkTest, AStreamThatCannotBeDecodedEndsTheLinkAndAFreshHandshakeFollows)
+{
+    ASSERT_TRUE(m_server.SendCorruptBlock());
+    ASSERT_TRUE(m_server.WaitForHandshake(2, 10000));
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_pSocket && m_app.m_pSocket->IsAuthorised(); }));
+    EXPECT_EQ(m_app.m_nDialogs, 2);
+    // The new link is heard: the server's answer to a close request comes back.
+    m_app.RequestClose();
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_bCloseReady; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, LinkTest, ::testing::Values(testsupport::TestEngine::SQLite), testsupport::EngineName);

@@ -3,6 +3,7 @@
 #include "platform/sys/NetworkComputers.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/HtmlHelp.h"
+#include "platform/ui/MessageBoxSink.h"
 #include "platform/ui/ToolBar.h"
 #include "tests/appui/MainWindowFixture.h"
 
@@ -150,6 +151,31 @@ namespace {
 
         CMerivaneApp::s_strComputerNames.Empty();
         SetNetworkComputerLookup(previous);
+    }
+
+    TEST(ComputerNamesTest, TheFailureBoxIsTitledWithTheProgramsName)
+    {
+        CFakeLookup lookup;
+        lookup.m_bWorks = false;
+        INetworkComputerLookup* previous = SetNetworkComputerLookup(&lookup);
+        CMessageBoxSink boxes;
+        boxes.SetUnattended(true);
+        CMerivaneApp app;
+        app.m_bShowComputerNames = true;
+        app.GetComputerNames();
+        ASSERT_EQ(boxes.GetShown().size(), 1u);
+        EXPECT_EQ(boxes.GetShown()[0].caption, CString(u"Merivane"));
+        SetNetworkComputerLookup(previous);
+    }
+
+    // The real lookup where no Avahi daemon runs (as in the test environment): the failure path.
+    TEST(ComputerNamesTest, WithoutTheAvahiDaemonTheLookupFails)
+    {
+        if (testsupport::FileExists("/run/avahi-daemon/socket"))
+            GTEST_SKIP() << "an Avahi daemon runs here: its answer depends on the network";
+        std::vector<CString> names { u"stale" };
+        EXPECT_FALSE(GetNetworkComputerLookup().LookUpComputers(names));
+        EXPECT_TRUE(names.empty());
     }
 
 } // namespace

@@ -2,7 +2,10 @@
 // default button from being pressed; the accelerator tables match their modifiers exactly.
 #include "platform/ui/AccelTable.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/KeyTranslation.h"
 #include "platform/ui/MessageLoop.h"
+
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,40 @@ TEST(KeyHookTest, TheDialogSeesEnterBeforeItsDefaultButton)
         ASSERT_GE(dlg.m_seen.size(), 2u);
         EXPECT_EQ(dlg.m_seen[0], WM_KEYDOWN);
     }
+}
+
+TEST(KeyMessageTest, ToolkitKeysBecomeKeyMessages)
+{
+    const struct {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat;
+        UINT message;
+        UINT vk;
+        uint32_t flags; // bits 29 (Alt), 30 (was down), 31 (released)
+    } cases[] = {
+        { QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier, false, WM_KEYDOWN, 'N', 0 },
+        { QEvent::KeyPress, Qt::Key_Backspace, Qt::AltModifier, false, WM_SYSKEYDOWN, VK_BACK, 1u << 29 },
+        { QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier, false, WM_SYSKEYDOWN, VK_RETURN, 1u << 29 },
+        { QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, false, WM_SYSKEYDOWN, VK_F10, 0 },
+        { QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, false, WM_KEYDOWN, '1', 0 },
+        { QEvent::KeyPress, Qt::Key_5, Qt::KeypadModifier, false, WM_KEYDOWN, VK_NUMPAD0 + 5, 0 },
+        { QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, true, WM_KEYDOWN, VK_DELETE, 1u << 30 },
+        { QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier, false, WM_KEYDOWN, VK_TAB, 0 },
+        { QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier, false, WM_KEYUP, 'Z', 3u << 30 },
+    };
+    for (const auto& c : cases) {
+        QKeyEvent event(c.type, c.key, c.modifiers, QString(), c.autoRepeat);
+        MSG msg;
+        ASSERT_TRUE(MakeKeyMessage(event, nullptr, msg)) << c.key;
+        EXPECT_EQ(msg.message, c.message) << c.key;
+        EXPECT_EQ(msg.wParam, c.vk) << c.key;
+        EXPECT_EQ(static_cast<uint32_t>(msg.lParam) & 0xE000FFFFu, c.flags | 1u) << c.key;
+    }
+    QKeyEvent unknown(QEvent::KeyPress, Qt::Key_MediaPlay, Qt::NoModifier);
+    MSG msg;
+    EXPECT_FALSE(MakeKeyMessage(unknown, nullptr, msg));
 }
 
 TEST(AcceleratorTest, TablesFromTheResourcesAndTheirFaults)
