@@ -12,6 +12,7 @@
 #include "store/StaticTools.h"
 
 #include <optional>
+#include <utility>
 
 // The value of the field of cached record nID, read under the record's lock; none when nID is not
 // cached.
@@ -46,7 +47,7 @@ template <class R> CString ActiveNameOf(LONG nRefID)
 template <auto Field> void FieldText(LONG nID, CString& text)
 {
     if (auto value = ReadField<Field>(nID))
-        text = *value;
+        text = std::move(*value);
 }
 
 // A number field, "%ld".

@@ -15,20 +15,44 @@
 
 #include <gtest/gtest.h>
 
-namespace apptest {
+#include <iterator>
 
 namespace {
 
-    template <class T>
-    LONG StoreNew(bool (CMerivaneApp::*apply)(T&), CMerivaneApp& app, CString T::*key, const CString& text)
-    {
-        T record;
-        record.*key = text;
-        EXPECT_TRUE((app.*apply)(record)) << text.ToUtf8();
-        return record.m_nID;
-    }
+using App = CMerivaneApp;
+
+// Stores a new record of T with the key text and, when T has one, the Tav id.
+template <class T, bool (App::*Apply)(T&), CString T::*Key, LONG T::*Tav = nullptr>
+LONG StoreKeyed(App& app, const CString& key, LONG nTavID)
+{
+    T record;
+    record.*Key = key;
+    if constexpr (Tav != nullptr)
+        record.*Tav = nTavID;
+    EXPECT_TRUE((app.*Apply)(record)) << key.ToUtf8();
+    return record.m_nID;
+}
+
+using StoreFunction = LONG (*)(App&, const CString&, LONG);
+
+// In the order of OverviewKind.
+const StoreFunction kStore[] = {
+    &StoreKeyed<CTavObject, &App::ApplyTavObject, &CTavObject::m_strName>,
+    &StoreKeyed<CDIDObject, &App::ApplyDIDObject, &CDIDObject::m_strDID, &CDIDObject::m_nTavID>,
+    &StoreKeyed<CExtLengthObject, &App::ApplyExtLengthObject, &CExtLengthObject::m_strPrefix>,
+    &StoreKeyed<CIntNrObject, &App::ApplyIntNrObject, &CIntNrObject::m_strNumber, &CIntNrObject::m_nTavID>,
+    &StoreKeyed<CLocResObject, &App::ApplyLocResObject, &CLocResObject::m_strName>,
+    &StoreKeyed<CLocObject, &App::ApplyLocObject, &CLocObject::m_strName, &CLocObject::m_nTavIDToStoreStats>,
+    &StoreKeyed<CMailboxObject, &App::ApplyMailboxObject, &CMailboxObject::m_strName, &CMailboxObject::m_nTavID>,
+    &StoreKeyed<CExternalDiallerObject, &App::ApplyExternalDiallerObject, &CExternalDiallerObject::m_strName>,
+    &StoreKeyed<CWebBoxObject, &App::ApplyWebBoxObject, &CWebBoxObject::m_strSubject, &CWebBoxObject::m_nTavID>,
+    &StoreKeyed<CWebBoxVarDidObject, &App::ApplyWebBoxVarDidObject, &CWebBoxVarDidObject::m_strExternalDID>,
+};
+static_assert(std::size(kStore) == OVERVIEW_COUNT);
 
 } // namespace
+
+namespace apptest {
 
 void OverviewTest::SetUp()
 {
@@ -46,35 +70,9 @@ void OverviewTest::SetUp()
     ReloadCaches();
 }
 
-LONG OverviewTest::StoreRecord(OverviewKind nKind, const CString& key)
+LONG OverviewTest::StoreRecord(OverviewKind nKind, const CString& key, LONG nTavID)
 {
-    using App = CMerivaneApp;
-    switch (nKind) {
-    case OVERVIEW_TAV:
-        return StoreNew(&App::ApplyTavObject, m_app, &CTavObject::m_strName, key);
-    case OVERVIEW_DID:
-        return StoreNew(&App::ApplyDIDObject, m_app, &CDIDObject::m_strDID, key);
-    case OVERVIEW_EXT_LENGTH:
-        return StoreNew(&App::ApplyExtLengthObject, m_app, &CExtLengthObject::m_strPrefix, key);
-    case OVERVIEW_INT_NR:
-        return StoreNew(&App::ApplyIntNrObject, m_app, &CIntNrObject::m_strNumber, key);
-    case OVERVIEW_LOC_RES:
-        return StoreNew(&App::ApplyLocResObject, m_app, &CLocResObject::m_strName, key);
-    case OVERVIEW_LOC:
-        return StoreNew(&App::ApplyLocObject, m_app, &CLocObject::m_strName, key);
-    case OVERVIEW_MAILBOX:
-        return StoreNew(&App::ApplyMailboxObject, m_app, &CMailboxObject::m_strName, key);
-    case OVERVIEW_EXTERNAL_DIALLER:
-        return StoreNew(&App::ApplyExternalDiallerObject, m_app, &CExternalDiallerObject::m_strName, key);
-    case OVERVIEW_WEB_BOX:
-        return StoreNew(&App::ApplyWebBoxObject, m_app, &CWebBoxObject::m_strSubject, key);
-    case OVERVIEW_WEB_BOX_VAR_DID:
-        return StoreNew(&App::ApplyWebBoxVarDidObject, m_app, &CWebBoxVarDidObject::m_strExternalDID, key);
-    case OVERVIEW_COUNT:
-        break;
-    }
-    ADD_FAILURE() << "no such overview";
-    return -1;
+    return kStore[nKind](m_app, key, nTavID);
 }
 
 void OverviewTest::StoreDeletion(OverviewKind nKind, LONG nID)

@@ -15,8 +15,9 @@ protected:
     // Starts from a database without records (the schema's default rows removed) and empty caches.
     void SetUp() override;
     // Stores a new record of the overview's type whose key text (for a location: its name) is key
-    // through the type's apply function; returns its id.
-    LONG StoreRecord(OverviewKind nKind, const CString& key);
+    // through the type's apply function; returns its id. nTavID goes into the record's Tav (a
+    // location's statistics Tav) when the type has one.
+    LONG StoreRecord(OverviewKind nKind, const CString& key, LONG nTavID = -1);
     // Stores the deletion of record nID of the overview's type, as its Delete does once asked.
     void StoreDeletion(OverviewKind nKind, LONG nID);
     // Empties every cache and loads them from the database, as the program does at start.
