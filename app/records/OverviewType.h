@@ -15,6 +15,7 @@
 //   OnProperties       CopyRecord(selected id) for the page, sheet title m_nSheetTitleID
 //   OnRClick           submenu m_nContextMenu of menu IDR_OVERVIEW_CONTEXT
 //   Set As Default     enabled when HasDefault() and !IsDefault(selected id); SetAsDefault
+//   RedrawAllItems     only the overviews with HasDefault() mark their default row
 //   PostNcDestroy      app.*m_pSlot = nullptr
 #pragma once
 
