@@ -79,6 +79,17 @@ double BareInserts(const CString& connect, long nLocations, long nClones)
     return Now() - start;
 }
 
+// What the paste's saves cost before they write anything: each save opens a connection of its
+// own (the database layer's rule: one connection an operation), two a clone.
+double ConnectionsAlone(const CString& connect, long nConnections)
+{
+    CDBase::SetConnectString(connect);
+    const double start = Now();
+    for (long i = 0; i < nConnections; ++i)
+        CDBase db(FALSE);
+    return Now() - start;
+}
+
 // The program's application with a server link present, so that every clone also queues its
 // notifications, as it does in server mode.
 class CBenchApp : public CMerivaneApp {
@@ -108,8 +119,13 @@ double Paste(const CString& connect, long nClones, int& nStored, CString& lastNu
     }
     CBenchApp app;
     CCountingUI ui;
+    // The first of the prepared rows (the schema's default rows come before it).
+    LONG nSource = -1;
+    for (const auto& entry : CLocObject::m_Map.m_mapObjects)
+        if (entry.second->m_strName == u"Location 1")
+            nSource = entry.first;
     const double start = Now();
-    CLocPasteJob job(1);
+    CLocPasteJob job(nSource);
     nStored = job.PasteDirect(app, static_cast<int>(nClones), ui);
     const double elapsed = Now() - start;
     LONG nMax = -1;
@@ -141,10 +157,13 @@ int main()
         int nStored = 0;
         CString lastNumber;
         const double pasteMs = Paste(paste, nClones, nStored, lastNumber);
+        const double connectMs = ConnectionsAlone(paste, 2 * nClones);
         std::printf("SQLite     %ld locations before, %ld clones (%d stored, last number %s)\n", nLocations, nClones,
             nStored, lastNumber.ToUtf8().c_str());
         std::printf("SQLite     bare inserts %8.0f ms   direct paste %8.0f ms   ratio %.2f (target <= 3)\n", bareMs,
             pasteMs, pasteMs / bareMs);
+        std::printf(
+            "SQLite     of the paste: %ld connections opened and closed alone %8.0f ms\n", 2 * nClones, connectMs);
         std::filesystem::remove_all(dir);
     } catch (const CDBException& e) {
         std::printf("database error: %s\n", e.what());
