@@ -1,7 +1,9 @@
 #include "app/Action.h"
 
 #include "app/RecordTraits.h"
+#include "store/ForbiddenDestination.h"
 #include "store/GeneralSetting.h"
+#include "store/ObjectPtr.h"
 
 CAction::CAction(WORD nType, CDBaseObject* pState, DWORD nID)
     : m_nType(nType)
@@ -25,6 +27,31 @@ CAction::~CAction()
 
 namespace {
 
+// A restriction's stored state lists only the destinations it had then. The ones the cached
+// restriction holds besides (added by the change being undone, or dropped by the one being redone)
+// go along flagged deleted, so that the save flags their rows and the database ends as the cache.
+void CarryCachedDestinations(CLocResObject& work, LONG nID)
+{
+    CLocResObject* pCached = CLocResObject::m_Map.GetAt(nID);
+    if (!pCached)
+        return;
+    CObjectPtr<CLocResObject> pRead(pCached, true, true, INFINITE);
+    const int nWork = static_cast<int>(work.GetForbiddenDestinationCount());
+    for (INT_PTR i = 0; i < pCached->GetForbiddenDestinationCount(); ++i) {
+        const CForbiddenDestination* pDest = pCached->GetForbiddenDestination(static_cast<int>(i));
+        if (pDest->m_nDestinationID < 0 || pDest->m_bDestinationDeleted)
+            continue;
+        bool bListed = false;
+        for (int j = 0; j < nWork && !bListed; ++j)
+            bListed = work.GetForbiddenDestination(j)->m_nDestinationID == pDest->m_nDestinationID;
+        if (bListed)
+            continue;
+        auto* pGone = new CForbiddenDestination(*pDest);
+        pGone->m_bDestinationDeleted = true;
+        work.AddForbiddenDestination(pGone);
+    }
+}
+
 // Writes the action's state back and keeps the state it replaces in the action.
 template <class T>
 bool ExecuteRecord(CMerivaneApp& app, CAction& action)
@@ -32,6 +59,9 @@ bool ExecuteRecord(CMerivaneApp& app, CAction& action)
     using Traits = RecordTraits<T>;
     T* pState = static_cast<T*>(action.m_pState);
     T work(*pState);
+    const LONG nID = static_cast<LONG>(action.m_arrIDs[0]);
+    if constexpr (std::is_same_v<T, CLocResObject>)
+        CarryCachedDestinations(work, nID);
     {
         CDBase db(FALSE);
         if (!Traits::Save(db, work))
@@ -40,7 +70,6 @@ bool ExecuteRecord(CMerivaneApp& app, CAction& action)
     if constexpr (std::is_same_v<T, CLocObject>)
         app.SyncAllowedLocations(work);
 
-    const LONG nID = static_cast<LONG>(action.m_arrIDs[0]);
     SwapWithCache(pState, work, nID);
     if (IRecordOverview* pView = app.*Traits::pView) {
         if (pState->m_bDeleted && !work.m_bDeleted)

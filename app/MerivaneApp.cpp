@@ -24,6 +24,7 @@ CMerivaneApp::CMerivaneApp()
     MapCommand(ID_EDIT_REDO, &CMerivaneApp::OnEditRedo);
     MapCommandUI(ID_EDIT_UNDO, &CMerivaneApp::OnUpdateEditUndo);
     MapCommandUI(ID_EDIT_REDO, &CMerivaneApp::OnUpdateEditRedo);
+    MapCommands();
 }
 
 CMerivaneApp::~CMerivaneApp()
@@ -82,11 +83,11 @@ void CMerivaneApp::OnUpdateEditRedo(CCmdUI* pCmdUI)
     pCmdUI->Enable(CanRedo());
 }
 
-#define MERIVANE_NOTIFY(NAME, TYPE)                                                                    \
-    void CMerivaneApp::NAME(LONG nID)                                                                  \
-    {                                                                                                  \
-        if (HasLinkObject())                                                                           \
-            QueueDelayedMessage(TYPE, static_cast<DWORD>(nID));                                        \
+#define MERIVANE_NOTIFY(NAME, TYPE)                                                                                    \
+    void CMerivaneApp::NAME(LONG nID)                                                                                  \
+    {                                                                                                                  \
+        if (HasLinkObject())                                                                                           \
+            QueueDelayedMessage(TYPE, static_cast<DWORD>(nID));                                                        \
     }
 
 MERIVANE_NOTIFY(NotifyTavChanged, NOTIFY_TAV)

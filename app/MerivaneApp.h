@@ -6,9 +6,10 @@
 #pragma once
 
 #include "app/RecordOverview.h"
+#include "app/RecordType.h"
+#include "app/Resource.h"
 #include "net/NQConnectionHost.h"
 #include "net/NQSocketOwner.h"
-#include "app/RecordType.h"
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
 #include "platform/ui/WinApp.h"
@@ -29,6 +30,10 @@ constexpr UINT IDS_SOCKETS_INIT_FAILED = 104;
 
 class CCmdUI;
 class CAction;
+class CDBaseObject;
+class CDocTemplate;
+class CMultiDocTemplate;
+class CPropertyPage;
 class CDelayedMessage;
 class CDBase;
 class CNQSocket;
@@ -64,6 +69,8 @@ public:
     // settings, once.
     void MigrateRegistrySettings();
     int GetOSType() const { return m_nOSType; }
+    // Whether the template has an open document.
+    bool HasOpenDocument(CDocTemplate* pTemplate) const;
 
     // The main frame's timer tick: sends at most one due notification, and destroys the frame
     // when a close was allowed.
@@ -91,7 +98,8 @@ public:
     // Each writes the caller's working copy to the main database (a new record gets its id), pushes
     // an undo action, brings the cache up to date, updates the open overviews and queues the
     // server notification. FALSE when the save failed: the database layer has shown its message
-    // and nothing else changed.
+    // and nothing else changed. A record never stored that comes flagged deleted changes nothing
+    // (TRUE).
     bool ApplyTavObject(CTavObject& record);
     bool ApplyDIDObject(CDIDObject& record);
     bool ApplyExtLengthObject(CExtLengthObject& record);
@@ -137,6 +145,57 @@ public:
     void NotifyWebBoxChanged(LONG nID);
     void NotifyWebBoxVarDidChanged(LONG nID);
 
+    // File "&New" (Ctrl+N, toolbar): the New popup at the mouse position.
+    void OnNewPopup();
+    // The New commands: a new record of the type in a one-page property sheet. External
+    // diallers only while general setting 6 is on; a new location takes the default
+    // restriction and Tav.
+    void OnNewTav();
+    void OnNewDID();
+    void OnNewExtLength();
+    void OnNewIntNr();
+    void OnNewLocRes();
+    void OnNewLoc();
+    void OnNewMailbox();
+    void OnNewExternalDialler();
+    void OnNewWebBox();
+    void OnNewWebBoxVarDid();
+    void OnUpdateNewExternalDialler(CCmdUI* pCmdUI);
+
+    // The View menu's toggles: close the type's open overview, or open one. The external
+    // dialler overview opens only while general setting 6 is on.
+    void ToggleTavView();
+    void ToggleDIDView();
+    void ToggleExtLengthView();
+    void ToggleIntNrView();
+    void ToggleLocResView();
+    void ToggleLocView();
+    void ToggleMailboxView();
+    void ToggleExternalDiallerView();
+    void ToggleWebBoxView();
+    void ToggleWebBoxVarDidView();
+
+    // Properties and Delete: forwarded to the active overview when it did not take them itself.
+    void OnProperties();
+    void OnDelete();
+    // Enabled exactly when the active view is a list with a selected row; as routed when no
+    // overview is active.
+    void OnUpdateProperties(CCmdUI* pCmdUI);
+    void OnUpdateDelete(CCmdUI* pCmdUI);
+
+    // Help "&About Merivane...": the about box.
+    void ShowAboutBox();
+    // The program file's version ("5.6.1.1"), or empty.
+    CString GetFileVersionString();
+    // Opens the help file beside the program: HELP_CONTEXT at the context (else its default
+    // topic), HELP_FINDER at its default topic; nothing when the file cannot be read.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+    // The computers of the network, each followed by ";"; looked up once it finds some (message
+    // 61419 when the lookup fails). Empty when general setting 5 was off at start-up.
+    CString GetComputerNames();
+    // The list found by the first successful lookup, kept for the rest of the run.
+    static CString s_strComputerNames;
+
     // Whether a server link object exists (notifications are queued only then).
     virtual bool HasLinkObject() const { return m_pSocket != nullptr; }
     // Creates a notification due after the "Message Delay" setting and inserts it into the queue
@@ -163,6 +222,18 @@ public:
     std::vector<CAction*> m_arrActions;
     INT_PTR m_nUndoCursor = 0;
 
+    // The document templates of the record types (owned by the application's template list).
+    CMultiDocTemplate* m_pTavTemplate = nullptr;
+    CMultiDocTemplate* m_pDIDTemplate = nullptr;
+    CMultiDocTemplate* m_pExtLengthTemplate = nullptr;
+    CMultiDocTemplate* m_pIntNrTemplate = nullptr;
+    CMultiDocTemplate* m_pLocResTemplate = nullptr;
+    CMultiDocTemplate* m_pLocTemplate = nullptr;
+    CMultiDocTemplate* m_pMailboxTemplate = nullptr;
+    CMultiDocTemplate* m_pExternalDiallerTemplate = nullptr;
+    CMultiDocTemplate* m_pWebBoxTemplate = nullptr;
+    CMultiDocTemplate* m_pWebBoxVarDidTemplate = nullptr;
+
     // The open overview of each type, null while it is closed.
     IRecordOverview* m_pTavView = nullptr;
     IRecordOverview* m_pDIDView = nullptr;
@@ -180,10 +251,21 @@ protected:
     virtual INT_PTR RunConnectionDialog();
     // Creates the main frame (hidden); FALSE when it cannot be loaded.
     virtual BOOL CreateMainFrame();
+    // Runs the one-page property sheet of a new record titled with string nTitleID, with the
+    // page that newPage makes for the record; nothing when the type has no page yet.
+    virtual void OpenNewRecordSheet(UINT nTitleID, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&));
 
 private:
-    template <class T>
-    bool ApplyRecord(T& record);
+    template <class T> bool ApplyRecord(T& record);
+    void MapCommands();
+    // A default record of the type in its New sheet titled with string nTitleID.
+    template <class T> void OpenNewRecord(UINT nTitleID);
+    void AddDocTemplates();
+    // Closes the type's open overview (its frame gets WM_CLOSE), or opens a new one.
+    void ToggleView(IRecordOverview* CMerivaneApp::*pView, bool bMayOpen);
+    // Sends the command to the active MDI child's active view, when there is one.
+    void ForwardToActiveView(UINT nID);
+    void UpdateForSelection(CCmdUI* pCmdUI);
     void DeleteAllActions();
     // One load pass: all eleven loads in their order, each run even after a failure.
     bool LoadAll(CDBase& db);

@@ -9,6 +9,9 @@ bool CMerivaneApp::ApplyRecord(T& record)
 {
     using Traits = RecordTraits<T>;
     const bool bExisted = T::m_Map.Exists(record.m_nID);
+    // A record that was never stored and is deleted already: there is nothing to store or undo.
+    if (!bExisted && record.m_bDeleted)
+        return true;
 
     if constexpr (std::is_same_v<T, CLocObject>) {
         if (!bExisted) {
@@ -121,6 +124,8 @@ void RedrawDefaultMarks(CMerivaneApp& app, LONG nSettingID)
 bool CMerivaneApp::ApplyGeneralSetting(CGeneralSetting& record)
 {
     const LONG nID = record.m_nID;
+    if (record.m_bDeleted && !CGeneralSetting::m_Map.Exists(nID))
+        return true;
     {
         CDBase db(FALSE);
         if (!db.SaveGeneralSetting(record))

@@ -3,6 +3,7 @@
 #include "app/MerivaneApp.h"
 #include "net/NQSocket.h"
 #include "platform/sys/Thread.h"
+#include "platform/ui/DocTemplate.h"
 #include "platform/ui/Wnd.h"
 #include "store/DBase.h"
 #include "store/GeneralSettings.h"
@@ -108,20 +109,20 @@ void CMerivaneApp::SetCloseReady(bool bReady)
 
 void CMerivaneApp::SaveViewSettings()
 {
-    const std::pair<LONG, bool> views[] = {
-        {GS_VIEW_TAV, m_pTavView != nullptr},
-        {GS_VIEW_DID, m_pDIDView != nullptr},
-        {GS_VIEW_EXT_LENGTH, m_pExtLengthView != nullptr},
-        {GS_VIEW_INT_NR, m_pIntNrView != nullptr},
-        {GS_VIEW_LOC_RES, m_pLocResView != nullptr},
-        {GS_VIEW_LOC, m_pLocView != nullptr},
-        {GS_VIEW_MAILBOX, m_pMailboxView != nullptr},
-        {GS_VIEW_EXTERNAL_DIALLER, m_pExternalDiallerView != nullptr},
-        {GS_VIEW_WEB_BOX, m_pWebBoxView != nullptr},
-        {GS_VIEW_WEB_BOX_VAR_DID, m_pWebBoxVarDidView != nullptr},
+    const std::pair<LONG, CDocTemplate*> views[] = {
+        { GS_VIEW_TAV, m_pTavTemplate },
+        { GS_VIEW_DID, m_pDIDTemplate },
+        { GS_VIEW_EXT_LENGTH, m_pExtLengthTemplate },
+        { GS_VIEW_INT_NR, m_pIntNrTemplate },
+        { GS_VIEW_LOC_RES, m_pLocResTemplate },
+        { GS_VIEW_LOC, m_pLocTemplate },
+        { GS_VIEW_MAILBOX, m_pMailboxTemplate },
+        { GS_VIEW_EXTERNAL_DIALLER, m_pExternalDiallerTemplate },
+        { GS_VIEW_WEB_BOX, m_pWebBoxTemplate },
+        { GS_VIEW_WEB_BOX_VAR_DID, m_pWebBoxVarDidTemplate },
     };
-    for (const auto& [nID, bOpen] : views)
-        SetSettingBool(nID, bOpen, false);
+    for (const auto& [nID, pTemplate] : views)
+        SetSettingBool(nID, HasOpenDocument(pTemplate), false);
     CDBase db(FALSE);
     db.SaveGeneralSettingList();
 }

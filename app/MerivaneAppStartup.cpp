@@ -4,11 +4,12 @@
 #include "app/MainFrame.h"
 #include "app/MerivaneApp.h"
 #include "net/NQSocket.h"
+#include "platform/ui/CommandLineInfo.h"
 #include "res/SchemaScript.h"
 #include "store/DBase.h"
 #include "store/DIDObject.h"
-#include "store/ExtLengthObject.h"
 #include "store/ExternalDiallerObject.h"
+#include "store/ExtLengthObject.h"
 #include "store/GeneralSetting.h"
 #include "store/GeneralSettings.h"
 #include "store/IntNrObject.h"
@@ -70,8 +71,29 @@ BOOL CMerivaneApp::InitInstance()
     if (m_bServerMode && !ConnectToServer())
         return FALSE;
 
+    AddDocTemplates();
     if (!CreateMainFrame())
         return FALSE;
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+
+    // The overviews that were open at the last exit, in this order.
+    const std::pair<bool (*)(), void (CMerivaneApp::*)()> reopen[] = {
+        { &IsTavViewOpen, &CMerivaneApp::ToggleTavView },
+        { &IsDIDViewOpen, &CMerivaneApp::ToggleDIDView },
+        { &IsExtLengthViewOpen, &CMerivaneApp::ToggleExtLengthView },
+        { &IsIntNrViewOpen, &CMerivaneApp::ToggleIntNrView },
+        { &IsLocResViewOpen, &CMerivaneApp::ToggleLocResView },
+        { &IsLocViewOpen, &CMerivaneApp::ToggleLocView },
+        { &IsMailboxViewOpen, &CMerivaneApp::ToggleMailboxView },
+        { &IsExternalDiallerViewOpen, &CMerivaneApp::ToggleExternalDiallerView },
+        { &IsWebBoxViewOpen, &CMerivaneApp::ToggleWebBoxView },
+        { &IsWebBoxVarDidViewOpen, &CMerivaneApp::ToggleWebBoxVarDidView },
+    };
+    for (const auto& [isOpen, toggle] : reopen)
+        if (isOpen())
+            (this->*toggle)();
+
     m_nCmdShow = SW_SHOWMAXIMIZED;
     m_pMainWnd->ShowWindow(m_nCmdShow);
     m_pMainWnd->UpdateWindow();
@@ -122,24 +144,24 @@ void CMerivaneApp::MigrateRegistrySettings()
         LONG nSetting;
     };
     static const Value values[] = {
-        {u"Views", u"TAV", Value::Bool, GS_VIEW_TAV},
-        {u"Views", u"DID", Value::Bool, GS_VIEW_DID},
-        {u"Views", u"EXTERNALDIALLER", Value::Bool, GS_VIEW_EXTERNAL_DIALLER},
-        {u"Views", u"EXTLENGTH", Value::Bool, GS_VIEW_EXT_LENGTH},
-        {u"Views", u"INTNR", Value::Bool, GS_VIEW_INT_NR},
-        {u"Views", u"LOC", Value::Bool, GS_VIEW_LOC},
-        {u"Views", u"LOCRES", Value::Bool, GS_VIEW_LOC_RES},
-        {u"Views", u"MAILBOX", Value::Bool, GS_VIEW_MAILBOX},
-        {u"Views", u"WEBBOX", Value::Bool, GS_VIEW_WEB_BOX},
-        {u"Views", u"WEBBOXVARDID", Value::Bool, GS_VIEW_WEB_BOX_VAR_DID},
-        {u"Settings", u"IsExternalDialler", Value::Bool, GS_IS_EXTERNAL_DIALLER},
-        {u"Settings", u"ShowComputerNames", Value::Bool, GS_SHOW_COMPUTER_NAMES},
-        {u"Settings", u"IsQuorvex", Value::Bool, GS_IS_QUORVEX},
-        {u"NQSocket", u"OutputTracePath", Value::String, GS_OUTPUT_TRACE_PATH},
-        {u"NQSocket", u"InputTracePath", Value::String, GS_INPUT_TRACE_PATH},
-        {u"NQSocket", u"RemoteHost", Value::String, GS_REMOTE_HOST},
-        {u"NQSocket", u"RemotePort", Value::Dword, GS_REMOTE_PORT},
-        {u"NQSocket", u"MessageDelay", Value::Dword, GS_MESSAGE_DELAY},
+        { u"Views", u"TAV", Value::Bool, GS_VIEW_TAV },
+        { u"Views", u"DID", Value::Bool, GS_VIEW_DID },
+        { u"Views", u"EXTERNALDIALLER", Value::Bool, GS_VIEW_EXTERNAL_DIALLER },
+        { u"Views", u"EXTLENGTH", Value::Bool, GS_VIEW_EXT_LENGTH },
+        { u"Views", u"INTNR", Value::Bool, GS_VIEW_INT_NR },
+        { u"Views", u"LOC", Value::Bool, GS_VIEW_LOC },
+        { u"Views", u"LOCRES", Value::Bool, GS_VIEW_LOC_RES },
+        { u"Views", u"MAILBOX", Value::Bool, GS_VIEW_MAILBOX },
+        { u"Views", u"WEBBOX", Value::Bool, GS_VIEW_WEB_BOX },
+        { u"Views", u"WEBBOXVARDID", Value::Bool, GS_VIEW_WEB_BOX_VAR_DID },
+        { u"Settings", u"IsExternalDialler", Value::Bool, GS_IS_EXTERNAL_DIALLER },
+        { u"Settings", u"ShowComputerNames", Value::Bool, GS_SHOW_COMPUTER_NAMES },
+        { u"Settings", u"IsQuorvex", Value::Bool, GS_IS_QUORVEX },
+        { u"NQSocket", u"OutputTracePath", Value::String, GS_OUTPUT_TRACE_PATH },
+        { u"NQSocket", u"InputTracePath", Value::String, GS_INPUT_TRACE_PATH },
+        { u"NQSocket", u"RemoteHost", Value::String, GS_REMOTE_HOST },
+        { u"NQSocket", u"RemotePort", Value::Dword, GS_REMOTE_PORT },
+        { u"NQSocket", u"MessageDelay", Value::Dword, GS_MESSAGE_DELAY },
     };
     for (const Value& v : values) {
         switch (v.kind) {

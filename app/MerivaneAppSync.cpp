@@ -1,10 +1,11 @@
 // The allowed-location sync: each Tav database learns which locations may work there.
 #include "app/MerivaneApp.h"
 #include "platform/base/MessageBox.h"
+#include "platform/db/Database.h"
 #include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
-#include "platform/db/Database.h"
 #include "res/StringTable.h"
+#include "store/DBErrorText.h"
 #include "store/LocObject.h"
 #include "store/StaticTools.h"
 #include "store/TavObject.h"
@@ -20,18 +21,27 @@ CArray<LONG, LONG> SplitTavIDs(const CString& strTavIDs)
     return ids;
 }
 
-// Writes (or, with bInsert false, only removes) the location's row in one Tav database.
+// Writes (or, with bInsert false, only removes) the location's row in one Tav database. A Tav id
+// without a Tav record, and a Tav without a data source, have no database: they are passed over
+// (an empty "DSN=" would make the driver manager pick a data source of its own).
 void SyncOneTav(LONG nTavID, const CLocObject& location, bool bInsert)
 {
+    if (!CTavObject::m_Map.Exists(nTavID))
+        return;
     CString strDSN;
     {
         auto pTav = CTavObject::m_Map.GetOrDeleted(nTavID);
         CObjectPtr<CTavObject> pRead(pTav.Get(), true, true, INFINITE);
         strDSN = pTav->m_strDSN;
     }
+    CString strTrimmed(strDSN);
+    strTrimmed.Trim();
+    if (strTrimmed.IsEmpty())
+        return;
+    const CString strConnect = CMerivaneApp::MakeTavConnectString(strDSN);
     try {
         CDatabase db;
-        db.OpenEx(CMerivaneApp::MakeTavConnectString(strDSN), CDatabase::noOdbcDialog);
+        db.OpenEx(strConnect, CDatabase::noOdbcDialog);
         CDBStatement statement(db);
         statement.Execute(db.QuoteNames(u"DELETE FROM [AllowedLocations] WHERE [LocationID] = ?"), {location.m_nID});
         if (bInsert) {
@@ -45,7 +55,8 @@ void SyncOneTav(LONG nTavID, const CLocObject& location, bool bInsert)
         db.Close();
     } catch (const CDBException& e) {
         CString text;
-        text.Format(LoadResString(150), e.m_strError, u"CLocPage::OnApply");
+        const CString strPassword = CDBErrorText::ConnectPassword(strConnect);
+        text.Format(LoadResString(150), CDBErrorText::Hide(e.m_strError, { &strPassword }), u"CLocPage::OnApply");
         AfxMessageBox(text, MB_OK);
     } catch (const std::exception&) {
         AfxMessageBox(LoadResString(152), MB_OK);

@@ -4,7 +4,11 @@ namespace {
 
 // A text read by position; a position past the end reads as 0.
 struct CText {
-    explicit CText(const CString& s) : m_p(s.GetString()), m_n(s.GetLength()) {}
+    explicit CText(const CString& s)
+        : m_p(s.GetString())
+        , m_n(s.GetLength())
+    {
+    }
     char16_t operator[](int i) const { return i < m_n ? m_p[i] : u'\0'; }
     const char16_t* m_p;
     int m_n;
@@ -15,8 +19,10 @@ bool IsDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+} // namespace
+
 // The white space of the original run-time library, fixed so that the process locale plays no part.
-bool IsSpace(char16_t c)
+bool IsNaturalSpace(char16_t c)
 {
     switch (c) {
     case 0x0009:
@@ -38,6 +44,8 @@ bool IsSpace(char16_t c)
         return c >= 0x2000 && c <= 0x200A;
     }
 }
+
+namespace {
 
 // Compares the digit runs that start at a[i] and b[j]: the longer run is larger, equal lengths
 // decide by the first differing digit; 0 when the runs are equal.
@@ -74,11 +82,11 @@ int NaturalCompare(const CString& textA, const CString& textB, bool ignoreCase)
         int za = 0;
         int zb = 0;
 
-        while (IsSpace(ca) || ca == u'0') {
+        while (IsNaturalSpace(ca) || ca == u'0') {
             za = ca == u'0' ? za + 1 : 0;
             ca = a[++i];
         }
-        while (IsSpace(cb) || cb == u'0') {
+        while (IsNaturalSpace(cb) || cb == u'0') {
             zb = cb == u'0' ? zb + 1 : 0;
             cb = b[++j];
         }

@@ -11,14 +11,10 @@
 
 namespace {
 
-constexpr DWORD kLineBufferStart = 32768;
-constexpr DWORD kLineBufferGrowth = 32768;
 constexpr DWORD kCompressedStart = 1024;
-constexpr DWORD kCompressedGrowth = 1024;
 constexpr INT kScratchStart = 1024;
 constexpr int kWordReportLength = 16;
 constexpr int kParametersReportLength = 128;
-constexpr int kErrorTextLength = 256;
 
 constexpr char16_t kEscapedEmpty = 0x0008;
 constexpr char16_t kEscapedSpace = 0x000C;
@@ -34,26 +30,6 @@ std::string EncodeAnsi(const CString& text)
     if (size > 0)
         WideCharToMultiByte(CP_ACP, 0, text.GetString(), text.GetLength(), bytes.data(), size, nullptr, nullptr);
     return bytes;
-}
-
-CString DecodeAnsi(const BYTE* data, int length)
-{
-    if (length <= 0)
-        return CString();
-    LPCSTR source = reinterpret_cast<LPCSTR>(data);
-    int size = MultiByteToWideChar(CP_ACP, 0, source, length, nullptr, 0);
-    std::u16string text(static_cast<size_t>(size > 0 ? size : 0), u'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_ACP, 0, source, length, text.data(), size);
-    return CString(std::move(text));
-}
-
-CString DecodeUtf16(const BYTE* data, int length)
-{
-    std::u16string text(static_cast<size_t>(length / 2), u'\0');
-    for (int n = 0; n + 1 < length; n += 2)
-        text[static_cast<size_t>(n / 2)] = static_cast<char16_t>(data[n] | (data[n + 1] << 8));
-    return CString(std::move(text));
 }
 
 CString Unescape(const CString& parameter)
@@ -136,7 +112,10 @@ BOOL CAsyncSocketEx::CreateSocket(UINT port, int type, long events, LPCTSTR addr
 
 void CAsyncSocketEx::ResetConnection()
 {
-    m_dwLineFill = 0;
+    EmptyLineBuffer();
+    m_bInflatePending = false;
+    m_bCompressedInputFull = false;
+    m_bStreamBroken = false;
     m_bAuthorised = false;
     if (m_bDetectEncoding) {
         m_bEncodingDetected = false;
@@ -166,100 +145,6 @@ void CAsyncSocketEx::ClearSendQueue()
     m_SendQueue.clear();
 }
 
-void CAsyncSocketEx::GrowLineBuffer(DWORD extra)
-{
-    m_LineBuffer.resize(static_cast<size_t>(m_dwLineCapacity) + extra);
-    m_dwLineCapacity += extra;
-}
-
-int CAsyncSocketEx::Receive(void*, int, int)
-{
-    // Where new text bytes go: the rest of an incomplete payload, else the free line buffer.
-    auto payloadOpen = [this] { return m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected; };
-    auto target = [&](BYTE*& at, DWORD& space) {
-        if (payloadOpen()) {
-            at = m_Payload.data() + m_dwPayloadReceived;
-            space = m_dwPayloadExpected - m_dwPayloadReceived;
-        } else {
-            at = m_LineBuffer.data() + m_dwLineFill;
-            space = m_dwLineCapacity - m_dwLineFill;
-        }
-    };
-    auto added = [&](DWORD count, bool toPayload) {
-        if (toPayload)
-            m_dwPayloadReceived += count;
-        else
-            m_dwLineFill += count;
-    };
-    auto failed = [](int result) { return result == 0 ? 0 : (GetLastError() == WSAEWOULDBLOCK ? -1 : 0); };
-    DWORD waiting = 0;
-
-    BYTE* at = nullptr;
-    DWORD space = 0;
-    target(at, space);
-    if (!m_bCompress) {
-        bool toPayload = payloadOpen();
-        int n = CAsyncSocket::Receive(at, static_cast<int>(space));
-        if (n < 1)
-            return failed(n);
-        if (!toPayload && static_cast<DWORD>(n) == space) {
-            DWORD extra = kLineBufferGrowth;
-            if (IOCtl(FIONREAD, &waiting) && waiting > kLineBufferGrowth)
-                extra = waiting;
-            DWORD offset = static_cast<DWORD>(at - m_LineBuffer.data());
-            GrowLineBuffer(extra);
-            at = m_LineBuffer.data() + offset;
-        }
-        if (m_bEncrypt && Decrypt(at, n, at, n) != n)
-            return -1;
-        added(static_cast<DWORD>(n), toPayload);
-        return n;
-    }
-
-    int n = CAsyncSocket::Receive(m_CompressedInput.data(), static_cast<int>(m_dwCompressedCapacity));
-    if (n < 1)
-        return failed(n);
-    if (m_bEncrypt && Decrypt(m_CompressedInput.data(), n, m_CompressedInput.data(), n) != n)
-        return -1;
-    bool inputFull = static_cast<DWORD>(n) == m_dwCompressedCapacity;
-    bool toPayload = payloadOpen();
-    int produced = Inflate(m_CompressedInput.data(), n, at, static_cast<int>(space));
-    if (produced < 0)
-        return -1;
-    added(static_cast<DWORD>(produced), toPayload);
-    int total = produced;
-    // The stream may hold more than the space offered: go on without new input until it has
-    // given everything.
-    while (static_cast<DWORD>(produced) == space && space > 0) {
-        if (!payloadOpen() && m_dwLineFill == m_dwLineCapacity)
-            GrowLineBuffer(std::max(kLineBufferGrowth, m_dwCompressedCapacity));
-        target(at, space);
-        toPayload = payloadOpen();
-        produced = Inflate(nullptr, 0, at, static_cast<int>(space));
-        if (produced < 0)
-            return -1;
-        added(static_cast<DWORD>(produced), toPayload);
-        total += produced;
-    }
-    if (inputFull) {
-        DWORD extra = kCompressedGrowth;
-        if (IOCtl(FIONREAD, &waiting) && waiting > kLineBufferGrowth)
-            extra += waiting;
-        // The stream may still point into the old buffer only while it has input left; it
-        // has none here, every byte was inflated above.
-        m_CompressedInput.resize(static_cast<size_t>(m_dwCompressedCapacity) + extra);
-        m_dwCompressedCapacity += extra;
-    }
-    // A block whose end has not arrived yet gives no text: nothing to deliver yet, not a close.
-    return total > 0 ? total : -1;
-}
-
-void CAsyncSocketEx::OnReceive(int error)
-{
-    std::shared_ptr<CAsyncSocketEx> hold = m_pSelf;
-    ReceiveAndDispatch(error);
-}
-
 void CAsyncSocketEx::OnSend(int error)
 {
     FlushSendQueue();
@@ -276,89 +161,6 @@ void CAsyncSocketEx::SplitCommandLine(const CString& line, CString& word, CStrin
         word = line.Left(space);
         parameters = line.Mid(space + 1);
     }
-}
-
-int CAsyncSocketEx::ReceiveAndDispatch(int error)
-{
-    int result = Receive();
-    if (result < 1)
-        return result;
-    m_dwBytesReceived += static_cast<DWORD>(result);
-    // The encoding needs two bytes to be told apart.
-    if (m_bDetectEncoding && !m_bEncodingDetected && m_dwLineFill >= 2) {
-        m_bUnicode = m_LineBuffer[1] == 0;
-        m_wTerminatorSize = m_bUnicode ? 2 : 1;
-        m_bEncodingDetected = true;
-    }
-    bool undecided = m_bDetectEncoding && !m_bEncodingDetected;
-    bool more = !undecided && !(m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected);
-    while (more) {
-        int lineLength = -1;
-        if (m_bUnicode) {
-            for (DWORD n = 0; n + 1 < m_dwLineFill; n += 2) {
-                if (m_LineBuffer[n] == 0x0D && m_LineBuffer[n + 1] == 0) {
-                    lineLength = static_cast<int>(n);
-                    break;
-                }
-            }
-        } else {
-            const BYTE* end = static_cast<const BYTE*>(std::memchr(m_LineBuffer.data(), 0x0D, m_dwLineFill));
-            if (end)
-                lineLength = static_cast<int>(end - m_LineBuffer.data());
-        }
-        if (lineLength < 0)
-            break;
-        CString line
-            = m_bUnicode ? DecodeUtf16(m_LineBuffer.data(), lineLength) : DecodeAnsi(m_LineBuffer.data(), lineLength);
-        CString word, parameters;
-        SplitCommandLine(line, word, parameters);
-
-        DWORD consumedBefore = m_dwConsumed;
-        bool failedHandler = false;
-        ++m_nDispatchCount;
-        // Only a handler that waits for more data stops the loop.
-        more = true;
-        try {
-            DispatchCommand(lineLength, word, parameters, more);
-        } catch (const CUserException&) {
-            --m_nDispatchCount;
-            // The handler ended the pass on purpose; lines after it wait for the next receive.
-            DeleteWhenIdle();
-            return 0;
-        } catch (const CException& e) {
-            OnCommandException(word, parameters, e.ErrorText().Left(kErrorTextLength));
-            failedHandler = true;
-        } catch (const std::exception& e) {
-            OnCommandException(word, parameters, CString::FromUtf8(e.what()));
-            failedHandler = true;
-        } catch (...) {
-            OnCommandException(word, parameters, CString());
-            failedHandler = true;
-        }
-        --m_nDispatchCount;
-        if (failedHandler) {
-            // Only the failing line is dropped; the lines received with it still count.
-            if (m_dwConsumed == consumedBefore)
-                ConsumeLine(lineLength);
-            more = !(m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected);
-        }
-    }
-    CAsyncSocket::OnReceive(error);
-    DeleteWhenIdle();
-    return result;
-}
-
-void CAsyncSocketEx::ConsumeLine(int length)
-{
-    ++m_dwConsumed;
-    long long total = static_cast<long long>(length) + m_wTerminatorSize;
-    if (length < 0 || total > m_dwLineFill) {
-        m_dwLineFill = 0;
-        return;
-    }
-    DWORD count = static_cast<DWORD>(total);
-    std::memmove(m_LineBuffer.data(), m_LineBuffer.data() + count, m_dwLineFill - count);
-    m_dwLineFill -= count;
 }
 
 bool CAsyncSocketEx::RunParametersCheck(
@@ -451,7 +253,7 @@ bool CAsyncSocketEx::DispatchCommand(int& lineLength, const CString& word, const
                 (*callback)(command.m_pContext, pointers.data(), count);
         } else {
             bool needMore = false;
-            long long after = static_cast<long long>(m_dwLineFill) - lineLength - m_wTerminatorSize;
+            long long after = static_cast<long long>(GetLineFill()) - lineLength - m_wTerminatorSize;
             if (auto* callback = std::get_if<CSocketCommand::CallbackMoreFn>(&command.m_pfnCallback))
                 (*callback)(command.m_pContext, pointers.data(), count, lineLength,
                     static_cast<int>(std::max(0LL, after)), needMore);
@@ -470,7 +272,7 @@ bool CAsyncSocketEx::DispatchCommand(int& lineLength, const CString& word, const
             m_bPayload = true;
             m_dwPayloadExpected = length;
             m_dwPayloadReceived = 0;
-            DWORD lineEnd = static_cast<DWORD>(lineLength) + m_wTerminatorSize;
+            DWORD lineEnd = m_dwLineStart + static_cast<DWORD>(lineLength) + m_wTerminatorSize;
             DWORD behind = m_dwLineFill > lineEnd ? m_dwLineFill - lineEnd : 0;
             DWORD moved = std::min(behind, length);
             std::memcpy(m_Payload.data(), m_LineBuffer.data() + lineEnd, moved);

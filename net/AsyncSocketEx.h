@@ -46,8 +46,10 @@ public:
     virtual BOOL CreateSocket(UINT port, int type, long events, LPCTSTR address);
 
     // Reads into the socket's own buffers (the arguments are not used): the text bytes added,
-    // -1 when nothing could be delivered yet or decryption or decompression failed, 0 when the
-    // peer closed or another socket error occurred.
+    // -1 when nothing could be delivered yet, 0 when the peer closed or another socket error
+    // occurred. Input that cannot be decrypted or decompressed ends the connection (traced; the
+    // close follows from the event loop) and gives 0, as does every call after it. Compressed
+    // input is decoded at most up to a full line buffer a call; the rest follows on the next.
     int Receive(void* buffer = nullptr, int length = 0, int flags = 0) override;
     // The server half of the handshake for connected, which must be a CAsyncSocketEx. TRUE when
     // the connection was accepted, also after a failed handshake.
@@ -65,12 +67,15 @@ public:
     virtual void ResetConnection();
     // The server end's choice for a new connection: encrypt true, compress false.
     virtual void GetConnectionProperties(bool& encrypt, bool& compress);
-    // One receive and the dispatch of every complete line; returns what Receive returned.
+    // One receive and the dispatch of every complete line, repeated while decoded input waits;
+    // returns the bytes received, or what Receive returned when it gave none. A line longer
+    // than kMaxLineLength is not dispatched: its bytes are dropped up to its terminator and the
+    // drop is traced once.
     virtual int ReceiveAndDispatch(int error);
     // Sends queued blocks in order until the network stops taking them.
     virtual void FlushSendQueue();
-    // Removes length bytes and the terminator from the front of the line buffer; empties it
-    // when that is negative or more than it holds.
+    // Removes length bytes and the terminator from the front of the unread lines; empties the
+    // line buffer when that is negative or more than it holds.
     virtual void ConsumeLine(int length);
     // Looks the word up and runs its handler; true when a handler ran.
     virtual bool DispatchCommand(int& lineLength, const CString& word, const CString& parameters, bool& more);
@@ -165,7 +170,8 @@ public:
     LONG GetPeerUTCOffset() const { return m_nPeerUTCOffset; }
     double GetPeerClockSpan() const { return m_dPeerClockSpan; }
     int GetPeerClockSpanStatus() const { return m_nPeerClockSpanStatus; }
-    DWORD GetLineFill() const { return m_dwLineFill; }
+    // Received bytes not yet consumed as lines, and the size of the buffer holding them.
+    DWORD GetLineFill() const { return m_dwLineFill - m_dwLineStart; }
     DWORD GetLineCapacity() const { return m_dwLineCapacity; }
     size_t GetSendQueueLength() const { return m_SendQueue.size(); }
 
@@ -182,6 +188,9 @@ public:
         text.Format(format, args...);
         OnTrace(false, text);
     }
+
+    // The longest line handed to the dispatcher, in bytes without its terminator.
+    static constexpr DWORD kMaxLineLength = 1u << 20;
 
     // Status values of the peer clock span.
     enum { SPAN_VALID = 0, SPAN_INVALID = 1, SPAN_NULL = 2 };
@@ -203,15 +212,27 @@ protected:
 
     std::deque<std::unique_ptr<CSocketSendBuffer>> m_SendQueue;
     std::recursive_mutex m_csSend;
+    // The received text: lines are read from m_dwLineStart up to m_dwLineFill, new bytes are
+    // added at m_dwLineFill; m_dwLineScan is where the search for the next terminator goes on.
     std::vector<BYTE> m_LineBuffer;
     DWORD m_dwLineCapacity = 0;
     DWORD m_dwLineFill = 0;
+    DWORD m_dwLineStart = 0;
+    DWORD m_dwLineScan = 0;
+    // The bytes of a line above the limit are being dropped up to its terminator.
+    bool m_bDroppingLine = false;
     bool m_bUnicode = true;
     WORD m_wTerminatorSize = 2;
     bool m_bDetectEncoding = true;
     bool m_bEncodingDetected = false;
     std::vector<BYTE> m_CompressedInput;
     DWORD m_dwCompressedCapacity = 0;
+    // The inflate stream holds text that did not fit into the line buffer yet.
+    bool m_bInflatePending = false;
+    // The last read filled the compressed-input buffer: it grows before the next read.
+    bool m_bCompressedInputFull = false;
+    // The input could not be decoded: the connection is being closed.
+    bool m_bStreamBroken = false;
     std::vector<BYTE> m_Scratch;
     INT m_nScratchCapacity = 0;
     std::vector<BYTE> m_Payload;
@@ -259,7 +280,28 @@ private:
     // Self-deletion once no dispatch or accept runs on the object.
     void DeleteWhenIdle();
     void TakeSelfReference();
+
+    static constexpr DWORD kLineBufferStart = 32768;
+    // Room for the longest line, its terminator and the start of the next read.
+    static constexpr DWORD kMaxLineBuffer = kMaxLineLength + 32768;
+    // Line buffer upkeep: every byte is moved at most once for each time it is consumed, so the
+    // cost grows with the bytes received, not with the lines times the buffer.
+    void EmptyLineBuffer();
+    void CompactLineBuffer();
     void GrowLineBuffer(DWORD extra);
+    void MakeLineRoom();
+    void TidyLineBuffer();
+    // The length of the next complete line, or -1 (the search goes on there next time).
+    int FindLineEnd();
+    void RemoveLine(int length);
+    // The line being read is above the limit: traced once, and its bytes so far dropped.
+    void StartDroppingLine();
+    void DropLineBytes();
+    // Cuts and dispatches the complete lines; false when a handler ended the pass.
+    bool DispatchLines();
+    // Traces the failure, withdraws the authorisation and ends the connection; gives 0.
+    int CloseUndecodable(LPCTSTR what);
+    int ReceiveCompressed();
     // Deflates data into the scratch buffer, growing it until the whole block is out.
     int CompressBlock(const BYTE* data, int length);
     void Pause(DWORD milliseconds);

@@ -59,6 +59,7 @@ void CAsyncSocketEx::OnConnect(int error)
     m_bServerSide = false;
     m_bDetectEncoding = true;
     m_bEncodingDetected = false;
+    m_bStreamBroken = false;
     m_dwOwnerThreadId = GetCurrentThreadId();
     InitCrypto(m_strPassPhrase);
     InitCompression(-1);
@@ -96,6 +97,7 @@ BOOL CAsyncSocketEx::Accept(CAsyncSocket& connectedSocket, SOCKADDR* address, in
     if (!connected)
         return CAsyncSocket::Accept(connectedSocket, address, addressLength);
     connected->m_bServerSide = true;
+    connected->m_bStreamBroken = false;
     connected->m_dwOwnerThreadId = GetCurrentThreadId();
     ++connected->m_nAcceptCount;
     {
@@ -141,7 +143,7 @@ BOOL CAsyncSocketEx::Accept(CAsyncSocket& connectedSocket, SOCKADDR* address, in
         connected->m_nHandshakeState = HS_FAILED;
         connected->m_bEncrypt = encrypt;
         connected->m_bCompress = compress;
-        connected->m_dwLineFill = 0;
+        connected->EmptyLineBuffer();
         connected->TraceIn(
             u"SOCKET handshake failed; reverted back to default settings - IP Address: %s, Port: %hu", ip, port);
         connected->TraceOut(
@@ -161,6 +163,15 @@ BOOL CAsyncSocketEx::Accept(CAsyncSocket& connectedSocket, SOCKADDR* address, in
 void CAsyncSocketEx::OnCNPROP(CStringArray& parameters)
 {
     INT_PTR count = parameters.GetSize();
+    // The handshake fixed the connection's properties: a peer cannot switch encryption or
+    // compression later on.
+    if (m_nHandshakeState == HS_DONE) {
+        CString text;
+        for (INT_PTR n = 0; n < count; ++n)
+            text += (n > 0 ? u" " : u"") + parameters[n];
+        TraceIn(u"ERROR - COMMAND CNPROP IGNORED AFTER THE HANDSHAKE (Parameters: %s).", GetPrintable(text));
+        return;
+    }
     if (m_bServerSide) {
         if (count == 0) {
             if (m_nHandshakeState != HS_FAILED)
@@ -371,6 +382,7 @@ bool CAsyncSocketEx::InitCompression(int level)
 
 void CAsyncSocketEx::ReleaseCompression()
 {
+    m_bInflatePending = false;
     if (m_bDeflateReady)
         deflateEnd(&m_Deflate);
     if (m_bInflateReady)

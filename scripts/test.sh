@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: installs the packages, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, starts a throw-away PostgreSQL server for the database tests, runs
-# ctest and stops the server again. Exits non-zero when anything fails.
+# ctest and stops the server again; then builds the lock and cache tests alone with
+# ThreadSanitizer and runs them. Exits non-zero when anything fails.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 build=${MERIVANE_TEST_BUILD:-$top/build-test}
+tsan_build=${MERIVANE_TSAN_BUILD:-$top/build-tsan}
 
 "$here/setup.sh" "$build" RelWithDebInfo -DMERIVANE_SANITIZE=ON -DMERIVANE_BENCH=OFF
 
@@ -22,5 +24,12 @@ if [ -x "$here/testdb.sh" ]; then
   trap testdb_stop EXIT
 fi
 
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900)
+
+# The locks once more under ThreadSanitizer, which cannot share a build with AddressSanitizer: a
+# build of the lock and cache tests alone.
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+cmake -S "$top" -B "$tsan_build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIVANE_TSAN=ON -DMERIVANE_BENCH=OFF
+cmake --build "$tsan_build" -j "$(nproc)" --target test_locks
+(cd "$tsan_build/tests/store" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" ./test_locks)

@@ -6,6 +6,7 @@
 #include "platform/base/OleDateTime.h"
 #include "platform/db/DBException.h"
 #include "res/StringTable.h"
+#include "store/DBErrorText.h"
 #include "store/DIDObject.h"
 #include "store/ExternalDiallerObject.h"
 #include "store/ExtLengthObject.h"
@@ -51,25 +52,6 @@ CString& ConnectString()
 template <class T> LONG CheckedID(LONG nID)
 {
     return T::m_Map.Exists(nID) ? nID : -1;
-}
-
-// The value of the Pwd= (or Password=) field of a connect string, empty when there is none.
-CString ConnectPassword(const CString& connect)
-{
-    int start = 0;
-    while (start >= 0) {
-        CString part = connect.Tokenize(u";", start);
-        if (start < 0)
-            break;
-        int eq = part.Find(u'=');
-        if (eq < 0)
-            continue;
-        CString key = part.Left(eq);
-        key.Trim();
-        if (key.CompareNoCase(u"Pwd") == 0 || key.CompareNoCase(u"Password") == 0)
-            return part.Mid(eq + 1);
-    }
-    return CString();
 }
 
 // Opens Q filtered on nID, then deletes the row (bDelete) or adds or edits it with fill, and
@@ -142,15 +124,12 @@ void CDBase::ReportDatabaseError(const CDBException& e, const char16_t* context,
 {
     if (!m_bShowErrors)
         return;
-    // The driver's text may quote a value or a connect string: no password is ever shown.
-    CString error = e.m_strError;
-    CString connectPassword = ConnectPassword(GetConnectString());
-    const CString* hidden[] = { secret, &connectPassword };
-    for (const CString* hide : hidden)
-        if (hide && !hide->IsEmpty())
-            error.Replace(*hide, u"***");
+    // The driver's text may quote the failing row or a connect string: neither the row's values
+    // nor a password is ever shown.
+    const CString connectPassword = CDBErrorText::ConnectPassword(GetConnectString());
     CString text;
-    text.Format(LoadResString(IDS_DATABASE_ERROR), error, context);
+    text.Format(
+        LoadResString(IDS_DATABASE_ERROR), CDBErrorText::Hide(e.m_strError, { secret, &connectPassword }), context);
     AfxMessageBox(text, MB_OK);
 }
 
@@ -562,9 +541,9 @@ bool CDBase::WriteForbiddenDestinations(CLocResObject& locRes)
     CQryForbiddenDestination rs(&m_db);
     rs.SetFilterID(locRes.m_nID);
     rs.Open();
+    // Rows flagged deleted are matched too: a destination whose removal is undone takes its own
+    // row back instead of a second one, so that its id stays the one the cache holds.
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (rs.m_bDeleted)
-            continue;
         for (int i = 0; i < count; ++i) {
             CForbiddenDestination* d = locRes.GetForbiddenDestination(i);
             if (d->m_nDestinationID != rs.m_nID)

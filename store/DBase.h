@@ -58,6 +58,8 @@ public:
     // Restrictions with their forbidden destinations (those not flagged deleted).
     virtual BOOL GetLocResObjectList();
     // The restriction's row and its forbidden destinations, in one transaction: all or nothing.
+    // Each destination is written into the row of its id, also a row flagged deleted (which it
+    // then takes back); destinations without a row are added, unless flagged deleted.
     virtual BOOL SaveLocResObject(CLocResObject& locRes);
     // Refuses data of versions before 5.3 with a message shown whatever m_bShowErrors says.
     virtual BOOL GetLocObjectList();

@@ -1,7 +1,5 @@
 #include "store/DIDObject.h"
 
-#include "controls/NaturalCompare.h"
-
 CDIDObject::CDIDObject()
     : CDBaseObject()
     , m_nTavID(-1)
@@ -35,7 +33,7 @@ CDIDObject& CDIDObject::operator=(const CDIDObject& other)
     return *this;
 }
 
-int CompareForSort(const CDIDObject& a, const CDIDObject& b)
+const CString& GetSortKey(const CDIDObject& record)
 {
-    return NaturalCompare(a.m_strDID, b.m_strDID, true);
+    return record.m_strDID;
 }

@@ -25,5 +25,5 @@ public:
 
 template <> CObjectMap<CDIDObject, CDIDObject> CObjectMapClass<CDIDObject, CDIDObject>::m_Map;
 
-// Snapshot order: by DID number, in natural order with case ignored.
-int CompareForSort(const CDIDObject& a, const CDIDObject& b);
+// The key snapshots sort by: the DID number, in natural order with case ignored.
+const CString& GetSortKey(const CDIDObject& record);

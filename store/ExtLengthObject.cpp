@@ -1,7 +1,5 @@
 #include "store/ExtLengthObject.h"
 
-#include "controls/NaturalCompare.h"
-
 CExtLengthObject::CExtLengthObject()
     : CDBaseObject()
     , m_nMinLength(0)
@@ -32,7 +30,7 @@ CExtLengthObject& CExtLengthObject::operator=(const CExtLengthObject& other)
     return *this;
 }
 
-int CompareForSort(const CExtLengthObject& a, const CExtLengthObject& b)
+const CString& GetSortKey(const CExtLengthObject& record)
 {
-    return NaturalCompare(a.m_strPrefix, b.m_strPrefix, true);
+    return record.m_strPrefix;
 }

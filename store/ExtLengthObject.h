@@ -26,5 +26,5 @@ public:
 
 template <> CObjectMap<CExtLengthObject, CExtLengthObject> CObjectMapClass<CExtLengthObject, CExtLengthObject>::m_Map;
 
-// Snapshot order: by prefix, in natural order with case ignored.
-int CompareForSort(const CExtLengthObject& a, const CExtLengthObject& b);
+// The key snapshots sort by: the prefix, in natural order with case ignored.
+const CString& GetSortKey(const CExtLengthObject& record);

@@ -1,7 +1,5 @@
 #include "store/ExternalDiallerObject.h"
 
-#include "controls/NaturalCompare.h"
-
 CExternalDiallerObject::CExternalDiallerObject()
     : CDBaseObject()
     , m_nPort(0)
@@ -37,7 +35,7 @@ CExternalDiallerObject& CExternalDiallerObject::operator=(const CExternalDialler
     return *this;
 }
 
-int CompareForSort(const CExternalDiallerObject& a, const CExternalDiallerObject& b)
+const CString& GetSortKey(const CExternalDiallerObject& record)
 {
-    return NaturalCompare(a.m_strName, b.m_strName, true);
+    return record.m_strName;
 }

@@ -31,5 +31,5 @@ template <>
 CObjectMap<CExternalDiallerObject, CExternalDiallerObject>
     CObjectMapClass<CExternalDiallerObject, CExternalDiallerObject>::m_Map;
 
-// Snapshot order: by name, in natural order with case ignored.
-int CompareForSort(const CExternalDiallerObject& a, const CExternalDiallerObject& b);
+// The key snapshots sort by: the name, in natural order with case ignored.
+const CString& GetSortKey(const CExternalDiallerObject& record);

@@ -1,7 +1,5 @@
 #include "store/GeneralSetting.h"
 
-#include "controls/NaturalCompare.h"
-
 CGeneralSetting::CGeneralSetting()
 {
     CObjectMapClass<CGeneralSetting>::m_bLockEnabled = true;
@@ -29,7 +27,7 @@ CGeneralSetting& CGeneralSetting::operator=(const CGeneralSetting& other)
     return *this;
 }
 
-int CompareForSort(const CGeneralSetting& a, const CGeneralSetting& b)
+const CString& GetSortKey(const CGeneralSetting& record)
 {
-    return NaturalCompare(a.m_strName, b.m_strName, true);
+    return record.m_strName;
 }

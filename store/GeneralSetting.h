@@ -24,5 +24,5 @@ template <> CObjectMap<CGeneralSetting, CGeneralSetting> CObjectMapClass<CGenera
 // hands out for a setting that is not cached; compare m_pObject with g_NullPtr.m_pObject.
 extern CLockPtrObject<CGeneralSetting>::Ptr g_NullPtr;
 
-// Snapshot order: by name text, in natural order with case ignored.
-int CompareForSort(const CGeneralSetting& a, const CGeneralSetting& b);
+// The key snapshots sort by: the name text, in natural order with case ignored.
+const CString& GetSortKey(const CGeneralSetting& record);

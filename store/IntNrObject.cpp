@@ -1,7 +1,5 @@
 #include "store/IntNrObject.h"
 
-#include "controls/NaturalCompare.h"
-
 CIntNrObject::CIntNrObject()
     : CDBaseObject()
     , m_nTavID(-1)
@@ -29,7 +27,7 @@ CIntNrObject& CIntNrObject::operator=(const CIntNrObject& other)
     return *this;
 }
 
-int CompareForSort(const CIntNrObject& a, const CIntNrObject& b)
+const CString& GetSortKey(const CIntNrObject& record)
 {
-    return NaturalCompare(a.m_strNumber, b.m_strNumber, true);
+    return record.m_strNumber;
 }

@@ -23,5 +23,5 @@ public:
 
 template <> CObjectMap<CIntNrObject, CIntNrObject> CObjectMapClass<CIntNrObject, CIntNrObject>::m_Map;
 
-// Snapshot order: by number, in natural order with case ignored.
-int CompareForSort(const CIntNrObject& a, const CIntNrObject& b);
+// The key snapshots sort by: the number, in natural order with case ignored.
+const CString& GetSortKey(const CIntNrObject& record);

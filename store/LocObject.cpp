@@ -108,8 +108,7 @@ bool CLocObject::IsEqualExceptName(const CLocObject& other) const
         && m_nExternalDiallerID == other.m_nExternalDiallerID;
 }
 
-int CompareForSort(const CLocObject& a, const CLocObject& b)
+LONG GetSortKey(const CLocObject& loc)
 {
-    // Ids are compared, never subtracted: the difference of two ids may not fit.
-    return a.m_nID < b.m_nID ? -1 : (b.m_nID < a.m_nID ? 1 : 0);
+    return loc.m_nID;
 }

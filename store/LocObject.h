@@ -44,5 +44,5 @@ public:
 
 template <> CObjectMap<CLocObject, CLocObject> CObjectMapClass<CLocObject, CLocObject>::m_Map;
 
-// Snapshot order: by record id, ascending.
-int CompareForSort(const CLocObject& a, const CLocObject& b);
+// The key snapshots sort by: the record id, ascending.
+LONG GetSortKey(const CLocObject& loc);

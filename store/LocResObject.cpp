@@ -1,7 +1,5 @@
 #include "store/LocResObject.h"
 
-#include "controls/NaturalCompare.h"
-
 #include <stdexcept>
 
 CLocResObject::CLocResObject()
@@ -72,7 +70,7 @@ INT_PTR CLocResObject::GetForbiddenDestinationCount() const
     return m_arrForbiddenDestinations.GetSize();
 }
 
-int CompareForSort(const CLocResObject& a, const CLocResObject& b)
+const CString& GetSortKey(const CLocResObject& record)
 {
-    return NaturalCompare(a.m_strName, b.m_strName, true);
+    return record.m_strName;
 }

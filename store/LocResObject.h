@@ -40,5 +40,5 @@ private:
 
 template <> CObjectMap<CLocResObject, CLocResObject> CObjectMapClass<CLocResObject, CLocResObject>::m_Map;
 
-// Snapshot order: by restriction name, in natural order with case ignored.
-int CompareForSort(const CLocResObject& a, const CLocResObject& b);
+// The key snapshots sort by: the restriction name, in natural order with case ignored.
+const CString& GetSortKey(const CLocResObject& record);

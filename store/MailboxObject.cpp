@@ -1,7 +1,5 @@
 #include "store/MailboxObject.h"
 
-#include "controls/NaturalCompare.h"
-
 CMailboxObject::CMailboxObject()
     : CDBaseObject()
     , m_nTavID(-1)
@@ -31,7 +29,7 @@ CMailboxObject& CMailboxObject::operator=(const CMailboxObject& other)
     return *this;
 }
 
-int CompareForSort(const CMailboxObject& a, const CMailboxObject& b)
+const CString& GetSortKey(const CMailboxObject& record)
 {
-    return NaturalCompare(a.m_strName, b.m_strName, true);
+    return record.m_strName;
 }

@@ -26,5 +26,5 @@ public:
 
 template <> CObjectMap<CMailboxObject, CMailboxObject> CObjectMapClass<CMailboxObject, CMailboxObject>::m_Map;
 
-// Snapshot order: by mailbox name, in natural order with case ignored.
-int CompareForSort(const CMailboxObject& a, const CMailboxObject& b);
+// The key snapshots sort by: the mailbox name, in natural order with case ignored.
+const CString& GetSortKey(const CMailboxObject& record);

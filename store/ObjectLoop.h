@@ -7,22 +7,51 @@
 //     while (loop.m_pos) { CDIDObject* pDID = loop.Next(); ... }
 #pragma once
 
+#include "controls/NaturalSortKeys.h"
 #include "platform/base/Array.h"
 #include "store/LockPtrObject.h"
+#include "store/LockScope.h"
 #include "store/ObjectMap.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
-// The sort order of a record type, given by an overload beside each record class:
-//     int CompareForSort(const CDIDObject& a, const CDIDObject& b);
-// Both records are read-locked by the caller.
-template <class T> int CompareObjects(T* pA, T* pB)
+// The sort key of a record type, given by an overload beside each record class: a text sorted in
+// natural order with case ignored, or an id sorted ascending.
+//     const CString& GetSortKey(const CDIDObject& record);
+//     LONG GetSortKey(const CLocObject& loc);
+// Orders records by their type's key. Each record's key is read once, under a read hold on the
+// record's lock; the keys are sorted, not the records. Records with equal keys keep their order.
+template <class T> void SortByKey(std::vector<T*>& records)
 {
-    if (!pA || !pB)
-        return 0;
-    CObjectPtr<T> pReadA(pA, true, true, INFINITE);
-    CObjectPtr<T> pReadB(pB, true, true, INFINITE);
-    return CompareForSort(*pA, *pB);
+    using Key = std::decay_t<decltype(GetSortKey(std::declval<const T&>()))>;
+    std::vector<UINT> order;
+    if constexpr (std::is_same_v<Key, CString>) {
+        CNaturalSortKeys keys;
+        keys.Reserve(records.size());
+        for (T* pObject : records) {
+            CLockScope hold(*pObject->GetLock(), false);
+            keys.Add(GetSortKey(*pObject));
+        }
+        order = keys.SortedOrder();
+    } else {
+        std::vector<std::pair<Key, UINT>> keys;
+        keys.reserve(records.size());
+        for (T* pObject : records) {
+            CLockScope hold(*pObject->GetLock(), false);
+            keys.emplace_back(GetSortKey(*pObject), static_cast<UINT>(keys.size()));
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& key : keys)
+            order.push_back(key.second);
+    }
+    std::vector<T*> sorted;
+    sorted.reserve(records.size());
+    for (UINT n : order)
+        sorted.push_back(records[n]);
+    records.swap(sorted);
 }
 
 template <class T, class U = T> class CObjectLoop {
@@ -55,21 +84,13 @@ public:
         return typename CLockPtrObject<T>::Ptr(Next(), bReadOnly, bLockNow, dwTimeout);
     }
 
-    // Orders the snapshot by the type's CompareForSort, then Reset. Every record is read-locked
-    // while the sort runs (once each, not once per comparison). Records with equal keys keep
-    // their snapshot order.
+    // Orders the snapshot by the type's sort key (SortByKey), then Reset. Records with equal
+    // keys keep their snapshot order. An empty snapshot is left as it is.
     void Sort()
     {
         if (m_listObjects.IsEmpty())
             return;
-        for (T* pObject : m_listObjects)
-            if (pObject)
-                pObject->GetLock()->AcquireRead(INFINITE);
-        std::stable_sort(m_listObjects.begin(), m_listObjects.end(),
-            [](T* pA, T* pB) { return pA && pB && CompareForSort(*pA, *pB) < 0; });
-        for (T* pObject : m_listObjects)
-            if (pObject)
-                pObject->GetLock()->ReleaseRead();
+        SortByKey(m_listObjects.Vector());
         Reset();
     }
 

@@ -2,126 +2,160 @@
 
 #include "platform/sys/Thread.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::atomic<ULONGLONG> g_nNextSerial { 1 };
+
+// The calling thread's id, asked once.
+thread_local DWORD t_dwThread = 0;
+
+DWORD ThisThread()
+{
+    DWORD dwThread = t_dwThread;
+    if (dwThread == 0)
+        t_dwThread = dwThread = GetCurrentThreadId();
+    return dwThread;
+}
+
+// Per thread: the slots found last, by the serial of their lock (0: empty). An entry is only
+// used when the serial matches the lock asked about, so it may outlive its lock.
+struct CSlotCacheEntry {
+    ULONGLONG m_nSerial;
+    void* m_pSlot;
+};
+constexpr size_t SLOT_CACHE_SIZE = 64;
+thread_local CSlotCacheEntry t_SlotCache[SLOT_CACHE_SIZE];
+
+// How many times GetHolders walks the slots again when the counters changed during a walk.
+constexpr int HOLDERS_TRIES = 100;
+
+} // namespace
+
+CReadWriteLock::CReadWriteLock()
+    : m_nSerial(g_nNextSerial.fetch_add(1, std::memory_order_relaxed))
+{
+}
+
+CReadWriteLock::~CReadWriteLock()
+{
+    CHoldSlot* pSlot = m_pMoreSlots.load(std::memory_order_acquire);
+    while (pSlot) {
+        CHoldSlot* pNext = pSlot->m_pNext;
+        delete pSlot;
+        pSlot = pNext;
+    }
+}
+
+CReadWriteLock::CHoldSlot* CReadWriteLock::FindSlot(bool bCreate)
+{
+    DWORD dwThread = ThisThread();
+    if (m_FirstSlot.m_dwThread.load(std::memory_order_relaxed) == dwThread)
+        return &m_FirstSlot;
+    CSlotCacheEntry& entry = t_SlotCache[m_nSerial % SLOT_CACHE_SIZE];
+    if (entry.m_nSerial == m_nSerial)
+        return static_cast<CHoldSlot*>(entry.m_pSlot);
+
+    // Only this thread adds a slot for itself, so none is added twice. A slot left by an ended
+    // thread whose id the system gave again is taken over, as an entry keyed by id would be.
+    CHoldSlot* pSlot = m_pMoreSlots.load(std::memory_order_acquire);
+    while (pSlot && pSlot->m_dwThread.load(std::memory_order_relaxed) != dwThread)
+        pSlot = pSlot->m_pNext;
+    if (!pSlot) {
+        if (!bCreate)
+            return nullptr;
+        DWORD dwUnclaimed = 0;
+        if (m_FirstSlot.m_dwThread.compare_exchange_strong(dwUnclaimed, dwThread, std::memory_order_relaxed))
+            return &m_FirstSlot;
+        pSlot = new CHoldSlot;
+        pSlot->m_dwThread.store(dwThread, std::memory_order_relaxed);
+        CHoldSlot* pHead = m_pMoreSlots.load(std::memory_order_relaxed);
+        do {
+            pSlot->m_pNext = pHead;
+        } while (
+            !m_pMoreSlots.compare_exchange_weak(pHead, pSlot, std::memory_order_release, std::memory_order_relaxed));
+    }
+    entry.m_nSerial = m_nSerial;
+    entry.m_pSlot = pSlot;
+    return pSlot;
+}
+
+// A thread's first hold changes the state word before its count shows it, its last release
+// clears the count before the state word changes: a count that shows a hold is a hold taken.
+
 BOOL CReadWriteLock::AcquireRead(DWORD dwTimeout)
 {
-    DWORD dwThread = GetCurrentThreadId();
-    m_cs.Enter();
-    BOOL bResult = FALSE;
-    auto it = m_Holds.find(dwThread);
-    if (it != m_Holds.end()) {
-        ++it->second;
-        bResult = TRUE;
-    } else if (m_nWriters == 0) {
-        ++m_nReaders;
-        m_Holds.emplace(dwThread, 1);
-        bResult = TRUE;
-    } else if (dwTimeout != 0) {
-        bResult = WaitForRead(dwTimeout);
-        if (bResult)
-            m_Holds.emplace(dwThread, 1);
-    }
-    m_cs.Leave();
-    return bResult;
+    CHoldSlot* pSlot = FindSlot(true);
+    DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_relaxed);
+    if (dwCount == 0 && !LockRead(dwTimeout))
+        return FALSE;
+    pSlot->m_dwCount.store(dwCount + 1, std::memory_order_release);
+    return TRUE;
 }
 
 BOOL CReadWriteLock::AcquireWrite(DWORD dwTimeout)
 {
-    DWORD dwThread = GetCurrentThreadId();
-    m_cs.Enter();
-    auto it = m_Holds.find(dwThread);
-    if (it != m_Holds.end()) {
-        if (it->second >= WRITE_HOLD) {
-            it->second += WRITE_HOLD;
-            m_cs.Leave();
-            return TRUE;
-        }
-        if (m_nReaders == 1) {
-            // The only reader becomes the writer at once, also while other writers wait.
-            m_nReaders = 0;
-            ++m_nWriters;
-            it->second += WRITE_HOLD;
-            m_cs.Leave();
-            return TRUE;
-        }
-        if (!WaitForUpgrade(dwTimeout))
+    CHoldSlot* pSlot = FindSlot(true);
+    DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_relaxed);
+    if (dwCount < WRITE_HOLD) {
+        // A reader's read holds stay in the low half when it becomes the writer.
+        if (!(dwCount == 0 ? LockWrite(dwTimeout) : Upgrade(dwTimeout)))
             return FALSE;
-        m_cs.Enter();
-        m_Holds[dwThread] += WRITE_HOLD;
-        m_cs.Leave();
-        return TRUE;
     }
-
-    if (m_nReaders == 0 && m_nWriters == 0) {
-        ++m_nWriters;
-        m_Holds.emplace(dwThread, WRITE_HOLD);
-        m_cs.Leave();
-        return TRUE;
-    }
-    if (dwTimeout == 0 || !WaitForWrite(dwTimeout)) {
-        m_cs.Leave();
-        return FALSE;
-    }
-    m_cs.Enter();
-    m_Holds.emplace(dwThread, WRITE_HOLD);
-    m_cs.Leave();
+    pSlot->m_dwCount.store(dwCount + WRITE_HOLD, std::memory_order_release);
     return TRUE;
 }
 
 void CReadWriteLock::ReleaseRead()
 {
-    DWORD dwThread = GetCurrentThreadId();
-    m_cs.Enter();
-    auto it = m_Holds.find(dwThread);
-    if (it != m_Holds.end() && (it->second & 0xFFFF) != 0) {
-        if (--it->second == 0) {
-            m_Holds.erase(it);
-            ReaderDone();
-        }
-    }
-    m_cs.Leave();
+    CHoldSlot* pSlot = FindSlot(false);
+    if (!pSlot)
+        return;
+    DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_relaxed);
+    if ((dwCount & 0xFFFF) == 0)
+        return;
+    pSlot->m_dwCount.store(dwCount - 1, std::memory_order_release);
+    if (dwCount == 1)
+        UnlockRead();
 }
 
 void CReadWriteLock::ReleaseWrite()
 {
-    DWORD dwThread = GetCurrentThreadId();
-    m_cs.Enter();
-    auto it = m_Holds.find(dwThread);
-    if (it != m_Holds.end() && it->second >= WRITE_HOLD) {
-        it->second -= WRITE_HOLD;
-        if (it->second == 0) {
-            m_Holds.erase(it);
-            WriterDone(false);
-        } else if (it->second < WRITE_HOLD) {
-            WriterDone(true);
-        }
-    }
-    m_cs.Leave();
+    CHoldSlot* pSlot = FindSlot(false);
+    if (!pSlot)
+        return;
+    DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_relaxed);
+    if (dwCount < WRITE_HOLD)
+        return;
+    dwCount -= WRITE_HOLD;
+    pSlot->m_dwCount.store(dwCount, std::memory_order_release);
+    if (dwCount == 0)
+        UnlockWrite();
+    else if (dwCount < WRITE_HOLD)
+        Downgrade(); // only read holds remain: the thread stays as a reader
 }
 
 void CReadWriteLock::ReleaseAll()
 {
-    DWORD dwThread = GetCurrentThreadId();
-    m_cs.Enter();
-    auto it = m_Holds.find(dwThread);
-    if (it != m_Holds.end()) {
-        DWORD dwCount = it->second;
-        m_Holds.erase(it);
-        if (dwCount < WRITE_HOLD)
-            ReaderDone();
-        else
-            WriterDone(false);
-    }
-    m_cs.Leave();
+    CHoldSlot* pSlot = FindSlot(false);
+    if (!pSlot)
+        return;
+    DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_relaxed);
+    if (dwCount == 0)
+        return;
+    pSlot->m_dwCount.store(0, std::memory_order_release);
+    if (dwCount < WRITE_HOLD)
+        UnlockRead();
+    else
+        UnlockWrite();
 }
 
 DWORD CReadWriteLock::GetHoldCount()
 {
-    DWORD dwThread = GetCurrentThreadId();
-    m_cs.Enter();
-    auto it = m_Holds.find(dwThread);
-    DWORD dwCount = it != m_Holds.end() ? it->second : 0;
-    m_cs.Leave();
-    return dwCount;
+    CHoldSlot* pSlot = FindSlot(false);
+    return pSlot ? pSlot->m_dwCount.load(std::memory_order_relaxed) : 0;
 }
 
 void CReadWriteLock::GetHoldCounts(DWORD* pReadHolds, DWORD* pWriteHolds)
@@ -152,13 +186,24 @@ bool CReadWriteLock::GetHolders(DWORD& dwWriter, CArray<DWORD, const DWORD&>& ar
 {
     dwWriter = 0;
     arrReaders.RemoveAll();
-    m_cs.Enter();
-    for (const auto& [dwThread, dwCount] : m_Holds) {
-        if (dwCount >= WRITE_HOLD)
-            dwWriter = dwThread;
-        else
-            arrReaders.Add(dwThread);
+    std::vector<DWORD> readers;
+    for (int nTry = 1;; ++nTry) {
+        ULONGLONG before = GetState() & ~HAS_EVENTS;
+        dwWriter = 0;
+        readers.clear();
+        for (const CHoldSlot* pSlot = &m_FirstSlot; pSlot;
+             pSlot = pSlot == &m_FirstSlot ? m_pMoreSlots.load(std::memory_order_acquire) : pSlot->m_pNext) {
+            DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_acquire);
+            if (dwCount >= WRITE_HOLD)
+                dwWriter = pSlot->m_dwThread.load(std::memory_order_relaxed);
+            else if (dwCount != 0)
+                readers.push_back(pSlot->m_dwThread.load(std::memory_order_relaxed));
+        }
+        if ((GetState() & ~HAS_EVENTS) == before || nTry == HOLDERS_TRIES)
+            break;
     }
-    m_cs.Leave();
+    std::sort(readers.begin(), readers.end());
+    for (DWORD dwReader : readers)
+        arrReaders.Add(dwReader);
     return !arrReaders.IsEmpty() || dwWriter != 0;
 }

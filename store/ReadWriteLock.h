@@ -2,16 +2,24 @@
 // and write holds freely, a writer may also read), the only reader may turn into the writer at
 // once, and new reader threads give way to waiting writers. A thread's hold count is its read
 // holds plus 0x10000 per write hold. Time-outs are in ms: INFINITE waits without limit, 0 never.
+//
+// Each thread that takes the lock has a slot of its own in the lock holding its hold count; only
+// that thread writes it, so a nested hold touches nothing shared, and only a thread's first hold
+// and its last release change the lock's state word. The slot is found through the lock's own
+// first slot or a small per-thread cache keyed by the lock's serial number, which no other lock
+// ever has (a lock built at the address of a destroyed one is not mistaken for it).
 #pragma once
 
 #include "platform/base/Array.h"
 #include "store/ReadWriteLockBase.h"
 
-#include <map>
+#include <atomic>
 
 class CReadWriteLock : public CReadWriteLockBase {
 public:
-    CReadWriteLock() = default;
+    CReadWriteLock();
+    // Frees the slots of the threads that used the lock; nobody may use it any more.
+    ~CReadWriteLock();
 
     // One more read hold for the calling thread; a thread that already holds the lock gets it at
     // once, even while writers wait. TRUE when taken within the time-out.
@@ -34,12 +42,24 @@ public:
     BOOL HasReadHold();
     BOOL HasWriteHold();
     // The writer thread (0 for none) and the reader threads in ascending id order; true when
-    // anybody holds the lock.
+    // anybody holds the lock. Exact for the calling thread's own holds; the other threads' holds
+    // are read at one moment while the lock's counters stood still, unless they never do.
     bool GetHolders(DWORD& dwWriter, CArray<DWORD, const DWORD&>& arrReaders);
 
 private:
     static constexpr DWORD WRITE_HOLD = 0x10000;
 
-    // Thread id to hold count; an entry exists exactly while its thread holds the lock.
-    std::map<DWORD, DWORD> m_Holds;
+    // One thread's hold count on this lock (0: it holds nothing); written only by that thread.
+    struct CHoldSlot {
+        std::atomic<DWORD> m_dwThread { 0 }; // 0 while the first slot is not claimed
+        std::atomic<DWORD> m_dwCount { 0 };
+        CHoldSlot* m_pNext = nullptr;
+    };
+
+    // The calling thread's slot; with bCreate one is made on its first use, otherwise NULL then.
+    CHoldSlot* FindSlot(bool bCreate);
+
+    const ULONGLONG m_nSerial;
+    CHoldSlot m_FirstSlot; // the first thread that takes the lock
+    std::atomic<CHoldSlot*> m_pMoreSlots { nullptr }; // every other thread's, newest first
 };

@@ -2,6 +2,19 @@
 
 #include "platform/sys/Thread.h"
 
+#include <algorithm>
+
+namespace {
+
+// How often a hold that is not free at once is tried again before the caller sleeps: holds last
+// a short while, and waking a sleeping thread costs far more than spinning through one. The pause
+// between tries doubles up to a limit, so that spinning threads leave the lock's state word to
+// its holder most of the time.
+constexpr int SPIN_COUNT = 100;
+constexpr int MAX_PAUSE = 64;
+
+} // namespace
+
 CReadWriteLockBase::CReadWriteLockBase()
     : m_cs(400)
 {
@@ -14,84 +27,83 @@ CReadWriteLockBase::~CReadWriteLockBase()
     delete m_hReaderEvent;
 }
 
-BOOL CReadWriteLockBase::LockRead(DWORD dwTimeout)
+template <class F> bool CReadWriteLockBase::Spin(F fTry)
 {
-    m_cs.Enter();
-    BOOL bResult = FALSE;
-    if (m_nWriters == 0) {
-        ++m_nReaders;
-        bResult = TRUE;
-    } else if (dwTimeout != 0) {
-        bResult = WaitForRead(dwTimeout);
+    int nPause = 1;
+    for (int i = 0; i < SPIN_COUNT; ++i) {
+        for (int k = 0; k < nPause; ++k)
+            YieldProcessor();
+        if (fTry())
+            return true;
+        nPause = std::min(2 * nPause, MAX_PAUSE);
     }
-    m_cs.Leave();
-    return bResult;
+    return false;
 }
 
-BOOL CReadWriteLockBase::LockWrite(DWORD dwTimeout)
+bool CReadWriteLockBase::LockReadSlowly(DWORD dwTimeout)
 {
+    if (dwTimeout == 0)
+        return false;
+    if (Spin([this] { return TryEnterRead(); }))
+        return true;
     m_cs.Enter();
-    if (m_nReaders == 0 && m_nWriters == 0) {
-        ++m_nWriters;
-        m_cs.Leave();
-        return TRUE;
-    }
-    if (dwTimeout != 0 && WaitForWrite(dwTimeout))
-        return TRUE;
+    BOOL bResult = WaitForRead(dwTimeout);
     m_cs.Leave();
-    return FALSE;
+    return bResult != FALSE;
 }
 
-void CReadWriteLockBase::UnlockRead()
+bool CReadWriteLockBase::LockWriteSlowly(DWORD dwTimeout)
+{
+    if (dwTimeout == 0)
+        return false;
+    if (Spin([this] { return TryEnterWrite(); }))
+        return true;
+    m_cs.Enter();
+    if (WaitForWrite(dwTimeout))
+        return true;
+    m_cs.Leave();
+    return false;
+}
+
+void CReadWriteLockBase::UnlockReadSlowly()
 {
     m_cs.Enter();
     ReaderDone();
     m_cs.Leave();
 }
 
-void CReadWriteLockBase::UnlockWrite()
+void CReadWriteLockBase::UnlockWriteSlowly(bool bStayReader)
 {
     m_cs.Enter();
-    WriterDone(false);
+    WriterDone(bStayReader);
     m_cs.Leave();
 }
 
-void CReadWriteLockBase::Downgrade()
+bool CReadWriteLockBase::UpgradeSlowly(DWORD dwTimeout)
 {
     m_cs.Enter();
-    WriterDone(true);
-    m_cs.Leave();
-}
-
-BOOL CReadWriteLockBase::Upgrade(DWORD dwTimeout)
-{
-    m_cs.Enter();
-    // The only reader would otherwise wait for itself.
-    if (m_nReaders == 1) {
-        m_nReaders = 0;
-        ++m_nWriters;
-        m_cs.Leave();
-        return TRUE;
-    }
-    return WaitForUpgrade(dwTimeout);
+    return WaitForUpgrade(dwTimeout) != FALSE;
 }
 
 void CReadWriteLockBase::ReaderDone()
 {
-    if (--m_nReaders == 0 && m_hWriterEvent)
+    ULONGLONG state = m_State.load(std::memory_order_relaxed);
+    while (!Exchange(state, state - ONE_READER)) { }
+    if (ReadersOf(state) == 1 && m_hWriterEvent)
         m_hWriterEvent->Set();
 }
 
 void CReadWriteLockBase::WriterDone(bool bStayReader)
 {
-    if (bStayReader)
-        ++m_nReaders;
-    if (--m_nWriters == 0) {
+    ULONGLONG state = m_State.load(std::memory_order_relaxed);
+    while (!Exchange(state, state - ONE_WRITER + (bStayReader ? ONE_READER : 0))) { }
+    if (WritersOf(state) == 1) {
         delete m_hWriterEvent;
         m_hWriterEvent = nullptr;
         if (m_hReaderEvent)
             m_hReaderEvent->Set();
-    } else if (!bStayReader) {
+        EventsClosed();
+    } else if (!bStayReader && m_hWriterEvent) {
         m_hWriterEvent->Set();
     }
     // Writers remain and this thread stays a reader: they go on when its last read hold goes.
@@ -102,103 +114,150 @@ BOOL CReadWriteLockBase::WaitForRead(DWORD dwTimeout)
     ++m_nWaitingReaders;
     if (!m_hReaderEvent)
         m_hReaderEvent = new CEvent(true);
+    // From here on no writer leaves without m_cs, so the Set after each Reset below is not missed.
+    m_State.fetch_or(HAS_EVENTS, std::memory_order_acq_rel);
     CEvent* pEvent = m_hReaderEvent;
 
     // The reader event stays set after the last writer left; a writer that came in at once
     // afterwards does not reset it. Reset it before every wait while writers are counted, so
-    // that waiting readers sleep instead of spinning; the next Set comes under m_cs, after this.
-    BOOL bResult = TRUE;
-    if (dwTimeout == INFINITE) {
-        while (m_nWriters != 0) {
-            pEvent->Reset();
-            m_cs.Leave();
-            pEvent->Wait(INFINITE);
-            m_cs.Enter();
+    // that waiting readers sleep instead of spinning. A wait that ran out still succeeds when the
+    // last writer has left meanwhile.
+    ULONGLONG start = GetTickCount64();
+    bool bTimedOut = false;
+    BOOL bResult = FALSE;
+    for (;;) {
+        if (TryEnterRead()) {
+            bResult = TRUE;
+            break;
         }
-    } else {
-        ULONGLONG start = GetTickCount64();
+        if (bTimedOut)
+            break;
+        DWORD dwWait = INFINITE;
+        if (dwTimeout != INFINITE) {
+            DWORD dwElapsed = static_cast<DWORD>(GetTickCount64() - start);
+            if (dwElapsed > dwTimeout)
+                break;
+            dwWait = dwTimeout - dwElapsed;
+        }
         pEvent->Reset();
         m_cs.Leave();
-        DWORD dwWait = pEvent->Wait(dwTimeout);
+        bTimedOut = pEvent->Wait(dwWait) != WAIT_OBJECT_0;
         m_cs.Enter();
-        while (m_nWriters != 0) {
-            if (dwWait != WAIT_OBJECT_0) {
-                bResult = FALSE;
-                break;
-            }
-            pEvent->Reset();
-            m_cs.Leave();
-            DWORD dwElapsed = static_cast<DWORD>(GetTickCount64() - start);
-            if (dwElapsed > dwTimeout) {
-                m_cs.Enter();
-                bResult = FALSE;
-                break;
-            }
-            dwWait = pEvent->Wait(dwTimeout - dwElapsed);
-            m_cs.Enter();
-        }
     }
 
-    if (bResult)
-        ++m_nReaders;
     if (--m_nWaitingReaders == 0) {
         delete m_hReaderEvent;
         m_hReaderEvent = nullptr;
+        EventsClosed();
     }
     return bResult;
 }
 
 BOOL CReadWriteLockBase::WaitForWrite(DWORD dwTimeout)
 {
-    if (m_nWriters++ == 0 && m_hReaderEvent)
+    // The lock may have become free since the caller looked: then the caller takes it at once.
+    ULONGLONG state = m_State.load(std::memory_order_relaxed);
+    for (;;) {
+        bool bFree = (state & (READER_MASK | WRITER_MASK)) == 0;
+        if (Exchange(state, (state + ONE_WRITER) | (bFree ? 0 : HAS_EVENTS))) {
+            if (!bFree)
+                break;
+            m_cs.Leave();
+            return TRUE;
+        }
+    }
+    if (WaitAsWriter(state, dwTimeout))
+        return TRUE;
+    return WriterTimedOut(false) == TimedOut::TAKEN;
+}
+
+BOOL CReadWriteLockBase::WaitAsWriter(ULONGLONG before, DWORD dwTimeout)
+{
+    if (WritersOf(before) == 0 && m_hReaderEvent)
         m_hReaderEvent->Reset();
     if (!m_hWriterEvent)
         m_hWriterEvent = new CEvent(false);
-    // This thread is counted in m_nWriters, so the event outlives the wait.
+    // This thread is counted as a writer, so the event outlives the wait.
     CEvent* pEvent = m_hWriterEvent;
     m_cs.Leave();
-
     if (pEvent->Wait(dwTimeout) == WAIT_OBJECT_0)
         return TRUE;
-
     m_cs.Enter();
-    if (--m_nWriters != 0)
-        return FALSE;
+    return FALSE;
+}
+
+CReadWriteLockBase::TimedOut CReadWriteLockBase::WriterTimedOut(bool bUpgrade)
+{
+    // The last counted writer takes the lock when it became free while the wait ran out; an
+    // upgrading reader that is the last writer is a reader again.
+    ULONGLONG state = m_State.load(std::memory_order_relaxed);
+    bool bLast;
+    bool bTaken;
+    for (;;) {
+        bLast = WritersOf(state) == 1;
+        bTaken = bLast && ReadersOf(state) == 0;
+        ULONGLONG next = state;
+        if (!bTaken)
+            next = state - ONE_WRITER + (bLast && bUpgrade ? ONE_READER : 0);
+        if (Exchange(state, next))
+            break;
+    }
+    if (!bLast)
+        return TimedOut::OTHERS_REMAIN;
     delete m_hWriterEvent;
     m_hWriterEvent = nullptr;
-    if (m_nReaders == 0) {
-        // The lock became free while the wait ran out.
-        ++m_nWriters;
+    if (bTaken) {
+        EventsClosed();
         m_cs.Leave();
-        return TRUE;
+        return TimedOut::TAKEN;
     }
+    // The waiting readers need not wait for this writer any longer.
     if (m_hReaderEvent)
         m_hReaderEvent->Set();
-    return FALSE;
+    EventsClosed();
+    return TimedOut::NO_WRITER_LEFT;
 }
 
 BOOL CReadWriteLockBase::WaitForUpgrade(DWORD dwTimeout)
 {
-    if (dwTimeout == 0) {
-        m_cs.Leave();
-        return FALSE;
+    // The caller gives up its place as a reader and counts as a writer; it may have become the
+    // only reader since it looked, and then it is the writer at once.
+    ULONGLONG state = m_State.load(std::memory_order_relaxed);
+    bool bOnly;
+    for (;;) {
+        bOnly = ReadersOf(state) == 1;
+        if (!bOnly && dwTimeout == 0) {
+            m_cs.Leave();
+            return FALSE;
+        }
+        if (Exchange(state, (state - ONE_READER + ONE_WRITER) | (bOnly ? 0 : HAS_EVENTS)))
+            break;
     }
-    --m_nReaders;
-    if (WaitForWrite(dwTimeout))
+    if (bOnly) {
+        m_cs.Leave();
+        return TRUE;
+    }
+    if (WaitAsWriter(state, dwTimeout))
         return TRUE;
 
     BOOL bResult = FALSE;
-    if (m_nWriters == 0) {
-        ++m_nReaders;
-    } else {
-        // Another writer goes first; wait to be a reader again.
+    switch (WriterTimedOut(true)) {
+    case TimedOut::TAKEN:
+        return TRUE;
+    case TimedOut::NO_WRITER_LEFT: // a reader again
+        break;
+    case TimedOut::OTHERS_REMAIN:
+        // Another writer goes first; wait to be a reader again, then upgrade when alone.
         WaitForRead(INFINITE);
-        if (m_nReaders == 1) {
-            m_nReaders = 0;
-            m_nWriters = 1;
-            bResult = TRUE;
-        }
+        bResult = TryUpgrade();
+        break;
     }
     m_cs.Leave();
     return bResult;
+}
+
+void CReadWriteLockBase::EventsClosed()
+{
+    if (!m_hReaderEvent && !m_hWriterEvent)
+        m_State.fetch_and(~HAS_EVENTS, std::memory_order_acq_rel);
 }

@@ -1,11 +1,20 @@
 // The counters, mutex and wake-up events of the reader/writer lock, with anonymous holds that
 // are not re-entrant and keep no record of which thread holds what. The program uses the
 // re-entrant CReadWriteLock built on it; the anonymous operations are offered for completeness.
+//
+// The counters live in one atomic state word. A change that needs no wait and wakes nobody (a
+// hold on a lock that is free for it, a release that leaves nobody to wake) is one
+// compare-and-swap without the mutex. Every change that may have to wait, signal, create or
+// close an event is made under m_cs, as a compare-and-swap all the same, since the fast changes
+// go on beside it. While an event exists the state word says so, which sends every release
+// that might have to signal it through m_cs.
 #pragma once
 
 #include "platform/base/Types.h"
 #include "platform/sys/CriticalSection.h"
 #include "platform/sys/Event.h"
+
+#include <atomic>
 
 class CReadWriteLockBase {
 public:
@@ -16,18 +25,104 @@ public:
 
     // Takes a read hold: at once while no writer holds or waits, else waits at most dwTimeout ms
     // (0: never waits). TRUE when taken.
-    BOOL LockRead(DWORD dwTimeout);
+    BOOL LockRead(DWORD dwTimeout) { return TryEnterRead() || LockReadSlowly(dwTimeout); }
     // Takes the write hold: at once while nobody holds the lock, else waits at most dwTimeout ms.
-    BOOL LockWrite(DWORD dwTimeout);
+    BOOL LockWrite(DWORD dwTimeout) { return TryEnterWrite() || LockWriteSlowly(dwTimeout); }
     // Gives back a hold taken with LockRead / LockWrite.
-    void UnlockRead();
-    void UnlockWrite();
+    void UnlockRead()
+    {
+        if (!TryLeaveRead())
+            UnlockReadSlowly();
+    }
+    void UnlockWrite()
+    {
+        if (!TryLeaveWrite(false))
+            UnlockWriteSlowly(false);
+    }
     // The writer becomes a reader without letting another writer in between.
-    void Downgrade();
-    // A reader asks to become the writer; TRUE when it is, FALSE when it stays a reader.
-    BOOL Upgrade(DWORD dwTimeout);
+    void Downgrade()
+    {
+        if (!TryLeaveWrite(true))
+            UnlockWriteSlowly(true);
+    }
+    // A reader asks to become the writer; TRUE when it is, FALSE when it stays a reader. The only
+    // reader would otherwise wait for itself: it becomes the writer at once.
+    BOOL Upgrade(DWORD dwTimeout) { return TryUpgrade() || UpgradeSlowly(dwTimeout); }
 
 protected:
+    // The state word:
+    //   bits 0-19   reader threads, each counted once (a writer is not counted here)
+    //   bits 20-39  writers: the active writer plus every waiting writer
+    //   bit 40      an event exists
+    //   bits 41-63  a change count, stepped by every change of the counters
+    static constexpr ULONGLONG ONE_READER = 1;
+    static constexpr ULONGLONG READER_MASK = 0xFFFFFull;
+    static constexpr ULONGLONG ONE_WRITER = 1ull << 20;
+    static constexpr ULONGLONG WRITER_MASK = 0xFFFFFull << 20;
+    static constexpr ULONGLONG HAS_EVENTS = 1ull << 40;
+    static constexpr ULONGLONG ONE_CHANGE = 1ull << 41;
+
+    static DWORD ReadersOf(ULONGLONG state) { return static_cast<DWORD>(state & READER_MASK); }
+    static DWORD WritersOf(ULONGLONG state) { return static_cast<DWORD>((state & WRITER_MASK) >> 20); }
+    ULONGLONG GetState() const { return m_State.load(std::memory_order_acquire); }
+
+    // The changes made without m_cs; each gives false, changing nothing, when it would have to
+    // wait or wake a thread.
+    // A new reader: no writer holds or waits.
+    bool TryEnterRead()
+    {
+        ULONGLONG state = m_State.load(std::memory_order_relaxed);
+        while ((state & WRITER_MASK) == 0) {
+            if (Exchange(state, state + ONE_READER))
+                return true;
+        }
+        return false;
+    }
+    // A new writer: nobody holds or waits.
+    bool TryEnterWrite()
+    {
+        ULONGLONG state = m_State.load(std::memory_order_relaxed);
+        while ((state & (READER_MASK | WRITER_MASK)) == 0) {
+            if (Exchange(state, state + ONE_WRITER))
+                return true;
+        }
+        return false;
+    }
+    // A reader thread leaves, unless it is the last one while writers wait.
+    bool TryLeaveRead()
+    {
+        ULONGLONG state = m_State.load(std::memory_order_relaxed);
+        while (ReadersOf(state) > 1 || (state & WRITER_MASK) == 0) {
+            if (Exchange(state, state - ONE_READER))
+                return true;
+        }
+        return false;
+    }
+    // The writer leaves (bStayReader: and stays a reader) when that wakes nobody: no other
+    // writer is counted and no event exists, or other writers wait and it stays a reader.
+    bool TryLeaveWrite(bool bStayReader)
+    {
+        ULONGLONG state = m_State.load(std::memory_order_relaxed);
+        for (;;) {
+            DWORD nWriters = WritersOf(state);
+            bool bQuiet = nWriters == 1 ? (state & HAS_EVENTS) == 0 : bStayReader;
+            if (!bQuiet)
+                return false;
+            if (Exchange(state, state - ONE_WRITER + (bStayReader ? ONE_READER : 0)))
+                return true;
+        }
+    }
+    // The only reader becomes the writer, also while other writers wait.
+    bool TryUpgrade()
+    {
+        ULONGLONG state = m_State.load(std::memory_order_relaxed);
+        while (ReadersOf(state) == 1) {
+            if (Exchange(state, state - ONE_READER + ONE_WRITER))
+                return true;
+        }
+        return false;
+    }
+
     // The steps below are entered with m_cs held.
     // One reader thread less; the last one lets a waiting writer go on.
     void ReaderDone();
@@ -45,7 +140,34 @@ protected:
     CCriticalSection m_cs;
     CEvent* m_hWriterEvent = nullptr; // auto-reset, exists while writers are counted and one had to wait
     CEvent* m_hReaderEvent = nullptr; // manual-reset, exists while readers wait
-    DWORD m_nWriters = 0; // the active writer plus every waiting writer
-    DWORD m_nReaders = 0; // reader threads, each counted once
     DWORD m_nWaitingReaders = 0; // threads inside WaitForRead
+
+private:
+    // The operations above when their change is not made at once.
+    bool LockReadSlowly(DWORD dwTimeout);
+    bool LockWriteSlowly(DWORD dwTimeout);
+    void UnlockReadSlowly();
+    void UnlockWriteSlowly(bool bStayReader);
+    bool UpgradeSlowly(DWORD dwTimeout);
+
+    // Replaces the state word when it still holds state (the change count stepped); otherwise
+    // state receives what it holds now. False when it did not hold state.
+    bool Exchange(ULONGLONG& state, ULONGLONG next)
+    {
+        return m_State.compare_exchange_weak(
+            state, next + ONE_CHANGE, std::memory_order_acq_rel, std::memory_order_relaxed);
+    }
+    // Tries fTry (one of the Try steps) for a short while before a caller goes to sleep.
+    template <class F> static bool Spin(F fTry);
+    // With m_cs held: the writer's wait for its turn once counted, and the end of a wait that ran out.
+    BOOL WaitAsWriter(ULONGLONG before, DWORD dwTimeout);
+    // One counted writer whose wait ran out gives up its place (bUpgrade: an upgrading reader,
+    // which becomes a reader again when no writer is left). TAKEN: the lock became free, the
+    // caller is the writer and m_cs is released; otherwise m_cs stays held.
+    enum class TimedOut { TAKEN, NO_WRITER_LEFT, OTHERS_REMAIN };
+    TimedOut WriterTimedOut(bool bUpgrade);
+    // Clears the event flag once neither event exists.
+    void EventsClosed();
+
+    std::atomic<ULONGLONG> m_State { 0 };
 };

@@ -1,7 +1,5 @@
 #include "store/TavObject.h"
 
-#include "controls/NaturalCompare.h"
-
 CTavObject::CTavObject()
     : CDBaseObject()
     , m_nMaxLoggedIn(0)
@@ -41,7 +39,7 @@ CTavObject& CTavObject::operator=(const CTavObject& other)
     return *this;
 }
 
-int CompareForSort(const CTavObject& a, const CTavObject& b)
+const CString& GetSortKey(const CTavObject& record)
 {
-    return NaturalCompare(a.m_strName, b.m_strName, true);
+    return record.m_strName;
 }

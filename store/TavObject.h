@@ -28,5 +28,5 @@ public:
 
 template <> CObjectMap<CTavObject, CTavObject> CObjectMapClass<CTavObject, CTavObject>::m_Map;
 
-// Snapshot order: by name, in natural order with case ignored.
-int CompareForSort(const CTavObject& a, const CTavObject& b);
+// The key snapshots sort by: the name, in natural order with case ignored.
+const CString& GetSortKey(const CTavObject& record);

@@ -1,7 +1,5 @@
 #include "store/WebBoxObject.h"
 
-#include "controls/NaturalCompare.h"
-
 CWebBoxObject::CWebBoxObject()
     : CDBaseObject()
     , m_nTavID(-1)
@@ -29,7 +27,7 @@ CWebBoxObject& CWebBoxObject::operator=(const CWebBoxObject& other)
     return *this;
 }
 
-int CompareForSort(const CWebBoxObject& a, const CWebBoxObject& b)
+const CString& GetSortKey(const CWebBoxObject& record)
 {
-    return NaturalCompare(a.m_strSubject, b.m_strSubject, true);
+    return record.m_strSubject;
 }

@@ -23,5 +23,5 @@ public:
 
 template <> CObjectMap<CWebBoxObject, CWebBoxObject> CObjectMapClass<CWebBoxObject, CWebBoxObject>::m_Map;
 
-// Snapshot order: by subject, in natural order with case ignored.
-int CompareForSort(const CWebBoxObject& a, const CWebBoxObject& b);
+// The key snapshots sort by: the subject, in natural order with case ignored.
+const CString& GetSortKey(const CWebBoxObject& record);

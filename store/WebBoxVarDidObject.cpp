@@ -1,7 +1,5 @@
 #include "store/WebBoxVarDidObject.h"
 
-#include "controls/NaturalCompare.h"
-
 CWebBoxVarDidObject::CWebBoxVarDidObject()
     : CDBaseObject()
 {
@@ -28,7 +26,7 @@ CWebBoxVarDidObject& CWebBoxVarDidObject::operator=(const CWebBoxVarDidObject& o
     return *this;
 }
 
-int CompareForSort(const CWebBoxVarDidObject& a, const CWebBoxVarDidObject& b)
+const CString& GetSortKey(const CWebBoxVarDidObject& record)
 {
-    return NaturalCompare(a.m_strExternalDID, b.m_strExternalDID, true);
+    return record.m_strExternalDID;
 }

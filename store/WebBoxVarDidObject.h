@@ -26,5 +26,5 @@ public:
 template <>
 CObjectMap<CWebBoxVarDidObject, CWebBoxVarDidObject> CObjectMapClass<CWebBoxVarDidObject, CWebBoxVarDidObject>::m_Map;
 
-// Snapshot order: by external DID, in natural order with case ignored.
-int CompareForSort(const CWebBoxVarDidObject& a, const CWebBoxVarDidObject& b);
+// The key snapshots sort by: the external DID, in natural order with case ignored.
+const CString& GetSortKey(const CWebBoxVarDidObject& record);

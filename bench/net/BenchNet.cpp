@@ -1,13 +1,20 @@
 // Lines a second through a loopback pair of command sockets, for every choice of encryption and
 // compression, beside a plain socket carrying the same bytes, in the same run. The server end
 // runs on a thread of its own; the client sends as fast as the network takes the lines.
+// Then the cost of cutting a burst of one-character lines that has already arrived, for growing
+// burst sizes, beside a plain scan that cuts the same bytes at their CRs.
+// Usage: bench_net [largest burst in MiB, default 16]
 #include "net/AsyncSocketEx.h"
 #include "platform/net/AsyncSocket.h"
 #include "platform/net/EventLoop.h"
+#include "platform/net/SocketTransport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -220,11 +227,111 @@ double RunPlain()
     return g_received.load() >= kLines ? seconds : 0;
 }
 
+// Hands out one buffer of bytes as fast as the socket asks for it.
+class BurstTransport : public CSocketTransport {
+public:
+    explicit BurstTransport(const std::string& bytes)
+        : m_bytes(bytes)
+    {
+    }
+    int Send(const void*, int length) override { return length; }
+    int Receive(void* data, int length) override
+    {
+        size_t n = std::min(static_cast<size_t>(length), m_bytes.size() - m_pos);
+        if (n == 0) {
+            CAsyncSocket::SetLastError(WSAEWOULDBLOCK);
+            return SOCKET_ERROR;
+        }
+        std::memcpy(data, m_bytes.data() + m_pos, n);
+        m_pos += n;
+        return static_cast<int>(n);
+    }
+    DWORD BytesWaiting() override { return static_cast<DWORD>(m_bytes.size() - m_pos); }
+    bool Drained() const { return m_pos == m_bytes.size(); }
+
+private:
+    const std::string& m_bytes;
+    size_t m_pos = 0;
+};
+
+// A command socket in 8-bit text with the one-character command "N".
+class BurstEnd : public CAsyncSocketEx {
+public:
+    BurstEnd()
+        : CAsyncSocketEx(false, false)
+    {
+        m_bDetectEncoding = false;
+        m_bUnicode = false;
+        m_wTerminatorSize = 1;
+        m_bAutoDelete = false;
+        std::lock_guard<std::recursive_mutex> lock(m_csCommands);
+        InitCommands();
+    }
+    long long lines = 0;
+
+protected:
+    void InitCommands() override
+    {
+        CAsyncSocketEx::InitCommands();
+        AddCommand(u"N", new CSocketCommand(SocketHandler(&BurstEnd::OnN), CMD_ARRAY, false, COUNT_ANY, nullptr, -1));
+    }
+
+private:
+    void OnN(CStringArray&) { ++lines; }
+};
+
+// Seconds to receive and dispatch every line of the burst.
+double RunBurst(const std::string& burst, long long& lines)
+{
+    BurstTransport transport(burst);
+    BurstEnd end;
+    end.SetTransport(&transport);
+    auto start = std::chrono::steady_clock::now();
+    while (!transport.Drained())
+        end.ReceiveAndDispatch(0);
+    double seconds = Seconds(start);
+    lines = end.lines;
+    return seconds;
+}
+
+// The floor: find every CR and look at the word before it.
+double RunPlainCut(const std::string& burst, long long& lines)
+{
+    auto start = std::chrono::steady_clock::now();
+    lines = 0;
+    const char* at = burst.data();
+    const char* end = at + burst.size();
+    while (const char* cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<size_t>(end - at)))) {
+        lines += cr - at == 1 && *at == 'N';
+        at = cr + 1;
+    }
+    return Seconds(start);
+}
+
+void RunBursts(int largestMiB)
+{
+    std::printf("\nburst of one-character lines (\"N\\r\"), already received\n");
+    for (int mib = 1; mib <= largestMiB; mib *= 2) {
+        std::string burst;
+        burst.reserve(static_cast<size_t>(mib) << 20);
+        while (burst.size() < (static_cast<size_t>(mib) << 20))
+            burst += "N\r";
+        long long socketLines = 0;
+        long long plainLines = 0;
+        double socket = RunBurst(burst, socketLines);
+        double plain = RunPlainCut(burst, plainLines);
+        std::printf("%3d MiB  command socket %8.3f s (%6.0f ns a line)  plain cut %8.4f s  %7.1f x  %s\n", mib, socket,
+            socket * 1e9 / static_cast<double>(socketLines ? socketLines : 1), plain, plain > 0 ? socket / plain : 0.0,
+            socketLines == plainLines ? "" : "LINES LOST");
+    }
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     CEventLoop::Ensure();
+    int largestMiB = argc > 1 ? std::max(1, std::atoi(argv[1])) : 16;
     size_t bytes = 0;
     for (int n = 0; n < kLines; ++n)
         bytes += static_cast<size_t>(LineText(n).GetLength());
@@ -250,5 +357,6 @@ int main()
         std::printf("%-28s %10.0f lines/s %8.1f MB/s  %.2f x the plain socket's time\n", run.name, kLines / seconds,
             bytes / seconds / 1e6, seconds / plain);
     }
+    RunBursts(largestMiB);
     return 0;
 }

@@ -1,9 +1,13 @@
 // Figures for the record store: the reader/writer lock beside std::shared_mutex, uncontended and
-// contended, and a sorted snapshot of a large cache.
+// contended, and a sorted snapshot of a large cache beside the sort that compared through the
+// records.
+#include "controls/NaturalCompare.h"
 #include "store/DIDObject.h"
 #include "store/LocObject.h"
 #include "store/ReadWriteLock.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <shared_mutex>
@@ -48,12 +52,17 @@ struct SharedMutexAdapter {
 };
 
 // ns per acquire+release with nThreads threads, each doing ops operations; every writeEvery-th a write.
+// The threads start together, once all of them are ready.
 template <class Lock> double Run(Lock& lock, int nThreads, long ops, int writeEvery)
 {
     std::vector<std::thread> threads;
-    auto start = Clock::now();
+    std::atomic<int> nReady { 0 };
+    std::atomic<bool> bGo { false };
     for (int t = 0; t < nThreads; ++t) {
-        threads.emplace_back([&lock, ops, writeEvery] {
+        threads.emplace_back([&lock, &nReady, &bGo, ops, writeEvery] {
+            ++nReady;
+            while (!bGo.load())
+                std::this_thread::yield();
             for (long i = 0; i < ops; ++i) {
                 if (writeEvery && i % writeEvery == 0)
                     lock.Write();
@@ -62,6 +71,10 @@ template <class Lock> double Run(Lock& lock, int nThreads, long ops, int writeEv
             }
         });
     }
+    while (nReady.load() != nThreads)
+        std::this_thread::yield();
+    auto start = Clock::now();
+    bGo = true;
     for (auto& thread : threads)
         thread.join();
     return NsPerOp(Clock::now() - start, ops * nThreads);
@@ -82,17 +95,42 @@ void CompareLocks()
         { "4 threads, 1 write in 10", 4, 200000, 10 },
         { "4 threads, writes only", 4, 100000, 1 },
     };
-    std::printf("%-28s %14s %18s %8s\n", "acquire+release", "CReadWriteLock", "std::shared_mutex", "ratio");
+    // The best of several turns each, taken in turn, so that a moment when the machine is busy
+    // elsewhere does not count against one of them.
+    const int nTurns = 5;
+    std::printf("%-28s %14s %18s %8s   (best of %d)\n", "acquire+release", "CReadWriteLock", "std::shared_mutex",
+        "ratio", nTurns);
     for (const Scenario& s : scenarios) {
-        RwLockAdapter ours;
-        SharedMutexAdapter std;
-        double a = Run(ours, s.nThreads, s.ops, s.writeEvery);
-        double b = Run(std, s.nThreads, s.ops, s.writeEvery);
+        double a = 1e30;
+        double b = 1e30;
+        for (int turn = 0; turn < nTurns; ++turn) {
+            RwLockAdapter ours;
+            SharedMutexAdapter std;
+            a = std::min(a, Run(ours, s.nThreads, s.ops, s.writeEvery));
+            b = std::min(b, Run(std, s.nThreads, s.ops, s.writeEvery));
+        }
         std::printf("%-28s %11.1f ns %15.1f ns %7.2fx\n", s.name, a, b, a / b);
     }
 }
 
-template <class T> void SnapshotAndSort(const char* what, int nRecords, void (*fill)(T&, int))
+// The sort as it was before its keys were made once: every record read-locked for the whole
+// sort, the records compared through their fields.
+template <class T> void CompareThroughRecords(std::vector<T*>& records)
+{
+    for (T* p : records)
+        p->GetLock()->AcquireRead(INFINITE);
+    std::stable_sort(records.begin(), records.end(),
+        [](T* a, T* b) { return NaturalCompare(GetSortKey(*a), GetSortKey(*b), true) < 0; });
+    for (T* p : records)
+        p->GetLock()->ReleaseRead();
+}
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+template <class T> void SnapshotAndSort(const char* what, int nRecords, void (*fill)(T&, int), bool bPeer)
 {
     for (int n = 0; n < nRecords; ++n) {
         T* p = new T;
@@ -103,11 +141,19 @@ template <class T> void SnapshotAndSort(const char* what, int nRecords, void (*f
     auto start = Clock::now();
     typename T::Loop loop;
     auto filled = Clock::now();
+    std::vector<T*> before = loop.m_listObjects.Vector();
     loop.Sort();
     auto sorted = Clock::now();
-    std::printf("%-36s %8lld records  snapshot %7.1f ms  sort %7.1f ms\n", what,
-        static_cast<long long>(loop.GetCount()), std::chrono::duration<double, std::milli>(filled - start).count(),
-        std::chrono::duration<double, std::milli>(sorted - filled).count());
+    std::printf("%-32s %7lld records  snapshot %6.1f ms  sort %6.1f ms", what, static_cast<long long>(loop.GetCount()),
+        Ms(filled - start), Ms(sorted - filled));
+    if (bPeer) {
+        auto peerStart = Clock::now();
+        CompareThroughRecords(before);
+        double peer = Ms(Clock::now() - peerStart);
+        std::printf("  (comparing through the records %6.1f ms, %s order)", peer,
+            before == loop.m_listObjects.Vector() ? "same" : "DIFFERENT");
+    }
+    std::printf("\n");
     T::m_Map.RemoveAll();
 }
 
@@ -118,10 +164,13 @@ int main()
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     CompareLocks();
     std::printf("\n");
-    SnapshotAndSort<CDIDObject>("DIDs by number (natural order)", 100000, [](CDIDObject& did, int n) {
-        did.m_strDID.Format(u"+49 30 %d", static_cast<LONG>((static_cast<long long>(n) * 104729) % 1000003));
-    });
+    SnapshotAndSort<CDIDObject>(
+        "DIDs by number (natural order)", 100000,
+        [](CDIDObject& did, int n) {
+            did.m_strDID.Format(u"+49 30 %d", static_cast<LONG>((static_cast<long long>(n) * 104729) % 1000003));
+        },
+        true);
     SnapshotAndSort<CLocObject>(
-        "locations by id", 100000, [](CLocObject& loc, int n) { loc.m_strName.Format(u"Loc %d", n); });
+        "locations by id", 100000, [](CLocObject& loc, int n) { loc.m_strName.Format(u"Loc %d", n); }, false);
     return 0;
 }

@@ -72,6 +72,7 @@ void CDBStatement::Execute(const CString& sql, const std::vector<CDBValue>& para
     // The parameter buffers live until the statement has run.
     std::vector<SQLLEN> indicators(params.size());
     std::vector<SQLINTEGER> longs(params.size());
+    std::vector<SQLBIGINT> wides(params.size());
     std::vector<SQL_TIMESTAMP_STRUCT> stamps(params.size());
     static const char16_t kEmpty[1] = { 0 };
     for (size_t i = 0; i < params.size(); ++i) {
@@ -81,10 +82,17 @@ void CDBStatement::Execute(const CString& sql, const std::vector<CDBValue>& para
         switch (p.GetKind()) {
         case CDBValue::Long:
         case CDBValue::NullLong:
-            longs[i] = p.AsLong();
             indicators[i] = p.IsNull() ? SQL_NULL_DATA : 0;
-            rc = SQLBindParameter(
-                m_hstmt, n, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &longs[i], 0, &indicators[i]);
+            if (p.FitsLong()) {
+                longs[i] = p.AsLong();
+                rc = SQLBindParameter(
+                    m_hstmt, n, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &longs[i], 0, &indicators[i]);
+            } else {
+                // A key as the database gave it (a row found beyond 32 bits) is bound whole.
+                wides[i] = p.AsInt64();
+                rc = SQLBindParameter(
+                    m_hstmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &wides[i], 0, &indicators[i]);
+            }
             break;
         case CDBValue::Timestamp:
         case CDBValue::NullTimestamp: {
@@ -184,9 +192,11 @@ void CDBStatement::ReadRow(std::vector<CDBValue>& row)
         switch (m_readKinds[c]) {
         case CDBValue::Long:
         case CDBValue::NullLong: {
-            SQLINTEGER v = 0;
-            Check(SQLGetData(m_hstmt, col, SQL_C_SLONG, &v, 0, &ind), SQL_HANDLE_STMT, m_hstmt);
-            row[c] = ind == SQL_NULL_DATA ? CDBValue::Null(CDBValue::NullLong) : CDBValue(static_cast<LONG>(v));
+            // Read 64 bits wide: the SQLite driver cuts a wider integer to 32 bits without an error,
+            // which would load key 4294967297 as key 1.
+            SQLBIGINT v = 0;
+            Check(SQLGetData(m_hstmt, col, SQL_C_SBIGINT, &v, 0, &ind), SQL_HANDLE_STMT, m_hstmt);
+            row[c] = ind == SQL_NULL_DATA ? CDBValue::Null(CDBValue::NullLong) : CDBValue::FromInt64(v);
             break;
         }
         case CDBValue::Timestamp:

@@ -1,34 +1,62 @@
 #include "platform/db/DBValue.h"
 
-LONG CDBValue::AsLong() const
+#include "platform/db/DBException.h"
+
+namespace {
+
+// The number a text holds ("  -12"), 0 when it holds none; beyond 64 bits it stops at the limit.
+LONGLONG ParseInteger(const std::u16string& s)
+{
+    size_t i = 0;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+        negative = s[i++] == u'-';
+    ULONGLONG v = 0;
+    constexpr ULONGLONG kLimit = static_cast<ULONGLONG>(INT64_MAX) + 1;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+        v = v * 10 + static_cast<ULONGLONG>(s[i] - u'0');
+        if (v >= kLimit) {
+            v = kLimit;
+            break;
+        }
+    }
+    if (negative)
+        return v == kLimit ? INT64_MIN : -static_cast<LONGLONG>(v);
+    return v == kLimit ? INT64_MAX : static_cast<LONGLONG>(v);
+}
+
+} // namespace
+
+LONGLONG CDBValue::AsInt64() const
 {
     switch (m_kind) {
     case Long:
         return m_nValue;
-    case Text: {
+    case Text:
         // Drivers that deliver flags as characters ("1", "0") come this way.
-        const std::u16string& s = m_strValue.Str();
-        size_t i = 0;
-        while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
-            ++i;
-        bool negative = false;
-        if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
-            negative = s[i++] == u'-';
-        long long v = 0;
-        for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
-            v = v * 10 + (s[i] - u'0');
-            if (v > 0x80000000LL)
-                break;
-        }
-        if (negative)
-            v = -v;
-        if (v > INT32_MAX || v < INT32_MIN)
-            return 0;
-        return static_cast<LONG>(v);
-    }
+        return ParseInteger(m_strValue.Str());
     default:
         return 0;
     }
+}
+
+bool CDBValue::FitsLong() const
+{
+    const LONGLONG v = AsInt64();
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+LONG CDBValue::AsLong() const
+{
+    const LONGLONG v = AsInt64();
+    if (v < INT32_MIN || v > INT32_MAX) {
+        CString text;
+        text.Format(u"Numeric value out of range: %lld does not fit in a 32-bit integer", v);
+        throw CDBException(u"22003", text);
+    }
+    return static_cast<LONG>(v);
 }
 
 CString CDBValue::AsText() const
@@ -38,7 +66,7 @@ CString CDBValue::AsText() const
         return m_strValue;
     case Long: {
         CString s;
-        s.Format(u"%d", m_nValue);
+        s.Format(u"%lld", m_nValue);
         return s;
     }
     case Timestamp: {

@@ -1,5 +1,6 @@
-// The values that travel between the program and the database: 32-bit integers, texts of any
-// length, date-times and NULL, as statement parameters and as the columns of a fetched row.
+// The values that travel between the program and the database: integers (read whole, 64 bits
+// wide, and handed to the program as 32-bit only where they fit), texts of any length,
+// date-times and NULL, as statement parameters and as the columns of a fetched row.
 #pragma once
 
 #include "platform/base/String.h"
@@ -43,6 +44,13 @@ public:
         , m_strValue(value)
     {
     }
+    static CDBValue FromInt64(LONGLONG value)
+    {
+        CDBValue v;
+        v.m_kind = Long;
+        v.m_nValue = value;
+        return v;
+    }
     CDBValue(CString&& value)
         : m_kind(Text)
         , m_strValue(std::move(value))
@@ -71,8 +79,12 @@ public:
     bool IsNull() const { return m_kind == NullText || m_kind == NullLong || m_kind == NullTimestamp; }
 
     // The value in the asked form: NULL reads as 0, an empty text or the null date; a text that
-    // holds no number reads as 0.
+    // holds no number reads as 0. AsLong raises CDBException (SQLSTATE 22003) for a number
+    // that does not fit in 32 bits: it is never cut to fit.
     LONG AsLong() const;
+    LONGLONG AsInt64() const;
+    // The number fits in 32 bits (always true for texts without a number, dates and NULL).
+    bool FitsLong() const;
     CString AsText() const;
     DBTIMESTAMP AsTimestamp() const;
     // The stored text itself (empty unless the kind is Text).
@@ -82,7 +94,7 @@ public:
 
 private:
     Kind m_kind;
-    LONG m_nValue = 0;
+    LONGLONG m_nValue = 0;
     CString m_strValue;
     DBTIMESTAMP m_tsValue;
 };

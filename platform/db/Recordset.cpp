@@ -39,7 +39,7 @@ void RFX_Bool(CFieldExchange* pFX, const char16_t* szName, BOOL& value, DWORD fl
     f.m_kind = CDBValue::Long;
     f.m_dwFlags = flags;
     f.m_pValue = &value;
-    f.m_pfnLoad = [](void* p, CDBValue& v) { *static_cast<BOOL*>(p) = v.AsLong() != 0 ? TRUE : FALSE; };
+    f.m_pfnLoad = [](void* p, CDBValue& v) { *static_cast<BOOL*>(p) = v.AsInt64() != 0 ? TRUE : FALSE; };
     f.m_pfnStore = [](const void* p) { return CDBValue(static_cast<LONG>(*static_cast<const BOOL*>(p) != 0 ? 1 : 0)); };
     f.m_pfnReset = [](void* p) { *static_cast<BOOL*>(p) = FALSE; };
     pFX->AddField(std::move(f));
@@ -161,7 +161,13 @@ void CRecordset::FetchRow()
         CDBValue& v = m_pStatement->GetValue(static_cast<int>(i));
         if (&m_fields[i] == key)
             m_currentKey = v;
-        m_fields[i].m_pfnLoad(m_fields[i].m_pValue, v);
+        try {
+            m_fields[i].m_pfnLoad(m_fields[i].m_pValue, v);
+        } catch (const CDBException& e) {
+            // A number too wide for its member: the row is refused, never loaded cut to fit.
+            throw CDBException(
+                e.m_strSQLState, e.m_strError + u" (column " + m_fields[i].m_strName + u" of " + m_strTable + u")");
+        }
     }
 }
 
@@ -355,8 +361,19 @@ BOOL CRecordset::Update()
             }
             if (!insert.Fetch())
                 throw CDBException(CString(), u"The database did not report the key of the new row");
-            *static_cast<LONG*>(identity->m_pValue) = insert.GetValue(0).AsLong();
+            const CDBValue newKey = insert.GetValue(0);
             insert.Close();
+            if (!newKey.FitsLong()) {
+                // The table has no key left within 32 bits (SQLite numbers on past them without
+                // an error): the row is taken back, so that nothing is stored that no record can
+                // name.
+                insert.Execute(u"DELETE FROM " + table + u" WHERE " + identityName + u" = ?", { newKey });
+                CString text;
+                text.Format(u"Numeric value out of range: the new row of %s would get the key %lld, beyond 32 bits",
+                    m_strTable, newKey.AsInt64());
+                throw CDBException(u"22003", text);
+            }
+            *static_cast<LONG*>(identity->m_pValue) = newKey.AsLong();
         }
     } else {
         CFieldInfo* key = KeyField();

@@ -47,8 +47,9 @@ private:
     std::vector<CFieldInfo> m_fields;
 };
 
-// The bindings: a 32-bit integer, a text of at most nMaxLength characters (0: any length), a
-// flag read as 0 or 1 and written as 0 or 1, a date-time.
+// The bindings: a 32-bit integer (a row whose number does not fit raises CDBException 22003,
+// naming the column, when it is read), a text of at most nMaxLength characters (0: any length),
+// a flag read as 0 or 1 (any non-zero number is 1) and written as 0 or 1, a date-time.
 void RFX_Long(CFieldExchange* pFX, const char16_t* szName, LONG& value, DWORD flags = 0);
 void RFX_Text(CFieldExchange* pFX, const char16_t* szName, CString& value, int nMaxLength = 0, DWORD flags = 0);
 void RFX_Bool(CFieldExchange* pFX, const char16_t* szName, BOOL& value, DWORD flags = 0);
@@ -91,8 +92,9 @@ public:
     // Leaves a column out of (or puts it back into) the pending INSERT or UPDATE; pv is the
     // bound member.
     void SetFieldDirty(void* pv, BOOL bDirty = TRUE);
-    // Writes the pending change. After AddNew the identity's member holds the new row's key.
-    // An UPDATE whose row has gone raises CDBException. Returns TRUE.
+    // Writes the pending change. After AddNew the identity's member holds the new row's key; a
+    // key beyond 32 bits is refused (CDBException 22003) and its row taken back. An UPDATE whose
+    // row has gone raises CDBException. Returns TRUE.
     BOOL Update();
     void CancelUpdate();
     // Deletes the current row by its key.

@@ -47,6 +47,16 @@ struct CAsyncSocket::Impl {
     // False once the object is destroyed; handlers test it after calling out.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     bool deletePosted = false;
+    // The keep-alive asked for: every handle made for this object gets it, also the new one
+    // that a connection attempt after a failed one makes.
+    bool keepAliveSet = false;
+    bool keepAliveOn = false;
+    DWORD keepAliveIdle = 0;
+    DWORD keepAliveInterval = 0;
+    // Counts the handles this object had: a close posted for one handle never reaches the next.
+    unsigned handleSerial = 0;
+    // Carries calls posted to this object's thread; deleting it drops the calls not yet run.
+    std::unique_ptr<QObject> poster;
 
     explicit Impl(CAsyncSocket* s)
         : self(s)
@@ -75,6 +85,7 @@ struct CAsyncSocket::Impl {
     void MakeNotifiers(int fd)
     {
         DropNotifiers();
+        ++handleSerial;
         reader = new QSocketNotifier(fd, QSocketNotifier::Read);
         reader->setEnabled(false);
         QObject::connect(reader, &QSocketNotifier::activated, [this] { Readable(); });
@@ -114,6 +125,8 @@ struct CAsyncSocket::Impl {
             SocketSys::Close(fd);
             return false;
         }
+        if (keepAliveSet)
+            SocketSys::SetKeepAlive(fd, keepAliveOn, keepAliveIdle, keepAliveInterval);
         self->m_hSocket = fd;
         MakeNotifiers(fd);
         state = State::Created;
@@ -194,6 +207,8 @@ BOOL CAsyncSocket::Create(UINT port, int type, long events, LPCTSTR address)
         return FALSE;
     }
     m_pImpl->CloseHandle();
+    // A new socket starts with the system's options.
+    m_pImpl->keepAliveSet = false;
     m_pImpl->createPort = port;
     m_pImpl->createType = type;
     m_pImpl->createEvents = events;
@@ -339,6 +354,23 @@ void CAsyncSocket::Close()
     m_pImpl->state = Impl::State::None;
 }
 
+void CAsyncSocket::CloseWithError(int error)
+{
+    Impl& impl = *m_pImpl;
+    impl.CloseHandle();
+    impl.state = Impl::State::Closed;
+    if (!impl.poster)
+        impl.poster = std::make_unique<QObject>();
+    unsigned serial = impl.handleSerial;
+    QMetaObject::invokeMethod(
+        impl.poster.get(),
+        [this, serial, error] {
+            if (m_pImpl->handleSerial == serial && m_pImpl->state == Impl::State::Closed)
+                OnClose(error);
+        },
+        Qt::QueuedConnection);
+}
+
 BOOL CAsyncSocket::SetKeepAlive(bool on, DWORD idleMs, DWORD intervalMs)
 {
     if (m_hSocket == INVALID_SOCKET) {
@@ -349,6 +381,27 @@ BOOL CAsyncSocket::SetKeepAlive(bool on, DWORD idleMs, DWORD intervalMs)
         t_lastError = SocketSys::LastError();
         return FALSE;
     }
+    m_pImpl->keepAliveSet = true;
+    m_pImpl->keepAliveOn = on;
+    m_pImpl->keepAliveIdle = idleMs;
+    m_pImpl->keepAliveInterval = intervalMs;
+    return TRUE;
+}
+
+BOOL CAsyncSocket::GetKeepAlive(bool& on, DWORD& idleMs, DWORD& intervalMs) const
+{
+    uint32_t idle = 0;
+    uint32_t interval = 0;
+    if (m_hSocket == INVALID_SOCKET) {
+        t_lastError = WSAENOTSOCK;
+        return FALSE;
+    }
+    if (!SocketSys::GetKeepAlive(m_hSocket, on, idle, interval)) {
+        t_lastError = SocketSys::LastError();
+        return FALSE;
+    }
+    idleMs = idle;
+    intervalMs = interval;
     return TRUE;
 }
 

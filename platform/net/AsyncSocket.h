@@ -85,9 +85,16 @@ public:
     BOOL IOCtl(long command, DWORD* argument);
     // Closes the handle; no event follows.
     virtual void Close();
+    // Ends the connection from this end as a broken network would: the handle closes now, and
+    // OnClose(error) follows from the event loop, never from inside this call. Nothing follows
+    // when the object is deleted or made a new handle before then.
+    void CloseWithError(int error);
     // TCP keep-alive: on or off, the idle time before the first probe and the time between
-    // probes, in milliseconds.
+    // probes, in milliseconds. Kept for the object: the handle that Connect makes anew after a
+    // failed attempt gets it too (until the next Create).
     BOOL SetKeepAlive(bool on, DWORD idleMs, DWORD intervalMs);
+    // The keep-alive of the current handle as the system has it; FALSE without a handle.
+    BOOL GetKeepAlive(bool& on, DWORD& idleMs, DWORD& intervalMs) const;
     // The dotted IPv4 address and the port of the peer or of this end; FALSE without one.
     BOOL GetPeerName(CString& address, UINT& port) const;
     BOOL GetSockName(CString& address, UINT& port) const;

@@ -256,6 +256,32 @@ bool SetKeepAlive(int fd, bool on, uint32_t idleMs, uint32_t intervalMs)
     return true;
 }
 
+bool GetKeepAlive(int fd, bool& on, uint32_t& idleMs, uint32_t& intervalMs)
+{
+    int flag = 0;
+    int idle = 0;
+    int interval = 0;
+    socklen_t length = sizeof flag;
+    if (getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &flag, &length) != 0) {
+        Fail();
+        return false;
+    }
+    length = sizeof idle;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, &length) != 0) {
+        Fail();
+        return false;
+    }
+    length = sizeof interval;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, &length) != 0) {
+        Fail();
+        return false;
+    }
+    on = flag != 0;
+    idleMs = static_cast<uint32_t>(idle) * 1000u;
+    intervalMs = static_cast<uint32_t>(interval) * 1000u;
+    return true;
+}
+
 bool LocalAddress(int fd, uint32_t& ip, uint16_t& port)
 {
     return AddressOf(fd, false, ip, port);

@@ -29,6 +29,8 @@ int Receive(int fd, void* data, int length, bool peek);
 // Bytes that can be read at once, or -1.
 int BytesWaiting(int fd);
 bool SetKeepAlive(int fd, bool on, uint32_t idleMs, uint32_t intervalMs);
+// The keep-alive the socket has now: on or off, idle time and interval in milliseconds.
+bool GetKeepAlive(int fd, bool& on, uint32_t& idleMs, uint32_t& intervalMs);
 // The address of the local or the peer end: IPv4 in host order and port. false without one.
 bool LocalAddress(int fd, uint32_t& ip, uint16_t& port);
 bool PeerAddress(int fd, uint32_t& ip, uint16_t& port);

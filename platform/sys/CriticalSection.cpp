@@ -1,15 +1,13 @@
 #include "platform/sys/CriticalSection.h"
 
-#include <thread>
+#include "platform/sys/Thread.h"
 
 void CCriticalSection::Enter()
 {
     for (DWORD i = 0; i < m_dwSpinCount; ++i) {
         if (m_mutex.try_lock())
             return;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
+        YieldProcessor();
     }
     m_mutex.lock();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/WndImpl.h"
 
+#include <QGroupBox>
 #include <QPushButton>
 
 BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -11,6 +12,13 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 
 QWidget* CButton::CreateWidget(QWidget* parentWidget)
 {
+    if ((m_dwStyle & BS_TYPEMASK) == BS_GROUPBOX) {
+        auto* box = new QGroupBox(parentWidget);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->lower();
+        return box;
+    }
     auto* button = new QPushButton(parentWidget);
     button->setAutoDefault(false);
     button->setDefault((m_dwStyle & 0xF) == BS_DEFPUSHBUTTON);
@@ -24,12 +32,16 @@ QWidget* CButton::CreateWidget(QWidget* parentWidget)
 
 CString CButton::GetWidgetText() const
 {
-    auto* button = static_cast<QPushButton*>(GetSafeWidget());
+    if (auto* box = qobject_cast<QGroupBox*>(GetSafeWidget()))
+        return FromQString(box->title());
+    auto* button = qobject_cast<QPushButton*>(GetSafeWidget());
     return button ? FromQString(button->text()) : CString();
 }
 
 void CButton::SetWidgetText(const CString& text)
 {
-    if (auto* button = static_cast<QPushButton*>(GetSafeWidget()))
+    if (auto* box = qobject_cast<QGroupBox*>(GetSafeWidget()))
+        box->setTitle(ToMnemonicText(text));
+    else if (auto* button = qobject_cast<QPushButton*>(GetSafeWidget()))
         button->setText(ToMnemonicText(text));
 }

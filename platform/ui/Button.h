@@ -1,5 +1,6 @@
 // CButton: a push button. A click sends WM_COMMAND with the button's id to its parent;
-// BS_DEFPUSHBUTTON makes it the button that Enter presses.
+// BS_DEFPUSHBUTTON makes it the button that Enter presses. BS_GROUPBOX makes it a group box: a
+// frame with its text as caption, drawn behind its siblings, that takes no input.
 #pragma once
 
 #include "platform/ui/Wnd.h"

@@ -106,13 +106,15 @@ bool CDialog::CreateFromTemplate()
         std::unique_ptr<CWnd> control;
         BOOL made = FALSE;
         switch (item.kind) {
-        case CDialogTemplate::Kind::Button: {
+        case CDialogTemplate::Kind::Button:
+        case CDialogTemplate::Kind::GroupBox: {
             auto button = std::make_unique<CButton>();
             made = button->Create(item.strText, item.dwStyle, rc, this, id);
             control = std::move(button);
             break;
         }
-        case CDialogTemplate::Kind::Static: {
+        case CDialogTemplate::Kind::Static:
+        case CDialogTemplate::Kind::Icon: {
             auto text = std::make_unique<CStatic>();
             made = text->Create(item.strText, item.dwStyle, rc, this, id);
             control = std::move(text);

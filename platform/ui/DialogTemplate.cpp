@@ -15,6 +15,10 @@ bool ToKind(const CString& word, CDialogTemplate::Kind& kind)
         kind = CDialogTemplate::Kind::Static;
     else if (word == u"edit")
         kind = CDialogTemplate::Kind::Edit;
+    else if (word == u"icon")
+        kind = CDialogTemplate::Kind::Icon;
+    else if (word == u"groupbox")
+        kind = CDialogTemplate::Kind::GroupBox;
     else
         return false;
     return true;
@@ -94,6 +98,10 @@ bool CDialogTemplate::ParseAll(std::string_view text, std::vector<CDialogTemplat
             }
             item.nID = id;
             item.strText = t[2].text;
+            if (kind == Kind::Icon)
+                item.dwStyle = (item.dwStyle & ~SS_TYPEMASK) | SS_ICON;
+            else if (kind == Kind::GroupBox)
+                item.dwStyle = (item.dwStyle & ~BS_TYPEMASK) | BS_GROUPBOX;
             item.rc = { x, y, x + cx, y + cy };
             current.m_items.push_back(std::move(item));
         } else {

@@ -5,7 +5,11 @@
 //       font <points> "<face>"
 //       style <style words>
 //       <button|static|edit> <id> "<text>" <x> <y> <width> <height> <style words>
+//       icon <id> "<icon resource id>" <x> <y> <width> <height> <style words>
+//       groupbox <id> "<text>" <x> <y> <width> <height> <style words>
 //   end
+// An icon is a static text of style SS_ICON showing the icon at its own size; a group box is a
+// button of style BS_GROUPBOX, a frame with a caption drawn behind the controls inside it.
 #pragma once
 
 #include "platform/base/String.h"
@@ -16,7 +20,7 @@
 
 class CDialogTemplate {
 public:
-    enum class Kind { Button, Static, Edit };
+    enum class Kind { Button, Static, Edit, Icon, GroupBox };
 
     struct Item {
         Kind kind = Kind::Static;

@@ -1,5 +1,7 @@
 // CStatic: a static text. SS_LEFT / SS_CENTER / SS_RIGHT align it, SS_SUNKEN draws it in a
 // sunken frame; a single '&' marks a mnemonic and is not shown unless SS_NOPREFIX is set.
+// With SS_ICON it shows the program's icon whose id its text names ("128"), at the icon's own
+// size from its top-left corner; nothing when there is no such icon.
 #pragma once
 
 #include "platform/ui/Wnd.h"

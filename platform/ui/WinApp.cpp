@@ -1,11 +1,15 @@
 #include "platform/ui/WinApp.h"
 
 #include "platform/base/MessageBox.h"
+#include "platform/sys/ModuleFileName.h"
 #include "platform/ui/CommandLineInfo.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessageBoxSink.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndImpl.h"
+#include "res/StringTable.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,14 +25,22 @@ CWinApp* g_pApp = nullptr;
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
 {
+    // The name message boxes are titled with: given, else the string table's, else (at the
+    // start) the program's file name.
     if (lpszAppName)
         m_strAppName = lpszAppName;
+    else
+        m_strAppName = LoadResString(AFX_IDS_APP_TITLE);
     g_pApp = this;
     MapCommand(ID_APP_EXIT, &CWinApp::OnAppExit);
+    TCHAR szPath[260] = {};
+    if (GetModuleFileName(nullptr, szPath, 260) > 0)
+        m_strHelpFilePath = MakeHelpFilePath(szPath);
 }
 
 CWinApp::~CWinApp()
 {
+    m_templates.clear();
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -63,6 +75,34 @@ void CWinApp::OnAppExit()
 {
     if (m_pMainWnd)
         m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+BOOL CWinApp::OnIdle(LONG)
+{
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        pFrame->OnIdleUpdateCmdUI();
+    return FALSE;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    if (pTemplate)
+        m_templates.emplace_back(pTemplate);
+}
+
+void CWinApp::WinHelp(DWORD_PTR, UINT) { }
+
+CString CWinApp::MakeHelpFilePath(const CString& strModulePath)
+{
+    int nameStart = 0;
+    for (int i = 0; i < strModulePath.GetLength(); ++i)
+        if (strModulePath[i] == u'/' || strModulePath[i] == u'\\')
+            nameStart = i + 1;
+    int dot = -1;
+    for (int i = nameStart; i < strModulePath.GetLength(); ++i)
+        if (strModulePath[i] == u'.')
+            dot = i;
+    return (dot >= 0 ? strModulePath.Left(dot) : strModulePath) + u".HLP";
 }
 
 CWinApp* AfxGetApp()

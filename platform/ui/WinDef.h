@@ -30,6 +30,27 @@ struct RECT {
     friend bool operator==(const RECT&, const RECT&) = default;
 };
 
+// Colours: 0x00BBGGRR. CLR_NONE: no colour (transparent); CLR_DEFAULT: the control's own.
+using COLORREF = DWORD;
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
+{
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
+constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
+constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+
 constexpr WORD LOWORD(UINT_PTR v)
 {
     return static_cast<WORD>(v & 0xFFFF);
@@ -95,12 +116,16 @@ constexpr DWORD DS_CENTER = 0x00000800;
 constexpr DWORD SS_LEFT = 0x00000000;
 constexpr DWORD SS_CENTER = 0x00000001;
 constexpr DWORD SS_RIGHT = 0x00000002;
+constexpr DWORD SS_ICON = 0x00000003;
+constexpr DWORD SS_TYPEMASK = 0x0000001F;
 constexpr DWORD SS_NOPREFIX = 0x00000080;
 constexpr DWORD SS_SUNKEN = 0x00001000;
 
 // Button styles.
 constexpr DWORD BS_PUSHBUTTON = 0x00000000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
+constexpr DWORD BS_GROUPBOX = 0x00000007;
+constexpr DWORD BS_TYPEMASK = 0x0000000F;
 
 // Edit styles.
 constexpr DWORD ES_LEFT = 0x00000000;

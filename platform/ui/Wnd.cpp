@@ -1,5 +1,6 @@
 #include "platform/ui/Wnd.h"
 
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndImpl.h"
@@ -82,6 +83,29 @@ void CWndImpl::ForwardCommand(CWnd* owner, UINT nID)
 
 namespace {
 
+// The property that ties a widget to the window it backs.
+constexpr const char* kWndProperty = "merivaneWnd";
+
+} // namespace
+
+CWnd* CWndImpl::FromWidget(const QObject* widget)
+{
+    if (!widget)
+        return nullptr;
+    QVariant v = widget->property(kWndProperty);
+    return v.isValid() ? reinterpret_cast<CWnd*>(v.value<quintptr>()) : nullptr;
+}
+
+CWnd* CWndImpl::FromWidgetOrParent(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (CWnd* wnd = FromWidget(w))
+            return wnd;
+    return nullptr;
+}
+
+namespace {
+
 // The widget of a plain window: forwards its close request.
 class CWndWidget : public QWidget {
 public:
@@ -150,6 +174,8 @@ BOOL CWnd::CreateWindowOfKind(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT*
     m_pParentWnd = pParentWnd;
     QWidget* widget = CreateWidget(pParentWnd ? pParentWnd->GetSafeWidget() : nullptr);
     m_pImpl->widget = widget;
+    widget->setProperty(kWndProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    CWndImpl::InstallHooks();
     if (pRect)
         widget->setGeometry(ToQRect(*pRect));
     SetWidgetText(m_strText);
@@ -231,6 +257,27 @@ void CWnd::FinishDestroy()
 HWND CWnd::GetSafeHwnd() const
 {
     return m_bCreated ? reinterpret_cast<HWND>(const_cast<CWnd*>(this)) : nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    return reinterpret_cast<CWnd*>(hWnd);
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    QWidget* w = GetSafeWidget();
+    if (!w)
+        return nullptr;
+    return CWndImpl::FromWidgetOrParent(w->window());
+}
+
+CFrameWnd* CWnd::GetParentFrame() const
+{
+    for (CWnd* p = m_pParentWnd; p; p = p->GetParent())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(p))
+            return frame;
+    return nullptr;
 }
 
 int CWnd::SetDlgCtrlID(int nID)
@@ -461,6 +508,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(message, wParam, lParam);
     }
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM)

@@ -7,6 +7,7 @@
 
 #include "platform/base/String.h"
 #include "platform/ui/CmdTarget.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/WinDef.h"
 
 #include <functional>
@@ -14,10 +15,9 @@
 #include <vector>
 
 class QWidget;
+class CFrameWnd;
 struct CWndImpl;
-struct HWND__;
-// The handle of a created window (null when none); only compared and tested here.
-using HWND = HWND__*;
+// HWND (Keys.h): the handle of a created window (null when none); only compared and tested here.
 
 class CWnd : public CCmdTarget {
 public:
@@ -32,7 +32,13 @@ public:
     virtual BOOL DestroyWindow();
 
     HWND GetSafeHwnd() const;
+    // The window of a handle that GetSafeHwnd gave (null for null).
+    static CWnd* FromHandle(HWND hWnd);
     CWnd* GetParent() const { return m_pParentWnd; }
+    // The top-level window (frame or dialog) this window is in: itself when it is one.
+    CWnd* GetTopLevelParent() const;
+    // The nearest frame among the parents (not the window itself), or null.
+    CFrameWnd* GetParentFrame() const;
     int GetDlgCtrlID() const { return m_nID; }
     int SetDlgCtrlID(int nID);
     DWORD GetStyle() const { return m_dwStyle; }
@@ -80,6 +86,12 @@ public:
 
     // The widget backing the window (null when not created); for the toolkit layer and tests.
     QWidget* GetSafeWidget() const;
+
+    // Every key message for this window or a window inside it is offered here before the window
+    // gets it: from the window with the focus up to its top-level window, each parent after the
+    // child. TRUE: the message was translated (an accelerator, a dialog key) and goes no further.
+    // The base returns FALSE.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     // Messages: WM_CLOSE, WM_COMMAND, WM_TIMER go to their handlers; the rest to
     // DefWindowProc, which answers 0. Override to handle a message of the program's own.

@@ -61,4 +61,10 @@ struct CWndImpl {
     static void ForwardClose(CWnd* owner, QCloseEvent* event);
     // Sends WM_COMMAND with the id to the window, as a menu item or a button does.
     static void ForwardCommand(CWnd* owner, UINT nID);
+    // The window a widget backs; null for a widget of no window of ours.
+    static CWnd* FromWidget(const QObject* widget);
+    // The window of the widget or of its nearest parent widget that backs one.
+    static CWnd* FromWidgetOrParent(const QWidget* widget);
+    // Gives every key press to PreTranslateMessage first and runs the idle updates (once).
+    static void InstallHooks();
 };

@@ -77,4 +77,32 @@ long AppTest::CountAllRows(const CString& table)
     return count;
 }
 
+void AppTest::RefuseWrites(const CString& table)
+{
+    CDatabase db;
+    db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+    if (Engine() == testsupport::TestEngine::SQLite) {
+        for (const char16_t* change : { u"INSERT", u"UPDATE", u"DELETE" })
+            db.ExecuteSQL(CString(u"CREATE TRIGGER refuse_") + change + u" BEFORE " + change + u" ON "
+                + db.QuoteName(table) + u" BEGIN SELECT RAISE(ABORT, 'writes refused'); END");
+        return;
+    }
+    db.ExecuteSQL(u"CREATE OR REPLACE FUNCTION refuse_writes() RETURNS trigger LANGUAGE plpgsql AS "
+                  u"$$ BEGIN RAISE EXCEPTION 'writes refused'; END $$");
+    db.ExecuteSQL(u"CREATE TRIGGER refuse_writes BEFORE INSERT OR UPDATE OR DELETE ON " + db.QuoteName(table)
+        + u" FOR EACH ROW EXECUTE FUNCTION refuse_writes()");
+}
+
+void AppTest::AllowWrites(const CString& table)
+{
+    CDatabase db;
+    db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+    if (Engine() == testsupport::TestEngine::SQLite) {
+        for (const char16_t* change : { u"INSERT", u"UPDATE", u"DELETE" })
+            db.ExecuteSQL(CString(u"DROP TRIGGER refuse_") + change);
+        return;
+    }
+    db.ExecuteSQL(u"DROP TRIGGER refuse_writes ON " + db.QuoteName(table));
+}
+
 } // namespace apptest

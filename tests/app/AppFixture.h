@@ -46,6 +46,10 @@ protected:
     // the condition extra, e.g. "[Deleted] = 1").
     long CountRows(const CString& table, const CString& keyColumn, LONG nID, const CString& extra = CString());
     long CountAllRows(const CString& table);
+    // From RefuseWrites until AllowWrites the database refuses every insert, update and delete
+    // on table, as a server refuses a write it may not take.
+    void RefuseWrites(const CString& table);
+    void AllowWrites(const CString& table);
 
     TestApp m_app;
     testsupport::RecordingMessageSink m_messages;

@@ -1,11 +1,21 @@
 #include "app/Action.h"
 #include "res/StringTable.h"
 #include "store/DIDObject.h"
+#include "store/ExternalDiallerObject.h"
+#include "store/ExtLengthObject.h"
+#include "store/GeneralSetting.h"
+#include "store/IntNrObject.h"
 #include "store/LocObject.h"
+#include "store/LocResObject.h"
 #include "store/MailboxObject.h"
+#include "store/TavObject.h"
+#include "store/WebBoxObject.h"
+#include "store/WebBoxVarDidObject.h"
 #include "tests/app/AppFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace apptest {
 namespace {
@@ -120,6 +130,81 @@ TEST_P(ApplyTest, WithoutALinkNothingIsQueued)
     did.m_strDID = u"5";
     ASSERT_TRUE(m_app.ApplyDIDObject(did));
     EXPECT_TRUE(m_app.m_queued.empty());
+}
+
+// A record that was never stored (id -1), already flagged deleted, through its apply function.
+template <class T> bool ApplyNewDeleted(CMerivaneApp& app, bool (CMerivaneApp::*apply)(T&))
+{
+    T record;
+    record.m_bDeleted = true;
+    return (app.*apply)(record);
+}
+
+TEST_P(ApplyTest, ANewRecordAlreadyFlaggedDeletedStoresAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        const char16_t* table;
+        std::function<INT_PTR()> cached;
+        std::function<bool(CMerivaneApp&)> apply;
+    };
+    using App = CMerivaneApp;
+    const Case cases[] = {
+        { "Tav", u"[TAVs]", [] { return CTavObject::m_Map.GetCount(); },
+            [](App& a) { return ApplyNewDeleted(a, &App::ApplyTavObject); } },
+        { "DID", u"[DIDs]", [] { return CDIDObject::m_Map.GetCount(); },
+            [](App& a) { return ApplyNewDeleted(a, &App::ApplyDIDObject); } },
+        { "external number length", u"[ExternalNumberLength]", [] { return CExtLengthObject::m_Map.GetCount(); },
+            [](App& a) { return ApplyNewDeleted(a, &App::ApplyExtLengthObject); } },
+        { "internal number", u"[InternalNumbers]", [] { return CIntNrObject::m_Map.GetCount(); },
+            [](App& a) { return ApplyNewDeleted(a, &App::ApplyIntNrObject); } },
+        { "location restriction", u"[LocationRestrictions]", [] { return CLocResObject::m_Map.GetCount(); },
+            [](App& a) {
+                CLocResObject res;
+                res.m_bDeleted = true;
+                res.AddForbiddenDestination(new CForbiddenDestination);
+                return a.ApplyLocResObject(res);
+            } },
+        { "location", u"[Locations]", [] { return CLocObject::m_Map.GetCount(); },
+            [](App& a) { return ApplyNewDeleted(a, &App::ApplyLocObject); } },
+        { "mailbox", u"[Mailboxes]", [] { return CMailboxObject::m_Map.GetCount(); },
+            [](App& a) { return ApplyNewDeleted(a, &App::ApplyMailboxObject); } },
+        { "external dialler", u"[ExternalDiallers]", [] { return CExternalDiallerObject::m_Map.GetCount(); },
+            [](App& a) { return ApplyNewDeleted(a, &App::ApplyExternalDiallerObject); } },
+        { "web contact", u"[WebBoxes]", [] { return CWebBoxObject::m_Map.GetCount(); },
+            [](App& a) { return ApplyNewDeleted(a, &App::ApplyWebBoxObject); } },
+        { "web contact variable DID", u"[WebBoxVarDIDs]", [] { return CWebBoxVarDidObject::m_Map.GetCount(); },
+            [](App& a) { return ApplyNewDeleted(a, &App::ApplyWebBoxVarDidObject); } },
+        { "general setting", u"[GeneralSettings]", [] { return CGeneralSetting::m_Map.GetCount(); },
+            [](App& a) {
+                CGeneralSetting setting(GS_REMOTE_HOST);
+                setting.m_bDeleted = true;
+                return a.ApplyGeneralSetting(setting);
+            } },
+    };
+    RecordingOverview view;
+    auto openOverviews = [&](IRecordOverview* pView) {
+        for (IRecordOverview** ppView : { &m_app.m_pTavView, &m_app.m_pDIDView, &m_app.m_pExtLengthView,
+                 &m_app.m_pIntNrView, &m_app.m_pLocResView, &m_app.m_pLocView, &m_app.m_pMailboxView,
+                 &m_app.m_pExternalDiallerView, &m_app.m_pWebBoxView, &m_app.m_pWebBoxVarDidView })
+            *ppView = pView;
+    };
+    openOverviews(&view);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long rows = CountAllRows(c.table);
+        const long destinations = CountAllRows(u"[ForbiddenDestinations]");
+        const INT_PTR cached = c.cached();
+        EXPECT_TRUE(c.apply(m_app));
+        EXPECT_EQ(CountAllRows(c.table), rows);
+        EXPECT_EQ(CountAllRows(u"[ForbiddenDestinations]"), destinations);
+        EXPECT_EQ(c.cached(), cached);
+        EXPECT_TRUE(m_app.m_arrActions.empty());
+        EXPECT_TRUE(m_app.m_queued.empty());
+        EXPECT_TRUE(view.m_calls.empty());
+        EXPECT_TRUE(m_messages.Messages().empty());
+    }
+    openOverviews(nullptr);
 }
 
 INSTANTIATE_DATABASE_TEST(ApplyTest);

@@ -176,6 +176,72 @@ TEST_P(SyncTest, AnUnreachableTavShowsItsMessageAndTheOthersAreStillWritten)
     EXPECT_NE(text.Find(u"' in CLocPage::OnApply"), -1) << text;
 }
 
+TEST_P(SyncTest, AnUndoneLocationChangeSyncsTheTavDatabasesBack)
+{
+    CLocObject loc;
+    loc.m_strName = u"Desk";
+    loc.m_strTavIDs = TavList({ 1, 2 });
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+    const std::vector<std::string> row { std::to_string(loc.m_nID) + "|Desk||1|1" };
+    loc.m_strTavIDs = TavList({ 2, 3 });
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+
+    // A failed undo leaves the Tav databases as they are.
+    RefuseWrites(u"Locations");
+    m_app.OnEditUndo();
+    AllowWrites(u"Locations");
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_NE(m_messages.Messages()[0].text.Find(u"' in CDBase::SaveLocObject"), -1);
+    EXPECT_TRUE(Rows(1).empty());
+    EXPECT_EQ(Rows(3), row);
+    m_messages.Clear();
+
+    m_app.OnEditUndo();
+    EXPECT_EQ(Rows(1), row);
+    EXPECT_EQ(Rows(2), row);
+    EXPECT_TRUE(Rows(3).empty());
+    m_app.OnEditRedo();
+    EXPECT_TRUE(Rows(1).empty());
+    EXPECT_EQ(Rows(2), row);
+    EXPECT_EQ(Rows(3), row);
+    // Undoing the creation takes the location out of every Tav database.
+    m_app.OnEditUndo();
+    m_app.OnEditUndo();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(Rows(i).empty()) << i;
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_P(SyncTest, TavsWithoutADataSourceAndUnknownTavIdsAreSkippedSilently)
+{
+    // A new Tav's data source field is empty: it has no database to sync.
+    CTavObject blank;
+    blank.m_strName = u"No database";
+    ASSERT_TRUE(m_app.ApplyTavObject(blank));
+    CTavObject blanks;
+    blanks.m_strName = u"Only blanks";
+    blanks.m_strDSN = u"  ";
+    ASSERT_TRUE(m_app.ApplyTavObject(blanks));
+    const bool bStrayBefore = testsupport::FileExists("DSN=");
+    CLocObject loc;
+    loc.m_strName = u"Desk";
+    CString list;
+    list.Format(u"%ld,987654,%ld,%s", blank.m_nID, blanks.m_nID, TavList({ 1 }));
+    loc.m_strTavIDs = list;
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+    EXPECT_TRUE(m_messages.Messages().empty()) << m_messages.Messages()[0].text;
+    EXPECT_EQ(Rows(1).size(), 1u);
+    // Dropped from the list again, they are skipped for the removal as well.
+    loc.m_strTavIDs = TavList({ 2 });
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+    EXPECT_TRUE(m_messages.Messages().empty()) << m_messages.Messages()[0].text;
+    EXPECT_TRUE(Rows(1).empty());
+    EXPECT_EQ(Rows(2).size(), 1u);
+    // No driver was asked to open "DSN=" (the SQLite driver makes a file of that name).
+    if (!bStrayBefore)
+        EXPECT_FALSE(testsupport::FileExists("DSN="));
+}
+
 INSTANTIATE_DATABASE_TEST(SyncTest);
 
 } // namespace

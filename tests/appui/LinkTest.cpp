@@ -3,17 +3,17 @@
 #include "app/MerivaneApp.h"
 #include "net/NQConnectionDlg.h"
 #include "net/NQSocket.h"
-#include "platform/ui/Dialog.h"
 #include "platform/db/DBStatement.h"
 #include "platform/sys/ConfigStore.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Wnd.h"
 #include "store/DIDObject.h"
 #include "store/MailboxObject.h"
-#include "tests/support/RecordingMessageSink.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/net/NQTestServer.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ protected:
             << "[NQSocket]\nPassPhrase=" << kPassPhrase << "\nRemoteHost=127.0.0.1\nRemotePort=" << m_server.Port()
             << "\nMessageDelay=0\n";
         ini.close();
-        CConfigStore::SetSearchPaths({m_dir.File("Merivane.ini")});
+        CConfigStore::SetSearchPaths({ m_dir.File("Merivane.ini") });
         ASSERT_TRUE(m_app.InitInstance());
         ASSERT_NE(m_app.m_pSocket, nullptr);
         ASSERT_TRUE(m_server.WaitForLine("GSTART"));
@@ -145,7 +145,7 @@ TEST_P(LinkTest, TheServerDecidesWhetherTheProgramMayClose)
     CDatabase db;
     db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
     CDBStatement statement(db);
-    statement.SetColumnKinds({CDBValue::Long});
+    statement.SetColumnKinds({ CDBValue::Long });
     statement.Execute(db.QuoteNames(u"SELECT COUNT(*) FROM [GeneralSettings] WHERE [ID] BETWEEN 12 AND 21"));
     ASSERT_TRUE(statement.Fetch());
     EXPECT_EQ(statement.GetValue(0).AsLong(), 10);
@@ -153,12 +153,25 @@ TEST_P(LinkTest, TheServerDecidesWhetherTheProgramMayClose)
 
 TEST_P(LinkTest, ALostConnectionBringsTheDialogBackAndAFreshHandshake)
 {
-    CNQSocket* pFirst = m_app.m_pSocket;
+    ASSERT_EQ(m_server.Connections(), 1);
     m_server.DropConnection();
+    // The lost link cannot be accepted again: an accepted link on the second connection is new.
     ASSERT_TRUE(m_server.WaitForHandshake(2, 10000));
-    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_pSocket && m_app.m_pSocket != pFirst && m_app.m_pSocket->IsAuthorised(); }));
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_pSocket && m_app.m_pSocket->IsAuthorised(); }));
+    EXPECT_EQ(m_server.Connections(), 2);
     EXPECT_EQ(m_app.m_nDialogs, 2);
     EXPECT_NE(AfxGetMainWnd(), nullptr);
+}
+
+TEST_P(LinkTest, AStreamThatCannotBeDecodedEndsTheLinkAndAFreshHandshakeFollows)
+{
+    ASSERT_TRUE(m_server.SendCorruptBlock());
+    ASSERT_TRUE(m_server.WaitForHandshake(2, 10000));
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_pSocket && m_app.m_pSocket->IsAuthorised(); }));
+    EXPECT_EQ(m_app.m_nDialogs, 2);
+    // The new link is heard: the server's answer to a close request comes back.
+    m_app.RequestClose();
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_app.m_bCloseReady; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, LinkTest, ::testing::Values(testsupport::TestEngine::SQLite), testsupport::EngineName);

@@ -136,6 +136,48 @@ TEST_P(StatementTest, RefusalsRaiseWithTheDriversText)
     EXPECT_EQ(s.GetValue(0).AsLong(), 0);
 }
 
+TEST_P(StatementTest, IntegersAreReadAndBoundWhole)
+{
+    // An integer of any width comes back as it was; only the 32-bit form refuses what does not fit.
+    Exec(u"CREATE TABLE w (id integer, n bigint)");
+    struct Case {
+        LONGLONG value;
+        bool fits;
+    };
+    const Case cases[] = {
+        { 4294967297LL, false },
+        { -4294967297LL, false },
+        { 2147483648LL, false },
+        { -2147483649LL, false },
+        { INT32_MAX, true },
+        { INT32_MIN, true },
+        { INT64_MAX, false },
+        { 0, true },
+    };
+    CDBStatement s(m_db);
+    LONG id = 0;
+    for (const Case& c : cases)
+        s.Execute(u"INSERT INTO w (id, n) VALUES (?, ?)", { CDBValue(++id), CDBValue::FromInt64(c.value) });
+    s.Execute(u"SELECT n FROM w ORDER BY id");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(s.Fetch());
+        const CDBValue& v = s.GetValue(0);
+        EXPECT_EQ(v.AsInt64(), c.value);
+        EXPECT_EQ(v.FitsLong(), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(v.AsLong(), static_cast<LONG>(c.value));
+        } else {
+            try {
+                v.AsLong();
+                ADD_FAILURE() << "a value beyond 32 bits read as 32-bit";
+            } catch (const CDBException& e) {
+                EXPECT_EQ(e.m_strSQLState, CString(u"22003"));
+            }
+        }
+    }
+}
+
 INSTANTIATE_DATABASE_TEST(StatementTest);
 
 } // namespace

@@ -234,16 +234,7 @@ TEST(Compression, ReceivedStreamGrowsTheBuffersAndKeepsLineOrder)
     std::string plain;
     for (int n = 0; n < 3000; ++n)
         plain += "ECHO " + std::to_string(n) + " " + std::string(40, 'x') + "\r";
-    z_stream z {};
-    deflateInit(&z, Z_DEFAULT_COMPRESSION);
-    std::string packed(compressBound(static_cast<uLong>(plain.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(plain.data());
-    z.avail_in = static_cast<uInt>(plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(packed.data());
-    z.avail_out = static_cast<uInt>(packed.size());
-    ASSERT_EQ(deflate(&z, Z_SYNC_FLUSH), Z_OK);
-    packed.resize(packed.size() - z.avail_out);
-    deflateEnd(&z);
+    std::string packed = DeflateAll(plain);
 
     TestCommandSocket socket;
     ScriptedTransport transport;
@@ -259,4 +250,37 @@ TEST(Compression, ReceivedStreamGrowsTheBuffersAndKeepsLineOrder)
     EXPECT_EQ(socket.calls[2999].parameters[0], CString(u"2999"));
     EXPECT_EQ(socket.GetBytesReceived(false), static_cast<DWORD>(plain.size()));
     EXPECT_EQ(socket.GetBytesReceived(true), static_cast<DWORD>(packed.size()));
+}
+
+// Once the handshake is done, the connection's properties stay: a later CNPROP that would switch
+// encryption off is traced and ignored, and the lines after it are still read and answered.
+TEST(Handshake, ACnpropAfterTheHandshakeIsIgnored)
+{
+    ClientFixture f(false);
+    CMD5::Digest key {};
+    CMD5::Hash(kTestPassPhrase.data(), kTestPassPhrase.size(), key);
+    CRC4 server(key.data(), key.size());
+    auto encrypted = [&](std::string bytes) {
+        server.Process(reinterpret_cast<BYTE*>(bytes.data()), bytes.size());
+        return bytes;
+    };
+    f.transport.Deliver(encrypted("CNPROP 2024-01-02T03:04:05+01:00 1 0\r"));
+    f.socket->OnConnect(0);
+    ASSERT_EQ(f.socket->GetHandshakeState(), HS_DONE);
+    ASSERT_TRUE(f.socket->IsEncrypting());
+
+    f.transport.Deliver(encrypted("CNPROP 2024-01-02T03:04:05+01:00 0 1 EVIL\\PEER\rHEARTB 1 01234567890123456789\r"));
+    f.socket->OnReceive(0);
+    EXPECT_EQ(f.socket->GetHandshakeState(), HS_DONE);
+    EXPECT_TRUE(f.socket->IsEncrypting());
+    EXPECT_FALSE(f.socket->IsCompressing());
+    EXPECT_EQ(f.socket->GetPeerIdentity(), CString());
+    ASSERT_FALSE(f.socket->traces.empty());
+    EXPECT_EQ(f.socket->traces.back(),
+        CString(u"ERROR - COMMAND CNPROP IGNORED AFTER THE HANDSHAKE (Parameters: 2024-01-02T03:04:05+01:00 0 1 "
+                u"EVIL\\PEER)."));
+    DecodedWire wire = DecodeWire(f.transport.Sent(), false, true, false, kTestPassPhrase);
+    ASSERT_EQ(wire.lines.size(), 3u);
+    EXPECT_EQ(wire.lines[1], "CNPROP");
+    EXPECT_EQ(wire.lines[2], "HEARTB 0 01234567890123456789");
 }

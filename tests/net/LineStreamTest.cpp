@@ -2,9 +2,11 @@
 // count rules, restricted and unknown commands, failing handlers and the send queue.
 #include "ScriptedTransport.h"
 #include "TestCommandSocket.h"
+#include "WireDecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -301,16 +303,92 @@ TEST(LineStream, UserExceptionEndsThePassAndKeepsTheRest)
     EXPECT_EQ(f.CallTexts(), std::vector<std::string>({ "array[later]", "array[next]" }));
 }
 
-TEST(LineStream, LineBufferGrowsForLongBursts)
+TEST(LineStream, LineBufferGrowsForLongBurstsAndShrinksBackAfterThem)
 {
     Fixture f;
     f.socket->FixEncoding(false);
     std::string longParameter(100000, 'x');
     f.transport.Deliver("ECHO " + longParameter + "\rECHO tail\r");
-    f.Pump();
+    DWORD peak = 0;
+    while (!f.transport.Drained()) {
+        f.socket->OnReceive(0);
+        peak = std::max(peak, f.socket->GetLineCapacity());
+    }
     ASSERT_EQ(f.socket->calls.size(), 2u);
     EXPECT_EQ(f.socket->calls[0].parameters[0].GetLength(), 100000);
-    EXPECT_GE(f.socket->GetLineCapacity(), 100006u);
+    EXPECT_GE(peak, 100006u);
+    EXPECT_EQ(f.socket->GetLineCapacity(), 32768u);
+}
+
+// A line longer than the limit is never handed on and never held whole: its bytes are dropped
+// up to its CR, the drop is traced once, and the lines around it arrive. Memory stays bounded
+// also when a little compressed input inflates to a lot of text.
+TEST(LineStream, ALineAboveTheLimitIsDroppedUpToItsEnd)
+{
+    const size_t limit = CAsyncSocketEx::kMaxLineLength;
+    const DWORD bound = static_cast<DWORD>(limit) + 65536;
+    const CString dropped = u"ERROR - LINE OF MORE THAN 1048576 BYTES DROPPED.";
+    struct Case {
+        size_t length; // bytes of the long line without its CR
+        bool kept;
+    } lengths[] = { { limit, true }, { limit + 1, false }, { 4 * limit, false } };
+    for (bool unicode : { false, true }) {
+        for (bool compress : { false, true }) {
+            for (const Case& c : lengths) {
+                const std::string name
+                    = std::to_string(c.length) + (unicode ? " UTF-16" : " 8-bit") + (compress ? " compressed" : "");
+                // A UTF-16 line has an even number of bytes: one more byte is a whole character.
+                const size_t unit = unicode ? 2 : 1;
+                std::u16string longLine = u"ECHO " + std::u16string((c.length + unit - 1) / unit - 5, u'x');
+                std::u16string text = u"ECHO before\r" + longLine + u"\rECHO after\r";
+                std::string plain = unicode ? Utf16(text) : CString(text).ToUtf8();
+                std::string wire = compress ? DeflateAll(plain) : plain;
+                Fixture f;
+                f.socket->FixEncoding(unicode);
+                f.socket->SetFlags(false, compress);
+                // Odd pieces, so that UTF-16 characters are split between receives.
+                const size_t piece = compress ? 4099 : 65537;
+                for (size_t at = 0; at < wire.size(); at += piece)
+                    f.transport.Deliver(wire.substr(at, piece));
+                DWORD peak = 0;
+                while (!f.transport.Drained()) {
+                    f.socket->OnReceive(0);
+                    peak = std::max(peak, f.socket->GetLineCapacity());
+                }
+                std::vector<std::string> got;
+                for (const auto& call : f.socket->calls)
+                    got.push_back(call.parameters.empty() ? "" : call.parameters[0].Left(6).ToUtf8());
+                std::vector<std::string> expected = c.kept ? std::vector<std::string> { "before", "xxxxxx", "after" }
+                                                           : std::vector<std::string> { "before", "after" };
+                EXPECT_EQ(got, expected) << name;
+                EXPECT_EQ(std::count(f.socket->traces.begin(), f.socket->traces.end(), dropped), c.kept ? 0 : 1)
+                    << name;
+                EXPECT_LE(peak, bound) << name;
+                EXPECT_EQ(f.socket->GetLineCapacity(), 32768u) << name;
+                EXPECT_EQ(f.socket->GetLineFill(), 0u) << name;
+            }
+        }
+    }
+}
+
+TEST(LineStream, ACompressedFloodIsDecodedInBoundedSteps)
+{
+    // 16 MiB of lines from a few KB of input in one receive.
+    const std::string line = "ECHO " + std::string(1018, 'f') + "\r";
+    std::string plain;
+    while (plain.size() < (16u << 20))
+        plain += line;
+    Fixture f;
+    f.socket->FixEncoding(false);
+    f.socket->SetFlags(false, true);
+    f.transport.Deliver(DeflateAll(plain));
+    DWORD peak = 0;
+    while (!f.transport.Drained()) {
+        f.socket->OnReceive(0);
+        peak = std::max(peak, f.socket->GetLineCapacity());
+    }
+    EXPECT_EQ(f.socket->calls.size(), plain.size() / line.size());
+    EXPECT_LE(peak, static_cast<DWORD>(CAsyncSocketEx::kMaxLineLength) + 65536);
 }
 
 TEST(LineStream, ReceiveResults)

@@ -14,6 +14,26 @@
 
 namespace {
 
+// A port within the setting's bounds (1..32768) where listener is bound; 0 when none is free.
+UINT BindPortBelowSettingBound(Listener& listener, bool listen)
+{
+    for (UINT candidate = 23000 + static_cast<UINT>(std::rand() % 5000); candidate < 32768; ++candidate) {
+        if (listener.Create(candidate, SOCK_STREAM, 63, u"127.0.0.1") && (!listen || listener.Listen()))
+            return candidate;
+    }
+    return 0;
+}
+
+// Points the settings at port on loopback; a link for it that does not pause in its handshake.
+std::unique_ptr<TestLink> LinkForPort(UINT port)
+{
+    SetSettingString(GS_REMOTE_HOST, u"127.0.0.1", false);
+    SetSettingLong(GS_REMOTE_PORT, static_cast<LONG>(port), false);
+    std::unique_ptr<TestLink> link = std::make_unique<TestLink>();
+    link->SetHandshakePause([](DWORD) {});
+    return link;
+}
+
 struct LinkFixture {
     LinkConfig config = LinkConfig::WithPassPhrase();
     RecordingOwner owner;
@@ -189,22 +209,13 @@ TEST(NQSocket, ConnectErrorsGiveNoHandshake)
 TEST(NQSocket, ConnectsToTheHostAndPortOfTheSettings)
 {
     LinkConfig config = LinkConfig::WithPassPhrase();
-    // The port setting is bounded to 1..32768: listen on a free port within.
     Listener listener;
-    UINT port = 0;
-    for (UINT candidate = 23000 + static_cast<UINT>(std::rand() % 5000); candidate < 32768 && port == 0; ++candidate) {
-        if (listener.Create(candidate, SOCK_STREAM, 63, u"127.0.0.1") && listener.Listen())
-            port = candidate;
-    }
+    UINT port = BindPortBelowSettingBound(listener, true);
     ASSERT_NE(port, 0u);
     RecordingSocket accepted;
     listener.accept = [&](Listener& l) { l.Accept(accepted); };
-    SetSettingString(GS_REMOTE_HOST, u"127.0.0.1", false);
-    SetSettingLong(GS_REMOTE_PORT, static_cast<LONG>(port), false);
-
     RecordingOwner owner;
-    std::unique_ptr<TestLink> link = std::make_unique<TestLink>();
-    link->SetHandshakePause([](DWORD) {});
+    std::unique_ptr<TestLink> link = LinkForPort(port);
     ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
     if (!link->ConnectToHost()) {
         EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
@@ -234,4 +245,80 @@ TEST(NQSocket, IdentityNamesTheConfiguredDomain)
     CString identity;
     ASSERT_TRUE(CAsyncSocketEx::GetIdentity(identity));
     EXPECT_EQ(identity, u"\\" + computer);
+}
+
+TEST(NQSocket, EveryConnectionHasKeepAliveAlsoAfterAFailedAttempt)
+{
+    LinkConfig config = LinkConfig::WithPassPhrase();
+    // A port where nothing listens yet.
+    Listener probe;
+    UINT port = BindPortBelowSettingBound(probe, false);
+    ASSERT_NE(port, 0u);
+    probe.Close();
+    RecordingOwner owner;
+    std::unique_ptr<TestLink> link = LinkForPort(port);
+    ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
+    bool on = false;
+    DWORD idle = 0;
+    DWORD interval = 0;
+    ASSERT_TRUE(link->GetKeepAlive(on, idle, interval));
+    EXPECT_TRUE(on);
+
+    // The server is down: the attempt fails, at once or through OnConnect.
+    if (!link->ConnectToHost() && CAsyncSocket::GetLastError() == WSAEWOULDBLOCK)
+        ASSERT_TRUE(WaitFor([&] { return link->GetConnectError() != 0; }));
+
+    // The server is back: the next attempt runs on a new handle, which must have keep-alive too.
+    Listener listener;
+    ASSERT_TRUE(listener.Create(port, SOCK_STREAM, 63, u"127.0.0.1"));
+    ASSERT_TRUE(listener.Listen());
+    RecordingSocket accepted;
+    listener.accept = [&](Listener& l) { l.Accept(accepted); };
+    link->ConnectToHost();
+    ASSERT_TRUE(WaitFor([&] { return accepted.received.find("GSTART\r") != std::string::npos; }));
+    ASSERT_TRUE(link->GetKeepAlive(on, idle, interval));
+    EXPECT_TRUE(on);
+    EXPECT_EQ(idle, 60000u);
+    EXPECT_EQ(interval, 1000u);
+    SetSettingLong(GS_REMOTE_PORT, 904, false);
+}
+
+// Input that cannot be decoded ends the connection: the link no longer counts as accepted, closes
+// (from the event loop, as a lost connection) and asks the application for a new link.
+TEST(NQSocket, AStreamThatCannotBeDecodedClosesTheConnection)
+{
+    struct Case {
+        const char* name;
+        bool passPhrase;
+        bool encrypt;
+        bool compress;
+        std::string bytes;
+        const char16_t* trace;
+    } cases[] = {
+        { "corrupt compressed block", true, false, true, std::string("\xff\xff\xff\xff", 4),
+            u"ERROR - RECEIVED DATA CANNOT BE DECOMPRESSED; CONNECTION CLOSED." },
+        { "encrypted without keys", false, true, false, "RELDID 5\r",
+            u"ERROR - RECEIVED DATA CANNOT BE DECRYPTED; CONNECTION CLOSED." },
+    };
+    for (const Case& c : cases) {
+        LinkConfig config = c.passPhrase ? LinkConfig::WithPassPhrase() : LinkConfig(nullptr);
+        RecordingOwner owner;
+        ScriptedTransport transport;
+        bool destroyed = false;
+        TestLink* link = new TestLink(false, &destroyed);
+        ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr)) << c.name;
+        link->SetTransport(&transport);
+        link->SetAuthorised(true);
+        link->SetFlags(c.encrypt, c.compress);
+        transport.Deliver(c.bytes);
+        transport.Deliver("GENDSE 0\r");
+        link->OnReceive(0);
+        EXPECT_FALSE(link->IsAuthorised()) << c.name;
+        EXPECT_NE(std::find(link->traces.begin(), link->traces.end(), CString(c.trace)), link->traces.end()) << c.name;
+        // Nothing more is read from the connection.
+        link->OnReceive(0);
+        EXPECT_FALSE(transport.Drained()) << c.name;
+        EXPECT_TRUE(owner.closeReady.empty()) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return destroyed && owner.reconnects == 1; })) << c.name;
+    }
 }

@@ -25,6 +25,11 @@ public:
             *m_pDestroyed = true;
     }
     void SetAuthorised(bool on) { m_bAuthorised = on; }
+    void SetFlags(bool encrypt, bool compress)
+    {
+        m_bEncrypt = encrypt;
+        m_bCompress = compress;
+    }
     std::vector<CString> traces;
     std::vector<CString> logs;
 

@@ -39,6 +39,23 @@ inline std::string InflateAll(const std::string& input, bool& ok)
     return out;
 }
 
+// The bytes as one compressed block ended by a sync flush, as a peer sends them.
+inline std::string DeflateAll(const std::string& plain)
+{
+    z_stream z {};
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return std::string();
+    std::string packed(compressBound(static_cast<uLong>(plain.size())) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    z.avail_in = static_cast<uInt>(plain.size());
+    z.next_out = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_out = static_cast<uInt>(packed.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    packed.resize(packed.size() - z.avail_out);
+    deflateEnd(&z);
+    return packed;
+}
+
 inline DecodedWire DecodeWire(
     const std::string& bytes, bool unicode, bool encrypt, bool compress, const std::string& passPhrase)
 {

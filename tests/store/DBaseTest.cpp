@@ -1,7 +1,6 @@
-// The database layer on a real database (SQLite and PostgreSQL): every record type saved,
-// reloaded and compared, keys read back, soft deletes, reference checks, the forbidden
-// destination merge, the version check, settings, and failures with their messages.
-#include "store/RecordCaches.h"
+// The database layer on a real database (SQLite and PostgreSQL) with the program's own schema:
+// every record type saved, reloaded and compared, keys read back, soft deletes, reference checks,
+// the forbidden destination merge, the version check, settings, and failures with their messages.
 #include "store/DBase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBStatement.h"
@@ -14,11 +13,12 @@
 #include "store/LocObject.h"
 #include "store/LocResObject.h"
 #include "store/MailboxObject.h"
+#include "store/RecordCaches.h"
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
+#include "tests/store/MainSchema.h"
 #include "tests/support/db/TestDatabase.h"
-#include "tests/support/db/TestSchema.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ protected:
         if (IsSkipped())
             return;
         m_db.OpenEx(ConnectString());
-        testsupport::CreateMainTables(m_db);
+        storetest::CreateMainSchema(m_db);
         CDBase::SetConnectString(ConnectString());
         ClearCaches();
     }
@@ -504,7 +504,7 @@ TEST_P(DBaseTest, TooLongLocationNameIsRefusedWithMessage150)
 
 TEST_P(DBaseTest, MissingTableFailsTheLoadWithAMessageOnlyWhileErrorsShow)
 {
-    testsupport::DropTable(m_db, u"DIDs");
+    Sql(u"DROP TABLE [DIDs]");
     CDBase db;
     db.m_bShowErrors = FALSE;
     EXPECT_FALSE(db.GetDIDObjectList());
@@ -517,24 +517,45 @@ TEST_P(DBaseTest, MissingTableFailsTheLoadWithAMessageOnlyWhileErrorsShow)
     EXPECT_TRUE(db.GetTavObjectList());
 }
 
-TEST_P(DBaseTest, PasswordsNeverAppearInMessages)
+TEST_P(DBaseTest, PasswordsAndRowValuesNeverAppearInMessages)
 {
-    const CString secret = u"Zebra-Secret-Value-123";
-    // A refusal of the row: on PostgreSQL a check constraint, whose detail quotes the whole row
-    // with its password; on SQLite a trigger.
+    // A refusal of the row: on PostgreSQL a check constraint, whose detail quotes the whole row;
+    // on SQLite a trigger.
     if (Engine() == TestEngine::PostgreSQL)
         Sql(u"ALTER TABLE mailboxes ADD CONSTRAINT no_zebra CHECK (mbpassword NOT LIKE 'Zebra%')");
     else
         Sql(u"CREATE TRIGGER no_zebra BEFORE INSERT ON Mailboxes WHEN NEW.MBPassword LIKE 'Zebra%' "
             u"BEGIN SELECT RAISE(ABORT, 'refused row'); END");
     CMailboxObject box;
-    box.m_strName = u"b";
-    box.m_strPassword = secret;
+    box.m_strName = u"Quokka-Box-Name";
+    box.m_strPassword = u"Zebra-Secret-Value-123";
     CDBase db;
     EXPECT_FALSE(db.SaveMailboxObject(box));
     ASSERT_EQ(m_sink.Messages().size(), 1u);
-    EXPECT_EQ(m_sink.Messages()[0].text.Find(secret), -1) << m_sink.Messages()[0].text;
-    EXPECT_TRUE(IsDatabaseError(m_sink.Messages()[0].text, u"CDBase::SaveMailboxObject")) << m_sink.Messages()[0].text;
+    const CString& text = m_sink.Messages()[0].text;
+    EXPECT_TRUE(IsDatabaseError(text, u"CDBase::SaveMailboxObject")) << text;
+    EXPECT_EQ(text.Find(box.m_strPassword), -1) << text;
+    EXPECT_EQ(text.Find(box.m_strName), -1) << text;
+    EXPECT_EQ(text.Find(u"Failing row"), -1) << text;
+}
+
+TEST_P(DBaseTest, HidingAPasswordLeavesTheRestOfTheMessageAsItIs)
+{
+    // The same refusal with passwords that occur inside the driver's words, and with one that
+    // occurs nowhere: the messages are the same.
+    std::vector<CString> texts;
+    for (const char16_t* password : { u"absent-password", u"e", u"a", u"Name", u"50" }) {
+        m_sink.Clear();
+        CMailboxObject box;
+        box.m_strName = CString(u'N', 60);
+        box.m_strPassword = password;
+        CDBase db;
+        EXPECT_FALSE(db.SaveMailboxObject(box));
+        ASSERT_EQ(m_sink.Messages().size(), 1u);
+        texts.push_back(m_sink.Messages()[0].text);
+        EXPECT_EQ(texts.back(), texts.front()) << CString(password);
+    }
+    EXPECT_EQ(texts.front().Find(u"*"), -1) << texts.front();
 }
 
 TEST_P(DBaseTest, FailedConnectionShowsOneMessageAndEveryOperationFails)
@@ -685,6 +706,69 @@ TEST_P(DBaseTest, DateSettingsRoundTrip)
     stamp.m_dtDefault = COleDateTime(2000, 1, 1, 8, 0, 0);
     ASSERT_TRUE(db.SaveGeneralSetting(stamp));
     EXPECT_EQ(Query(u"SELECT [DateTimeValue] FROM [GeneralSettings] WHERE [ID] = 40").AsTimestamp().year, 2000);
+}
+
+TEST_P(DBaseTest, AKeyOrValueBeyond32BitsFailsTheLoadAndOverwritesNothing)
+{
+    // PostgreSQL's int columns cannot hold such a key; a column widened by hand can.
+    if (Engine() == TestEngine::PostgreSQL) {
+        Sql(u"ALTER TABLE [DIDs] ALTER COLUMN [ID] TYPE bigint");
+        Sql(u"ALTER TABLE [DIDs] ALTER COLUMN [MaxDID] TYPE bigint");
+    }
+    struct Case {
+        const char16_t* insert;
+    };
+    const Case cases[] = {
+        { u"INSERT INTO [DIDs] ([ID], [DID], [MaxDID]) VALUES (4294967297, 'beyond', 0)" },
+        { u"INSERT INTO [DIDs] ([ID], [DID], [MaxDID]) VALUES (3, 'beyond', 4294967296)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.insert).ToUtf8());
+        Sql(u"DELETE FROM [DIDs]");
+        Sql(u"INSERT INTO [DIDs] ([ID], [DID], [MaxDID]) VALUES (1, 'one', 0)");
+        Sql(c.insert);
+        m_sink.Clear();
+        CDBase db;
+        EXPECT_FALSE(db.GetDIDObjectList());
+        ASSERT_EQ(m_sink.Messages().size(), 1u);
+        EXPECT_TRUE(IsDatabaseError(m_sink.Messages()[0].text, u"CDBase::GetDIDObjectList"))
+            << m_sink.Messages()[0].text;
+        // The row beyond 32 bits reaches no record, so no save can write it over another.
+        CDIDObject::Loop loop;
+        while (loop.m_pos)
+            EXPECT_NE(loop.Next()->m_strDID, CString(u"beyond"));
+        CDIDObject one;
+        one.m_nID = 1;
+        one.m_strDID = u"one, edited";
+        ASSERT_TRUE(db.SaveDIDObject(one));
+        EXPECT_EQ(Query(u"SELECT COUNT(*) FROM [DIDs] WHERE [DID] = 'beyond'").AsLong(), 1);
+        EXPECT_EQ(Query(u"SELECT [DID] FROM [DIDs] WHERE [ID] = 1").AsText(), CString(u"one, edited"));
+    }
+}
+
+TEST_P(DBaseTest, NewKeysStayWithin32Bits)
+{
+    // The next key the database gives is the last one within 32 bits.
+    if (Engine() == TestEngine::SQLite)
+        Sql(u"INSERT INTO [Mailboxes] ([MailboxID], [MailboxName]) VALUES (2147483646, 'before')");
+    else
+        Sql(u"ALTER TABLE [Mailboxes] ALTER COLUMN [MailboxID] RESTART WITH 2147483647");
+    CMailboxObject last;
+    last.m_strName = u"last";
+    CDBase db;
+    ASSERT_TRUE(db.SaveMailboxObject(last));
+    EXPECT_EQ(last.m_nID, INT32_MAX);
+    const LONG rows = Query(u"SELECT COUNT(*) FROM [Mailboxes]").AsLong();
+    CMailboxObject beyond;
+    beyond.m_strName = u"beyond";
+    EXPECT_FALSE(db.SaveMailboxObject(beyond));
+    ASSERT_EQ(m_sink.Messages().size(), 1u);
+    EXPECT_TRUE(IsDatabaseError(m_sink.Messages()[0].text, u"CDBase::SaveMailboxObject")) << m_sink.Messages()[0].text;
+    EXPECT_EQ(beyond.m_nID, -1);
+    EXPECT_EQ(Query(u"SELECT COUNT(*) FROM [Mailboxes]").AsLong(), rows);
+    // Nothing else was touched: the last row is still there as it was.
+    EXPECT_EQ(Query(u"SELECT [MailboxName] FROM [Mailboxes] WHERE [MailboxID] = ?", { CDBValue(INT32_MAX) }).AsText(),
+        CString(u"last"));
 }
 
 INSTANTIATE_DATABASE_TEST(DBaseTest);

@@ -1,6 +1,10 @@
 #include "StoreTestSupport.h"
 
+#include "controls/NaturalCompare.h"
+
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -132,6 +136,29 @@ TEST_F(ObjectMap, SortedLoopUsesNaturalOrderAndLeavesDeletedRecordsOut)
     EXPECT_EQ(all.Next()->m_strDID, u"a1");
 }
 
+TEST_F(ObjectMap, SortedLoopKeepsTheStableOrderOfNaturalCompare)
+{
+    // Numbers built from pieces that NaturalCompare treats in its own ways: leading zeros, white
+    // space, case, and many numbers that compare equal.
+    const char16_t* pieces[] = { u"+49", u" ", u"0", u"30", u"007", u"7", u"a", u"A", u"-", u"\x00a0", u"12", u"" };
+    std::mt19937 random(7);
+    for (LONG n = 0; n < 3000; ++n) {
+        CString number;
+        for (int k = static_cast<int>(random() % 6); k > 0; --k)
+            number += pieces[random() % std::size(pieces)];
+        CDIDObject::m_Map.Add(NewDID(n, number));
+    }
+    CDIDObject::Loop loop;
+    std::vector<CDIDObject*> expected = loop.m_listObjects.Vector(); // the snapshot's own order
+    std::stable_sort(expected.begin(), expected.end(),
+        [](CDIDObject* a, CDIDObject* b) { return NaturalCompare(a->m_strDID, b->m_strDID, true) < 0; });
+    loop.Sort();
+    EXPECT_EQ(loop.m_listObjects.Vector(), expected);
+    EXPECT_EQ(loop.m_pos, loop.m_listObjects.GetData());
+    for (CDIDObject* p : expected)
+        ASSERT_FALSE(p->GetLock()->IsHeldByThisThread());
+}
+
 TEST_F(ObjectMap, EveryKeyedTypeSortsByItsOwnKey)
 {
     auto add = [](auto* p, LONG nID) {
@@ -237,6 +264,40 @@ TEST_F(ObjectMap, SnapshotsAndLookupsFromManyThreads)
     for (auto& thread : threads)
         thread.join();
     EXPECT_FALSE(broken);
+}
+
+TEST_F(ObjectMap, SortReadsEachKeyUnderItsRecordsLock)
+{
+    // One thread rewrites the keys under the records' write holds, touching nothing else; the
+    // others sort. A key read without its record's hold is a data race (ThreadSanitizer) and may
+    // read a freed text (AddressSanitizer).
+    std::vector<CDIDObject*> records;
+    for (LONG n = 0; n < 50; ++n)
+        records.push_back(CDIDObject::m_Map.Add(NewDID(n, u"+49 30 1")));
+    std::atomic<bool> done { false };
+    std::thread writer([&] {
+        for (int i = 0; !done; ++i) {
+            CDIDObject* p = records[static_cast<size_t>(i) % records.size()];
+            CDIDObject::Ptr write(p, false, true, INFINITE);
+            p->m_strDID.Format(u"+49 30 %d with a text too long to be kept in place", i);
+        }
+    });
+    std::vector<std::thread> sorters;
+    for (int t = 0; t < 3; ++t) {
+        sorters.emplace_back([] {
+            for (int i = 0; i < 40; ++i) {
+                CDIDObject::Loop loop;
+                loop.Sort();
+            }
+        });
+    }
+    for (auto& sorter : sorters)
+        sorter.join();
+    done = true;
+    writer.join();
+    CDIDObject::Loop loop;
+    loop.Sort();
+    EXPECT_EQ(loop.GetCount(), 50);
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "store/ReadWriteLock.h"
+#include "platform/sys/Thread.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -13,8 +17,8 @@ namespace {
 // Shows the lock's counters, so that a test can wait until a thread is really waiting.
 class CObservedLock : public CReadWriteLock {
 public:
-    DWORD Writers() { return Read(m_nWriters); }
-    DWORD Readers() { return Read(m_nReaders); }
+    DWORD Writers() { return WritersOf(GetState()); }
+    DWORD Readers() { return ReadersOf(GetState()); }
     DWORD WaitingReaders() { return Read(m_nWaitingReaders); }
     bool HasEvents()
     {
@@ -382,6 +386,69 @@ TEST(ReadWriteLock, WritersExcludeEveryoneUnderLoad)
     EXPECT_FALSE(broken);
     EXPECT_TRUE(lock.AcquireWrite(0));
     lock.ReleaseWrite();
+}
+
+// The readers a lock names, with the calling thread's place among them.
+bool ListsReader(CReadWriteLock& lock, DWORD dwThread)
+{
+    DWORD dwWriter = 0;
+    CArray<DWORD, const DWORD&> arrReaders;
+    lock.GetHolders(dwWriter, arrReaders);
+    return std::find(arrReaders.begin(), arrReaders.end(), dwThread) != arrReaders.end();
+}
+
+TEST(ReadWriteLock, ALockBuiltWhereAnotherDiedKnowsNothingOfItsHolds)
+{
+    // Another thread takes each lock first, so this thread's hold counts are found through its
+    // own per-thread cache, which still knows the dead lock at the same address.
+    alignas(CReadWriteLock) unsigned char storage[sizeof(CReadWriteLock)];
+    DWORD dwSelf = GetCurrentThreadId();
+    for (int round = 0; round < 3; ++round) {
+        auto* pLock = new (storage) CReadWriteLock;
+        std::thread([pLock] {
+            pLock->AcquireRead(0);
+            pLock->ReleaseRead();
+        }).join();
+        EXPECT_EQ(pLock->GetHoldCount(), 0u);
+        ASSERT_TRUE(pLock->AcquireRead(0));
+        ASSERT_TRUE(pLock->AcquireRead(0));
+        EXPECT_EQ(pLock->GetHoldCount(), 2u);
+        EXPECT_TRUE(ListsReader(*pLock, dwSelf));
+        std::thread([pLock] { EXPECT_FALSE(pLock->AcquireWrite(0)); }).join();
+        pLock->ReleaseAll();
+        EXPECT_FALSE(ListsReader(*pLock, dwSelf));
+        pLock->~CReadWriteLock();
+    }
+}
+
+TEST(ReadWriteLock, HoldsOnManyLocksAtOnceAreKeptApart)
+{
+    // More locks than a thread remembers, all taken first by another thread.
+    std::vector<std::unique_ptr<CReadWriteLock>> locks;
+    for (int n = 0; n < 300; ++n)
+        locks.push_back(std::make_unique<CReadWriteLock>());
+    std::thread([&] {
+        for (auto& lock : locks) {
+            lock->AcquireWrite(0);
+            lock->ReleaseWrite();
+        }
+    }).join();
+    for (size_t n = 0; n < locks.size(); ++n) {
+        for (size_t k = 0; k <= n % 3; ++k) {
+            ASSERT_TRUE(locks[n]->AcquireRead(0));
+        }
+        if (n % 2) {
+            ASSERT_TRUE(locks[n]->AcquireWrite(0)); // the only reader
+        }
+    }
+    for (size_t n = 0; n < locks.size(); ++n)
+        EXPECT_EQ(locks[n]->GetHoldCount(), n % 3 + 1 + (n % 2 ? 0x10000u : 0u)) << n;
+    for (auto& lock : locks)
+        lock->ReleaseAll();
+    for (auto& lock : locks)
+        EXPECT_TRUE(lock->AcquireWrite(0));
+    for (auto& lock : locks)
+        lock->ReleaseWrite();
 }
 
 TEST(ReadWriteLockBase, AnonymousHolds)

@@ -13,8 +13,8 @@
 #include "store/QryTAVs.h"
 #include "store/QryWebBoxes.h"
 #include "store/QryWebBoxVarDids.h"
+#include "tests/store/MainSchema.h"
 #include "tests/support/db/TestDatabase.h"
-#include "tests/support/db/TestSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
         if (IsSkipped())
             return;
         m_db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
-        testsupport::CreateMainTables(m_db);
+        storetest::CreateMainSchema(m_db);
     }
 
     CDatabase m_db;

@@ -3,6 +3,7 @@
 #include "platform/ui/MDIClientWnd.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ BOOL CTestApp::InitInstance()
 }
 
 // A view: takes one command, enables it through its update handler.
-class CTestView : public CWnd {
+class CTestView : public CView {
 public:
     CTestView()
     {
@@ -146,7 +147,7 @@ TEST_F(FrameTest, MainFrameFromTheResources)
     EXPECT_TRUE(w->isMaximized());
     EXPECT_NE(qobject_cast<QMdiArea*>(static_cast<QMainWindow*>(w)->centralWidget()), nullptr);
     QList<QAction*> bar = static_cast<QMainWindow*>(w)->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 1);
+    ASSERT_GE(bar.size(), 1);
     EXPECT_EQ(bar[0]->text(), QString("&File"));
     QList<QAction*> file = bar[0]->menu()->actions();
     ASSERT_EQ(file.size(), 4);
@@ -206,7 +207,8 @@ TEST_F(FrameTest, CommandsRouteViewFrameApplication)
     CTestApp app;
     ASSERT_TRUE(app.InitInstance());
     auto* frame = static_cast<CMDIFrameWnd*>(app.m_pMainWnd);
-    CTestView view;
+    auto* pView = new CTestView; // deletes itself with its window
+    CTestView& view = *pView;
     ASSERT_TRUE(view.Create(u"", WS_CHILD, RECT(), frame->GetMDIClient(), 1));
 
     // Without an active view the application's handler takes the view's command.

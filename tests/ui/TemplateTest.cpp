@@ -80,7 +80,7 @@ TEST(MenuTemplateTest, MainMenuIsEmbedded)
 {
     CMenuTemplate m;
     ASSERT_TRUE(m.Load(128));
-    ASSERT_EQ(m.m_items.size(), 1u);
+    ASSERT_EQ(m.m_items.size(), 6u);
     const auto& file = m.m_items[0];
     EXPECT_EQ(file.kind, CMenuTemplate::Item::Kind::Popup);
     EXPECT_EQ(file.strText, CString(u"&File"));

@@ -229,6 +229,15 @@ bool NQTestServer::Send(const std::string& line)
     return SendLocked(line);
 }
 
+bool NQTestServer::SendCorruptBlock()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_pConnection || !m_pConnection->compress)
+        return false;
+    // Every byte 0xFF opens a block of the reserved type 3, which no inflater accepts.
+    return WriteLocked(std::string(8, '\xff'));
+}
+
 void NQTestServer::DropConnection()
 {
     std::unique_lock<std::mutex> hold(m_lock);
@@ -561,6 +570,12 @@ bool NQTestServer::SendLocked(const std::string& line)
         } while (c.deflater.avail_out == 0);
         bytes = packed;
     }
+    return WriteLocked(bytes);
+}
+
+bool NQTestServer::WriteLocked(std::string bytes)
+{
+    Connection& c = *m_pConnection;
     if (c.encrypt)
         c.out->Process(reinterpret_cast<BYTE*>(bytes.data()), bytes.size());
     if (!WriteAll(c.fd, bytes)) {

@@ -49,6 +49,9 @@ public:
 
     // Sends line (a CR is added) on the current connection under its flags; false without one.
     bool Send(const std::string& line);
+    // Sends bytes that are no compressed data, under the connection's encryption, so that the
+    // client cannot decode its stream from there on; false without a compressed connection.
+    bool SendCorruptBlock();
     // Ends the current connection as the server; the client sees it closed. Returns at once
     // when there is none; otherwise once the connection is closed.
     void DropConnection();
@@ -90,6 +93,8 @@ private:
     void TakeLines();
     void OnLine(const std::string& line);
     bool SendLocked(const std::string& line);
+    // Encrypts as the connection's flags say and writes; a failed write closes the connection.
+    bool WriteLocked(std::string bytes);
     void CloseLocked();
     void Wake();
 

@@ -1,0 +1,110 @@
+// The two application-wide hooks of the layer: every key press and release is offered to
+// PreTranslateMessage before its widget sees it, and the idle updates run whenever the event loop
+// has nothing left to do.
+#include "platform/ui/KeyTranslation.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/WndImpl.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+
+namespace {
+
+// Offers key events to the windows' PreTranslateMessage, from the focus window up to its
+// top-level window. The toolkit delivers a key the focus widget ignores to each parent in turn;
+// that is one key, offered once.
+class CKeyHook : public QObject {
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
+            if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::Wheel)
+                RememberModifiers(static_cast<QInputEvent*>(event)->modifiers());
+            m_pLastEvent = nullptr;
+            return false;
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        RememberModifiers(key->modifiers());
+        if (!receiver->isWidgetType()) {
+            m_pLastEvent = nullptr;
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(receiver);
+        const bool propagated = event == m_pLastEvent && type == m_lastType && m_pLastReceiver
+            && m_pLastReceiver != widget && widget->isAncestorOf(m_pLastReceiver);
+        m_pLastEvent = event;
+        m_lastType = type;
+        m_pLastReceiver = widget;
+        if (propagated)
+            return false;
+        return Offer(widget, *key);
+    }
+
+private:
+    static bool Offer(QWidget* widget, const QKeyEvent& key)
+    {
+        // An open popup menu keeps its keys, as does a window that is none of ours (a message
+        // box): the target is looked for within the receiver's own window.
+        if (QApplication::activePopupWidget())
+            return false;
+        CWnd* target = nullptr;
+        for (QWidget* w = widget; w && !target; w = w->isWindow() ? nullptr : w->parentWidget())
+            target = CWndImpl::FromWidget(w);
+        if (!target || !target->GetSafeHwnd())
+            return false;
+        MSG msg;
+        if (!MakeKeyMessage(key, target->GetSafeHwnd(), msg))
+            return false;
+        const QPoint pos = QCursor::pos();
+        msg.pt = POINT { pos.x(), pos.y() };
+        // A handler may close windows on the way: the chain is followed by widget, guarded.
+        QPointer<QWidget> w = widget;
+        while (w) {
+            const bool top = w->isWindow();
+            QPointer<QWidget> parent = w->parentWidget();
+            if (CWnd* wnd = CWndImpl::FromWidget(w); wnd && wnd->GetSafeHwnd() && wnd->PreTranslateMessage(&msg))
+                return true;
+            if (top)
+                break;
+            w = parent;
+        }
+        return false;
+    }
+
+    const QEvent* m_pLastEvent = nullptr;
+    QEvent::Type m_lastType = QEvent::None;
+    QPointer<QWidget> m_pLastReceiver;
+};
+
+void RunIdle()
+{
+    // Not while a modal box or a popup menu runs: the windows behind it wait as they would on
+    // the original platform.
+    static bool running = false;
+    if (running || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    running = true;
+    app->OnIdle(0);
+    running = false;
+}
+
+} // namespace
+
+void CWndImpl::InstallHooks()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    auto* keyHook = new CKeyHook;
+    keyHook->setParent(qApp);
+    qApp->installEventFilter(keyHook);
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(qApp->thread()))
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, &RunIdle);
+}

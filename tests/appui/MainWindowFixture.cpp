@@ -1,0 +1,117 @@
+#include "tests/appui/MainWindowFixture.h"
+
+#include "store/DIDObject.h"
+#include "store/ExternalDiallerObject.h"
+#include "store/ExtLengthObject.h"
+#include "store/IntNrObject.h"
+#include "store/LocObject.h"
+#include "store/LocResObject.h"
+#include "store/MailboxObject.h"
+#include "store/TavObject.h"
+#include "store/WebBoxObject.h"
+#include "store/WebBoxVarDidObject.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace appui {
+
+namespace {
+
+    template <class T> std::unique_ptr<CDBaseObject> CopyAs(CDBaseObject& record)
+    {
+        if (auto* p = dynamic_cast<T*>(&record))
+            return std::make_unique<T>(*p);
+        return nullptr;
+    }
+
+} // namespace
+
+void CRecordingApp::OpenNewRecordSheet(UINT nTitleID, CDBaseObject& record, CPropertyPage* (*)(CDBaseObject&))
+{
+    std::unique_ptr<CDBaseObject> copy;
+    for (auto make : { &CopyAs<CTavObject>, &CopyAs<CDIDObject>, &CopyAs<CExtLengthObject>, &CopyAs<CIntNrObject>,
+             &CopyAs<CLocResObject>, &CopyAs<CLocObject>, &CopyAs<CMailboxObject>, &CopyAs<CExternalDiallerObject>,
+             &CopyAs<CWebBoxObject>, &CopyAs<CWebBoxVarDidObject> })
+        if (!copy)
+            copy = make(record);
+    m_sheets.push_back({ nTitleID, std::move(copy) });
+}
+
+void MainWindowTest::SetUp()
+{
+    DatabaseTest::SetUp();
+    if (IsSkipped())
+        return;
+    std::ofstream ini(m_dir.File("Merivane.ini"));
+    ini << "[Settings]\nMainDatabase=" << ConnectString().ToUtf8() << "\nIsQuorvex=0\n";
+    ini.close();
+    CConfigStore::SetSearchPaths({ m_dir.File("Merivane.ini") });
+}
+
+void MainWindowTest::TearDown()
+{
+    if (m_pApp)
+        Stop();
+    CConfigStore::SetSearchPaths({});
+    DatabaseTest::TearDown();
+}
+
+std::vector<IRecordOverview * CMerivaneApp::*> MainWindowTest::Slots()
+{
+    return { &CMerivaneApp::m_pTavView, &CMerivaneApp::m_pDIDView, &CMerivaneApp::m_pExtLengthView,
+        &CMerivaneApp::m_pIntNrView, &CMerivaneApp::m_pLocResView, &CMerivaneApp::m_pLocView,
+        &CMerivaneApp::m_pMailboxView, &CMerivaneApp::m_pExternalDiallerView, &CMerivaneApp::m_pWebBoxView,
+        &CMerivaneApp::m_pWebBoxVarDidView };
+}
+
+bool MainWindowTest::Start()
+{
+    m_pApp = std::make_unique<CRecordingApp>();
+    if (!m_pApp->InitInstance())
+        return false;
+    // The View menu's toggles close what the start reopened.
+    const UINT toggles[] = { ID_VIEW_TAV, ID_VIEW_DID, ID_VIEW_EXT_LENGTH, ID_VIEW_INT_NR, ID_VIEW_LOC_RES, ID_VIEW_LOC,
+        ID_VIEW_MAILBOX, ID_VIEW_EXTERNAL_DIALLER, ID_VIEW_WEB_BOX, ID_VIEW_WEB_BOX_VAR_DID };
+    const auto overviews = Slots();
+    for (size_t i = 0; i < overviews.size(); ++i)
+        if ((*m_pApp).*overviews[i])
+            Frame().SendMessage(WM_COMMAND, toggles[i]);
+    AfxPumpMessagesUntil(
+        [&] {
+            for (auto slot : overviews)
+                if ((*m_pApp).*slot)
+                    return false;
+            return true;
+        },
+        5000);
+    return true;
+}
+
+void MainWindowTest::Stop()
+{
+    if (m_pApp->m_pMainWnd) {
+        m_pApp->m_pMainWnd->SendMessage(WM_COMMAND, ID_TERMINATE_NOW);
+        AfxPumpMessagesUntil([&] { return m_pApp->m_pMainWnd == nullptr; }, 5000);
+    }
+    m_pApp->m_pMainWnd = nullptr;
+    m_pApp->ExitInstance();
+    m_pApp.reset();
+}
+
+void MainWindowTest::Settle()
+{
+    AfxPumpMessagesUntil([] { return false; }, 30);
+}
+
+QAction* MainWindowTest::MenuAction(UINT nID) const
+{
+    auto* window = static_cast<QMainWindow*>(Frame().GetSafeWidget());
+    for (QAction* a : window->menuBar()->findChildren<QAction*>())
+        if (!a->menu() && a->data().isValid() && a->data().toUInt() == nID)
+            return a;
+    return nullptr;
+}
+
+} // namespace appui

@@ -1,0 +1,82 @@
+// What a database error shows: the texts of the drivers as they come, without the details that
+// quote the failing row, and with the secrets hidden only where the text quotes them as values.
+#include "store/DBErrorText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DBErrorTextTest, RowValuesAreNeverShownAndSecretsOnlyWhereQuoted)
+{
+    struct Case {
+        const char* name;
+        const char16_t* error;
+        const char16_t* secret;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        { "PostgreSQL check constraint",
+            u"ERROR: new row for relation \"mailboxes\" violates check constraint \"c\"\n"
+            u"DETAIL: Failing row contains (1, Box, pw, -1).;\nError while executing the query",
+            u"pw", u"ERROR: new row for relation \"mailboxes\" violates check constraint \"c\"" },
+        // A value may hold a line end and quotes: nothing after the detail's start is kept.
+        { "PostgreSQL unique key",
+            u"ERROR: duplicate key value violates unique constraint \"k\"\n"
+            u"DETAIL: Key (mailboxname)=(a\nb') c) already exists.;\nError while executing the query",
+            nullptr, u"ERROR: duplicate key value violates unique constraint \"k\"" },
+        { "SQL Server duplicate key",
+            u"Violation of PRIMARY KEY constraint 'PK_X'. Cannot insert duplicate key in object 'dbo.X'. "
+            u"The duplicate key value is (secret).\nThe statement has been terminated.",
+            u"secret", u"Violation of PRIMARY KEY constraint 'PK_X'. Cannot insert duplicate key in object 'dbo.X'." },
+        { "SQL Server truncation",
+            u"String or binary data would be truncated in table 'db.dbo.Mailboxes', column 'MBPassword'. "
+            u"Truncated value: 'secr'.",
+            u"secret", u"String or binary data would be truncated in table 'db.dbo.Mailboxes', column 'MBPassword'." },
+        { "quoted value", u"invalid input syntax for type integer: \"s3cret\"", u"s3cret",
+            u"invalid input syntax for type integer: \"***\"" },
+        { "value in single quotes", u"Conversion failed when converting the nvarchar value 'x' to data type int.", u"x",
+            u"Conversion failed when converting the nvarchar value '***' to data type int." },
+        { "connect string", u"cannot connect with Server=h;Pwd=hunter2;Uid=u and Pwd=hunter2", u"hunter2",
+            u"cannot connect with Server=h;Pwd=***;Uid=u and Pwd=***" },
+        // The driver's own words stay, whatever they have in common with the secret.
+        { "secret inside words", u"String data, right truncation: the column [MailboxName] takes at most 50 characters",
+            u"e", u"String data, right truncation: the column [MailboxName] takes at most 50 characters" },
+        { "secret as a word of the driver", u"value too long for type character varying(50)", u"50",
+            u"value too long for type character varying(50)" },
+        { "quoted name that is not the secret", u"relation \"mailboxes\" does not exist", u"mailbox",
+            u"relation \"mailboxes\" does not exist" },
+        { "mismatched quotes are no value", u"near 'pw\": syntax error", u"pw", u"near 'pw\": syntax error" },
+        { "empty secret", u"column 'a' is wrong", u"", u"column 'a' is wrong" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString secret = c.secret ? CString(c.secret) : CString();
+        EXPECT_EQ(CDBErrorText::Hide(c.error, { c.secret ? &secret : nullptr }), CString(c.shown));
+    }
+}
+
+TEST(DBErrorTextTest, EverySecretIsHidden)
+{
+    const CString first = u"one", second = u"two";
+    EXPECT_EQ(CDBErrorText::Hide(u"values 'one', 'two' and 'three'", { &first, nullptr, &second }),
+        CString(u"values '***', '***' and 'three'"));
+}
+
+TEST(DBErrorTextTest, ThePasswordOfAConnectString)
+{
+    struct Case {
+        const char16_t* connect;
+        const char16_t* password;
+    };
+    const Case cases[] = {
+        { u"Driver=PostgreSQL;Server=h;Pwd=abc;Uid=u", u"abc" },
+        { u"DSN=x;password=p w", u"p w" },
+        { u" PWD =last", u"last" },
+        { u"DSN=Halvorn_Merivane", u"" },
+        { u"", u"" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDBErrorText::ConnectPassword(c.connect), CString(c.password)) << CString(c.connect);
+}
+
+} // namespace
