@@ -94,6 +94,10 @@ public:
     // Server mode was switched off from the connection dialog: the link that never connected
     // is dropped, and nothing more is queued.
     void OnServerModeOff() override;
+    // The settings dialog from the connection dialog, without a parent window.
+    void RunSettingsDialog() override;
+    // Options "Settings" (ID_SETTINGS): the settings dialog over the main window.
+    void OnSettings();
 
     // Each writes the caller's working copy to the main database (a new record gets its id), pushes
     // an undo action, brings the cache up to date, updates the open overviews and queues the

@@ -123,6 +123,7 @@ void CMerivaneApp::MapCommands()
     MapCommandUI(ID_PROPERTIES, &CMerivaneApp::OnUpdateProperties);
     MapCommandUI(ID_DELETE, &CMerivaneApp::OnUpdateDelete);
     MapCommand(ID_APP_ABOUT, &CMerivaneApp::ShowAboutBox);
+    MapCommand(ID_SETTINGS, &CMerivaneApp::OnSettings);
 }
 
 void CMerivaneApp::AddDocTemplates()

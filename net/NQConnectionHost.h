@@ -10,9 +10,8 @@ public:
     virtual ~INQConnectionHost() = default;
     // The application's link at this moment (not owned); null while it has none.
     virtual CNQSocket* GetCurrentLink() = 0;
-    // Runs the settings dialog modally, without a parent window. Does nothing until the
-    // application has a settings dialog.
-    virtual void RunSettingsDialog() { }
+    // Runs the settings dialog modally, without a parent window.
+    virtual void RunSettingsDialog() = 0;
     // Server mode was switched off from the dialog: the link that has not been accepted is
     // dropped and nothing more is queued for it. The dialog touches no link afterwards.
     virtual void OnServerModeOff() = 0;

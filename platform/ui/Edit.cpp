@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     return CreateWindowOfKind(u"", dwStyle, &rect, pParentWnd, nID);
@@ -33,4 +35,19 @@ void CEdit::SetWidgetText(const CString& text)
 {
     if (auto* edit = static_cast<QLineEdit*>(GetSafeWidget()))
         edit->setText(ToQString(text));
+}
+
+void CEdit::SetSel(int nStartChar, int nEndChar, BOOL)
+{
+    auto* edit = static_cast<QLineEdit*>(GetSafeWidget());
+    if (!edit)
+        return;
+    const int length = static_cast<int>(edit->text().size());
+    if (nStartChar < 0) {
+        edit->deselect();
+        return;
+    }
+    int start = std::min(nStartChar, length);
+    int end = nEndChar < 0 ? length : std::min(nEndChar, length);
+    edit->setSelection(start, end - start);
 }

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 
 namespace {
@@ -34,6 +35,7 @@ QWidget* CStatic::CreateWidget(QWidget* parentWidget)
     if (m_dwStyle & SS_SUNKEN)
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap((m_dwStyle & SS_TYPEMASK) <= SS_RIGHT);
     return label;
 }
 
@@ -62,4 +64,14 @@ void CStatic::SetWidgetText(const CString& text)
         return;
     }
     label->setText((m_dwStyle & SS_NOPREFIX) ? ToQString(text) : StripMnemonics(text));
+}
+
+void CStatic::SetTextColor(COLORREF crText)
+{
+    auto* label = static_cast<QLabel*>(GetSafeWidget());
+    if (!label)
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(crText & 0xFF, (crText >> 8) & 0xFF, (crText >> 16) & 0xFF));
+    label->setPalette(palette);
 }

@@ -67,6 +67,7 @@ constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi)
 // Messages.
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SETREDRAW = 0x000B;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_INITDIALOG = 0x0110;
@@ -116,6 +117,7 @@ constexpr DWORD DS_CENTER = 0x00000800;
 constexpr DWORD SS_LEFT = 0x00000000;
 constexpr DWORD SS_CENTER = 0x00000001;
 constexpr DWORD SS_RIGHT = 0x00000002;
+constexpr DWORD SS_LEFTNOWORDWRAP = 0x0000000C;
 constexpr DWORD SS_ICON = 0x00000003;
 constexpr DWORD SS_TYPEMASK = 0x0000001F;
 constexpr DWORD SS_NOPREFIX = 0x00000080;
@@ -136,6 +138,16 @@ constexpr DWORD ES_PASSWORD = 0x00000020;
 constexpr DWORD ES_AUTOHSCROLL = 0x00000080;
 constexpr DWORD ES_READONLY = 0x00000800;
 constexpr DWORD ES_NUMBER = 0x00002000;
+
+// SetWindowPos flags.
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOREDRAW = 0x0008;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+constexpr UINT SWP_HIDEWINDOW = 0x0080;
+constexpr UINT SWP_NOCOPYBITS = 0x0100;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;

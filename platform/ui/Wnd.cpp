@@ -5,9 +5,13 @@
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndImpl.h"
 
+#include <QApplication>
 #include <QTimerEvent>
+#include <QVariant>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 QString ToQString(const CString& text)
 {
@@ -433,6 +437,46 @@ void CWnd::ScreenToClient(RECT* pRect) const
     pRect->bottom -= origin.y();
 }
 
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
+{
+    QWidget* w = GetSafeWidget();
+    if (!w)
+        return FALSE;
+    QRect geometry = w->geometry();
+    if (!(nFlags & SWP_NOMOVE))
+        geometry.moveTo(x, y);
+    if (!(nFlags & SWP_NOSIZE))
+        geometry.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
+    w->setGeometry(geometry);
+    if (nFlags & SWP_SHOWWINDOW)
+        ShowWindow(SW_SHOW);
+    else if (nFlags & SWP_HIDEWINDOW)
+        ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    // A widget whose window is being taken apart no longer counts.
+    CWnd* pWnd = CWndImpl::FromWidgetOrParent(QApplication::focusWidget());
+    return pWnd && pWnd->GetSafeHwnd() ? pWnd : nullptr;
+}
+
+CWnd* CWnd::SetFocus()
+{
+    CWnd* pPrevious = GetFocus();
+    if (QWidget* w = GetSafeWidget()) {
+        // A window that is not active yet takes the focus once it is shown and activated.
+        w->setFocus(Qt::OtherFocusReason);
+    }
+    return pPrevious;
+}
+
+void CWnd::SetRedraw(BOOL bRedraw)
+{
+    SendMessage(WM_SETREDRAW, bRedraw ? TRUE : FALSE, 0);
+}
+
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer)
 {
     if (!m_bCreated || nIDEvent == 0 || lpfnTimer)
@@ -505,6 +549,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         OnTimer(wParam);
         return 0;
+    case WM_SETREDRAW:
+        if (QWidget* w = GetSafeWidget())
+            w->setUpdatesEnabled(wParam != 0);
+        return 0;
     default:
         return DefWindowProc(message, wParam, lParam);
     }
@@ -544,4 +592,13 @@ void CWnd::PostNcDestroy() { }
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
 {
     return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr);
+}
+
+UINT RegisterWindowMessage(LPCTSTR lpString)
+{
+    static std::map<std::u16string, UINT> registered;
+    if (!lpString || !*lpString)
+        return 0;
+    auto [it, added] = registered.emplace(lpString, 0xC000u + static_cast<UINT>(registered.size()));
+    return it->second;
 }

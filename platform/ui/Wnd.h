@@ -69,6 +69,20 @@ public:
     void GetWindowRect(RECT* pRect) const;
     void GetClientRect(RECT* pRect) const;
     void ScreenToClient(RECT* pRect) const;
+    // Moves and sizes the window: x, y in the parent's client coordinates (a top-level window's
+    // on the screen), cx, cy its size. SWP_NOMOVE keeps the position, SWP_NOSIZE the size,
+    // SWP_SHOWWINDOW / SWP_HIDEWINDOW show or hide it; the stacking order is not changed (the
+    // insert-after window is ignored) and the toolkit repaints as it needs (SWP_NOREDRAW and
+    // SWP_NOCOPYBITS change nothing). FALSE when the window is not created.
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+
+    // Gives the window the keyboard focus; returns the window that had it (null: none of ours).
+    CWnd* SetFocus();
+    // The window of ours that has the keyboard focus (for a focused part of a control, the
+    // control), or null.
+    static CWnd* GetFocus();
+    // WM_SETREDRAW: FALSE stops painting the window until it is switched on again.
+    void SetRedraw(BOOL bRedraw = TRUE);
 
     // Starts (or restarts) timer nIDEvent with a period of nElapse ms; OnTimer(nIDEvent) runs
     // from the event loop each period. Returns nIDEvent, or 0 when the window is not created or
@@ -140,3 +154,7 @@ private:
     bool m_bCreated = false;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
+
+// The number of the registered message lpString: the same for the same name for the program's
+// run, from 0xC000 on.
+UINT RegisterWindowMessage(LPCTSTR lpString);

@@ -10,14 +10,13 @@
 #include "platform/ui/Wnd.h"
 #include "store/DIDObject.h"
 #include "store/MailboxObject.h"
+#include "tests/appui/AppConfig.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/net/NQTestServer.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace {
 
@@ -48,12 +47,9 @@ protected:
         m_server.SetPump([] { AfxPumpMessages(); });
         // The port setting is bounded to 32768.
         ASSERT_TRUE(m_server.StartBelow(kPassPhrase, true, true, 32768));
-        std::ofstream ini(m_dir.File("Merivane.ini"));
-        ini << "[Settings]\nMainDatabase=" << ConnectString().ToUtf8() << "\nIsQuorvex=1\n"
-            << "[NQSocket]\nPassPhrase=" << kPassPhrase << "\nRemoteHost=127.0.0.1\nRemotePort=" << m_server.Port()
-            << "\nMessageDelay=0\n";
-        ini.close();
-        CConfigStore::SetSearchPaths({ m_dir.File("Merivane.ini") });
+        appui::WriteAppConfig(m_dir, ConnectString(),
+            "IsQuorvex=1\n[NQSocket]\nPassPhrase=" + kPassPhrase
+                + "\nRemoteHost=127.0.0.1\nRemotePort=" + std::to_string(m_server.Port()) + "\nMessageDelay=0\n");
         ASSERT_TRUE(m_app.InitInstance());
         ASSERT_NE(m_app.m_pSocket, nullptr);
         ASSERT_TRUE(m_server.WaitForLine("GSTART"));

@@ -10,6 +10,7 @@
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
+#include "tests/appui/AppConfig.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -44,10 +45,7 @@ void MainWindowTest::SetUp()
     DatabaseTest::SetUp();
     if (IsSkipped())
         return;
-    std::ofstream ini(m_dir.File("Merivane.ini"));
-    ini << "[Settings]\nMainDatabase=" << ConnectString().ToUtf8() << "\nIsQuorvex=0\n";
-    ini.close();
-    CConfigStore::SetSearchPaths({ m_dir.File("Merivane.ini") });
+    WriteAppConfig(m_dir, ConnectString(), "IsQuorvex=0\n");
 }
 
 void MainWindowTest::TearDown()

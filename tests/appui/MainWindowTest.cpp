@@ -108,8 +108,8 @@ namespace {
             EXPECT_EQ(bar[i]->text(), titles[i]);
             EXPECT_EQ(Items(bar[i]->menu()), expected[i]) << titles[i].toStdString();
         }
-        // Settings has no handler yet: greyed.
-        EXPECT_FALSE(EnabledState(ID_SETTINGS).item);
+        // Settings has its handler: the settings dialog.
+        EXPECT_TRUE(EnabledState(ID_SETTINGS).item);
 
         // Ctrl+N opens the New popup at the mouse, even though it came from the keyboard.
         const Items_t newItems = { { "&TAV", 32803 }, { "&DID", 32779 }, { "&External Number Length", 32794 },

@@ -7,13 +7,12 @@
 #include "store/GeneralSetting.h"
 #include "store/GeneralSettings.h"
 #include "store/TavObject.h"
+#include "tests/appui/AppConfig.h"
+#include "tests/support/db/TestDatabase.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace {
 
@@ -26,7 +25,7 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        WriteConfig("[Settings]\nIsQuorvex=0\n");
+        WriteConfig("IsQuorvex=0\n");
     }
     void TearDown() override
     {
@@ -34,20 +33,14 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    void WriteConfig(const std::string& extra)
-    {
-        std::ofstream ini(m_dir.File("Merivane.ini"));
-        ini << "[Settings]\nMainDatabase=" << ConnectString().ToUtf8() << "\n" << extra;
-        ini.close();
-        CConfigStore::SetSearchPaths({m_dir.File("Merivane.ini")});
-    }
+    void WriteConfig(const std::string& lines) { appui::WriteAppConfig(m_dir, ConnectString(), lines); }
 
     long Count(const CString& sql)
     {
         CDatabase db;
         db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
         CDBStatement statement(db);
-        statement.SetColumnKinds({CDBValue::Long});
+        statement.SetColumnKinds({ CDBValue::Long });
         statement.Execute(db.QuoteNames(sql));
         return statement.Fetch() ? statement.GetValue(0).AsLong() : -1;
     }
@@ -114,7 +107,7 @@ TEST_P(StartupTest, ADatabaseTheScriptCannotRepairEndsStartUpAfterTheSecondPass)
 
 TEST_P(StartupTest, TheConfigurationIsImportedOnce)
 {
-    WriteConfig("[Settings]\nIsQuorvex=0\nShowComputerNames=1\n[NQSocket]\nMessageDelay=75\nRemoteHost=quorvex.example\n");
+    WriteConfig("IsQuorvex=0\nShowComputerNames=1\n[NQSocket]\nMessageDelay=75\nRemoteHost=quorvex.example\n");
     {
         CMerivaneApp app;
         ASSERT_TRUE(app.InitInstance());
@@ -128,7 +121,7 @@ TEST_P(StartupTest, TheConfigurationIsImportedOnce)
         app.ExitInstance();
     }
     // Setting 3 is set: a changed file is not read again.
-    WriteConfig("[Settings]\nIsQuorvex=0\n[NQSocket]\nRemoteHost=other.example\n");
+    WriteConfig("IsQuorvex=0\n[NQSocket]\nRemoteHost=other.example\n");
     CMerivaneApp app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(GetRemoteHost(), CString(u"quorvex.example"));

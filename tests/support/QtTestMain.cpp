@@ -1,4 +1,6 @@
-// The user-interface tests run real widgets on Qt's offscreen platform unless told otherwise.
+// The main() of the test binaries with real widgets: Qt's offscreen platform unless told
+// otherwise, and an application that goes on when its last window closes, since tests open and
+// close windows one after the other.
 #include <gtest/gtest.h>
 
 #include <QApplication>
