@@ -58,3 +58,32 @@ constexpr int IDC_VERSION = 1048;
 
 // "You don't have the rights to look up the computernames"
 constexpr UINT IDS_NO_RIGHTS_COMPUTER_NAMES = 61419;
+
+// The overviews' context menus: menu 185, one popup a record type.
+constexpr UINT IDR_OVERVIEW_CONTEXT = 185;
+// The record types' own Properties and Delete commands (their overviews' context menus and
+// accelerator tables), and the Set As Default and location Copy and Paste commands.
+constexpr UINT ID_TAV_PROPERTIES = 32771;
+constexpr UINT ID_TAV_DELETE = 32778;
+constexpr UINT ID_TAV_SET_DEFAULT = 32820;
+constexpr UINT ID_DID_DELETE = 32780;
+constexpr UINT ID_DID_PROPERTIES = 32790;
+constexpr UINT ID_EXT_LENGTH_DELETE = 32795;
+constexpr UINT ID_EXT_LENGTH_PROPERTIES = 32796;
+constexpr UINT ID_INT_NR_DELETE = 32800;
+constexpr UINT ID_INT_NR_PROPERTIES = 32801;
+constexpr UINT ID_LOC_RES_DELETE = 32805;
+constexpr UINT ID_LOC_RES_PROPERTIES = 32806;
+constexpr UINT ID_LOC_RES_SET_DEFAULT = 32819;
+constexpr UINT ID_LOC_DELETE = 32810;
+constexpr UINT ID_LOC_PROPERTIES = 32811;
+constexpr UINT ID_LOC_COPY = 32821;
+constexpr UINT ID_LOC_PASTE = 32822;
+constexpr UINT ID_MAILBOX_DELETE = 32814;
+constexpr UINT ID_MAILBOX_PROPERTIES = 32815;
+constexpr UINT ID_EXTERNAL_DIALLER_DELETE = 32827;
+constexpr UINT ID_EXTERNAL_DIALLER_PROPERTIES = 32828;
+constexpr UINT ID_WEB_BOX_DELETE = 32834;
+constexpr UINT ID_WEB_BOX_PROPERTIES = 32835;
+constexpr UINT ID_WEB_BOX_VAR_DID_DELETE = 32838;
+constexpr UINT ID_WEB_BOX_VAR_DID_PROPERTIES = 32839;

@@ -1,5 +1,26 @@
 #include "store/LocObject.h"
 
+#include "store/StaticTools.h"
+
+#include <vector>
+
+namespace {
+
+// The Tav lists as lists of ids: the page writes them joined by ", ", the database may hold them
+// joined by ",", and both mean the same Tavs in the same order.
+bool IsSameTavList(const CString& a, const CString& b)
+{
+    if (a == b)
+        return true;
+    std::vector<LONG> idsA;
+    std::vector<LONG> idsB;
+    CStaticTools::FindTokensLong(a, u',', idsA);
+    CStaticTools::FindTokensLong(b, u',', idsB);
+    return idsA == idsB;
+}
+
+} // namespace
+
 CLocObject::CLocObject()
     : CDBaseObject()
     , m_nLocationType(0)
@@ -77,7 +98,7 @@ bool CLocObject::IsEqualExceptName(const CLocObject& other) const
 {
     return m_strComputerName == other.m_strComputerName && m_strDescription == other.m_strDescription
         && m_nLocationType == other.m_nLocationType && m_strNumber == other.m_strNumber && m_bRecord == other.m_bRecord
-        && m_strTavIDs == other.m_strTavIDs && m_nTavIDToStoreStats == other.m_nTavIDToStoreStats
+        && IsSameTavList(m_strTavIDs, other.m_strTavIDs) && m_nTavIDToStoreStats == other.m_nTavIDToStoreStats
         && m_nRestrictionID == other.m_nRestrictionID && m_nNumberOfRings == other.m_nNumberOfRings
         && m_strCLI == other.m_strCLI && m_bDeleted == other.m_bDeleted && m_bCatiSoftPhone == other.m_bCatiSoftPhone
         && m_bSupervisorSoftPhone == other.m_bSupervisorSoftPhone && m_nBusyOnCalls == other.m_nBusyOnCalls

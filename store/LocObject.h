@@ -17,7 +17,8 @@ public:
     // Copies the id, the deleted flag and every field; this record's lock stays as it is.
     CLocObject& operator=(const CLocObject& other);
 
-    // True when every field but the name (and the id) is equal; texts compare exactly.
+    // True when every field but the name (and the id) is equal; texts compare exactly, except the
+    // Tav ids, which compare as lists of ids ("3, 5" equals "3,5").
     bool IsEqualExceptName(const CLocObject& other) const;
 
     CString m_strName; // location name

@@ -233,4 +233,32 @@ TEST(RecordClasses, LocationsEqualExceptName)
     }
 }
 
+TEST(RecordClasses, LocationTavListsCompareAsListsOfIds)
+{
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        { u"3,5", u"3, 5", true },
+        { u"3, 5, 7", u"3,5,7", true },
+        { u" 3 ,5", u"3,5", true },
+        { u"3", u"3", true },
+        { u"", u"", true },
+        { u"3,5", u"5,3", false },
+        { u"3,5", u"3", false },
+        { u"3", u"", false },
+        { u"3,5", u"3,6", false },
+    };
+    for (const Case& c : cases) {
+        CLocObject a;
+        a.m_strTavIDs = c.a;
+        CLocObject b(a);
+        b.m_strTavIDs = c.b;
+        EXPECT_EQ(a.IsEqualExceptName(b), c.equal) << CString(c.a) << " / " << CString(c.b);
+        EXPECT_EQ(b.IsEqualExceptName(a), c.equal) << CString(c.a) << " / " << CString(c.b);
+    }
+}
+
 } // namespace

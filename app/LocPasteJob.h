@@ -1,0 +1,69 @@
+// CLocPasteJob: Copy and Paste of locations without their windows. Copy remembers a location in
+// the application; Paste makes clones of it, each with id -1, " ID [ID]" behind the name (the
+// apply function puts the new id there), the number counted up to one that no other location
+// has and, for the external types (above 1), the CLI counted up to one that no location of any
+// type has. The first clone goes through the location page; once one was accepted there
+// unchanged, later pastes ask for a count and store that many clones at once.
+//
+// One job is one paste: it takes one snapshot of the numbers and CLIs in use when it is built and
+// adds each clone it stores, so n clones cost n short searches. The copied location is read anew
+// from the cache for every clone. User-interface thread only.
+#pragma once
+
+#include "app/FreeTextSearch.h"
+#include "platform/base/Types.h"
+
+class CLocObject;
+class CMerivaneApp;
+class ILocPasteUI;
+
+// "The number '%s' is used by another location and cannot be counted up ..." and the same for
+// the CLI: a direct paste stops there.
+constexpr UINT IDS_PASTE_NUMBER_USED = 61460;
+constexpr UINT IDS_PASTE_CLI_USED = 61461;
+
+class CLocPasteJob {
+public:
+    enum CloneResult {
+        CLONE_MADE, // number and CLI are free
+        CLONE_NUMBER_USED, // the number cannot be counted up to a free one (it holds no digit)
+        CLONE_CLI_USED, // the same for the CLI (the number is free)
+        CLONE_NO_SOURCE, // the copied location is no longer cached, or it is deleted
+    };
+
+    // Takes the numbers and CLIs of every location that is not deleted, from one snapshot.
+    explicit CLocPasteJob(LONG nSourceID);
+
+    // Copy: remembers nID as the copied location (kind 0) and clears the overview's confirmation.
+    static void Copy(CMerivaneApp& app, LONG nID, BOOL& bPasteConfirmed);
+    // Whether Paste can run: a location was copied, and it is still cached and not deleted.
+    static bool CanPaste(const CMerivaneApp& app);
+    // Paste, the whole command: nothing unless CanPaste. With bPasteConfirmed the count dialog
+    // runs; OK pastes that many clones directly, any other end clears bPasteConfirmed. Without
+    // it, one clone goes through the page, and bPasteConfirmed is set when the page stored it
+    // equal to the proposal in every field but the id and the name.
+    static void Paste(CMerivaneApp& app, BOOL& bPasteConfirmed, ILocPasteUI& ui);
+
+    // The next clone of the copied location into clone. Its number (when not empty) and its CLI
+    // (when not empty and the type is above 1) are counted up to texts not in use; what the
+    // result names as used could not be made free and is left as it stands. With
+    // CLONE_NO_SOURCE clone is not to be stored.
+    CloneResult MakeClone(CLocObject& clone);
+    // Marks the number and CLI of a location just stored (a clone, or what the page stored) as in
+    // use.
+    void NoteStored(const CLocObject& location);
+
+    // Stores nCount clones through the application's apply function, each inside ui's clone
+    // begin and end. A clone whose save fails has shown its message; the next is still tried. A
+    // clone whose number or CLI is in use is not stored: the paste stops there with a message
+    // saying why; the clones stored before stay. Returns the number of clones stored.
+    int PasteDirect(CMerivaneApp& app, int nCount, ILocPasteUI& ui);
+    // One clone in the location page (ui's sheet). True when the page stored it and it is equal
+    // to the proposal but for its id and name; false when cancelled or changed.
+    bool PasteThroughPage(ILocPasteUI& ui);
+
+private:
+    LONG m_nSourceID;
+    CFreeTextSearch m_numbers;
+    CFreeTextSearch m_clis;
+};

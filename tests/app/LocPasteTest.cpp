@@ -1,0 +1,353 @@
+#include "app/LocPasteJob.h"
+#include "app/LocPasteUI.h"
+#include "platform/db/DBStatement.h"
+#include "store/LocObject.h"
+#include "store/StaticTools.h"
+#include "store/TavObject.h"
+#include "tests/app/AppFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace apptest {
+namespace {
+
+    using Calls = std::vector<std::string>;
+
+    // Answers the paste's windows as a user would, and records what they were asked: "count",
+    // "sheet <number> <CLI>", "begin i/n", "end i/n". The sheet stores the clone as the location page's
+    // OK does: it writes the Tav ids back joined by ", " and calls the apply function.
+    class ScriptedPasteUI : public ILocPasteUI {
+    public:
+        explicit ScriptedPasteUI(CMerivaneApp& app)
+            : m_app(app)
+        {
+        }
+
+        INT_PTR RunCountDialog(LONG& nCount) override
+        {
+            m_calls.push_back("count");
+            EXPECT_EQ(nCount, 1);
+            nCount = m_nCount;
+            return m_countAnswer;
+        }
+
+        INT_PTR RunLocationSheet(CLocObject& clone) override
+        {
+            m_calls.push_back("sheet " + clone.m_strNumber.ToUtf8() + " " + clone.m_strCLI.ToUtf8());
+            EXPECT_EQ(clone.m_nID, -1);
+            if (m_sheetAnswer != IDOK)
+                return m_sheetAnswer;
+            if (m_edit)
+                m_edit(clone);
+            std::vector<LONG> ids;
+            CStaticTools::FindTokensLong(clone.m_strTavIDs, u',', ids);
+            CString text;
+            for (LONG id : ids)
+                text.AppendFormat(text.IsEmpty() ? u"%lu" : u", %lu", static_cast<DWORD>(id));
+            clone.m_strTavIDs = text;
+            EXPECT_TRUE(m_app.ApplyLocObject(clone));
+            m_stored.push_back(clone.m_nID);
+            return IDOK;
+        }
+
+        void OnCloneBegin(int nClone, int nCount) override
+        {
+            m_calls.push_back("begin " + std::to_string(nClone) + "/" + std::to_string(nCount));
+        }
+        void OnCloneEnd(int nClone, int nCount) override
+        {
+            m_calls.push_back("end " + std::to_string(nClone) + "/" + std::to_string(nCount));
+        }
+
+        CMerivaneApp& m_app;
+        INT_PTR m_countAnswer = IDOK;
+        LONG m_nCount = 1;
+        INT_PTR m_sheetAnswer = IDOK;
+        std::function<void(CLocObject&)> m_edit;
+        Calls m_calls;
+        std::vector<LONG> m_stored;
+    };
+
+    class LocPasteTest : public AppTest {
+    protected:
+        LONG AddLocation(const char16_t* name, const char16_t* number, const char16_t* cli = u"", LONG nType = 0,
+            const CString& tavIDs = CString())
+        {
+            CLocObject loc;
+            loc.m_strName = name;
+            loc.m_strNumber = number;
+            loc.m_strCLI = cli;
+            loc.m_nLocationType = nType;
+            loc.m_strTavIDs = tavIDs;
+            EXPECT_TRUE(m_app.ApplyLocObject(loc));
+            return loc.m_nID;
+        }
+
+        // The stored name and number of a location, as "name|number".
+        std::string StoredRow(LONG nID)
+        {
+            CDatabase db;
+            db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+            CDBStatement statement(db);
+            statement.Execute(
+                db.QuoteNames(u"SELECT [LocationName], [Number] FROM [Locations] WHERE [LocationID] = ?"), { nID });
+            std::string row = statement.Fetch()
+                ? statement.GetValue(0).AsText().ToUtf8() + "|" + statement.GetValue(1).AsText().ToUtf8()
+                : "missing";
+            statement.Close();
+            return row;
+        }
+
+        static std::string DeskName(LONG nID) { return "Desk ID " + std::to_string(nID); }
+
+        ScriptedPasteUI m_ui { m_app };
+        BOOL m_bConfirmed = FALSE;
+    };
+
+    TEST_P(LocPasteTest, AcceptedUnchangedTheNextPasteStoresManyWithTheNextFreeNumbers)
+    {
+        const LONG nDesk = AddLocation(u"Desk", u"100");
+        AddLocation(u"Other", u"103");
+        CLocPasteJob::Copy(m_app, nDesk, m_bConfirmed);
+
+        // The first paste shows the clone in the page with the next number; OK stores it.
+        CLocPasteJob::Paste(m_app, m_bConfirmed, m_ui);
+        EXPECT_EQ(m_ui.m_calls, (Calls { "begin 1/1", "sheet 101 ", "end 1/1" }));
+        ASSERT_EQ(m_ui.m_stored.size(), 1u);
+        EXPECT_EQ(StoredRow(m_ui.m_stored[0]), DeskName(m_ui.m_stored[0]) + "|101");
+        EXPECT_TRUE(m_bConfirmed);
+
+        // Confirmed: the count dialog, then three clones without the page, 103 skipped.
+        m_ui.m_calls.clear();
+        m_ui.m_nCount = 3;
+        const INT_PTR nCached = CLocObject::m_Map.GetCount();
+        CLocPasteJob::Paste(m_app, m_bConfirmed, m_ui);
+        EXPECT_EQ(
+            m_ui.m_calls, (Calls { "count", "begin 1/3", "end 1/3", "begin 2/3", "end 2/3", "begin 3/3", "end 3/3" }));
+        EXPECT_TRUE(m_bConfirmed);
+        ASSERT_EQ(CLocObject::m_Map.GetCount(), nCached + 3);
+
+        CLocObject::Loop loop;
+        loop.Sort();
+        std::vector<std::string> clones;
+        while (loop.m_pos) {
+            CLocObject* pLoc = loop.Next();
+            if (pLoc->m_nID > m_ui.m_stored[0]) {
+                EXPECT_EQ(pLoc->m_strName.ToUtf8(), DeskName(pLoc->m_nID));
+                clones.push_back(StoredRow(pLoc->m_nID));
+                EXPECT_EQ(clones.back(), DeskName(pLoc->m_nID) + "|" + pLoc->m_strNumber.ToUtf8());
+            }
+        }
+        ASSERT_EQ(clones.size(), 3u);
+        const char* numbers[] = { "102", "104", "105" };
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(clones[i].substr(clones[i].find('|') + 1), numbers[i]);
+        EXPECT_TRUE(m_messages.Messages().empty());
+    }
+
+    TEST_P(LocPasteTest, TheCliCountsUpForTheExternalTypesOnlyAgainstEveryType)
+    {
+        // A regular phone already has the next CLI: the external clones skip it all the same.
+        AddLocation(u"Regular", u"", u"0301001", 0);
+        for (LONG nType = 0; nType <= 7; ++nType) {
+            CString name;
+            name.Format(u"Type %ld", nType);
+            CString number;
+            number.Format(u"%ld00", nType + 1);
+            const LONG nID = AddLocation(name, number, u"0301000", nType);
+            CLocPasteJob job(nID);
+            CLocObject clone;
+            ASSERT_EQ(job.MakeClone(clone), CLocPasteJob::CLONE_MADE) << nType;
+            EXPECT_EQ(clone.m_nID, -1);
+            EXPECT_EQ(clone.m_strName, name + u" ID [ID]");
+            EXPECT_EQ(clone.m_strCLI, CString(nType > 1 ? u"0301002" : u"0301000")) << nType;
+            // Every field but id, name, number and CLI is the source's.
+            CLocObject proposal(clone);
+            proposal.m_strNumber = number;
+            proposal.m_strCLI = u"0301000";
+            EXPECT_TRUE(proposal.IsEqualExceptName(*CLocObject::m_Map.GetAt(nID))) << nType;
+        }
+    }
+
+    TEST_P(LocPasteTest, ADirectCloneWithoutAFreeNumberOrCliStopsThePasteWithAMessage)
+    {
+        struct Case {
+            const char16_t* number;
+            const char16_t* cli;
+            LONG nType;
+            const char16_t* message;
+        };
+        const Case cases[] = {
+            { u"Reception", u"", 0,
+                u"The number 'Reception' is used by another location and cannot be counted up to a free one: the "
+                u"paste stopped. 0 of 3 locations were pasted." },
+            { u"200", u"withheld", 3,
+                u"The CLI 'withheld' is used by another location and cannot be counted up to a free one: the paste "
+                u"stopped. 0 of 3 locations were pasted." },
+            // Types 0 and 1 keep their CLI: nothing to make free.
+            { u"300", u"withheld", 1, nullptr },
+        };
+        for (const Case& c : cases) {
+            m_messages.Clear();
+            m_ui.m_calls.clear();
+            const LONG nSource = AddLocation(u"Desk", c.number, c.cli, c.nType);
+            const INT_PTR nCached = CLocObject::m_Map.GetCount();
+            CLocPasteJob job(nSource);
+            const int nStored = job.PasteDirect(m_app, 3, m_ui);
+            if (!c.message) {
+                EXPECT_EQ(nStored, 3);
+                EXPECT_TRUE(m_messages.Messages().empty());
+                continue;
+            }
+            EXPECT_EQ(nStored, 0) << CString(c.number);
+            EXPECT_EQ(CLocObject::m_Map.GetCount(), nCached);
+            EXPECT_EQ(m_ui.m_calls, (Calls { "begin 1/3", "end 1/3" }));
+            ASSERT_EQ(m_messages.Messages().size(), 1u);
+            EXPECT_EQ(m_messages.Messages()[0].text, CString(c.message));
+        }
+    }
+
+    TEST_P(LocPasteTest, AFailedStoreShowsItsMessageAndTheRemainingClonesAreStillTried)
+    {
+        // Cached only: a name the table cannot hold makes every save fail.
+        auto* pSource = new CLocObject;
+        pSource->m_nID = 9000;
+        pSource->m_strName = CString(u'x', 300);
+        pSource->m_strNumber = u"100";
+        CLocObject::m_Map.Add(pSource);
+        const long nRows = CountAllRows(u"[Locations]");
+        CLocPasteJob job(9000);
+        EXPECT_EQ(job.PasteDirect(m_app, 3, m_ui), 0);
+        EXPECT_EQ(m_ui.m_calls.size(), 6u);
+        ASSERT_EQ(m_messages.Messages().size(), 3u);
+        for (const auto& message : m_messages.Messages())
+            EXPECT_NE(message.text.Find(u"in CDBase::SaveLocObject"), -1) << message.text;
+        EXPECT_EQ(CountAllRows(u"[Locations]"), nRows);
+    }
+
+    // Two Tav databases reached by whole connect strings, so that the location's Tav list is synced.
+    class LocPasteTavTest : public LocPasteTest {
+    protected:
+        void SetUp() override
+        {
+            LocPasteTest::SetUp();
+            if (IsSkipped() || HasFatalFailure())
+                return;
+            CString ids;
+            for (int i = 0; i < 2; ++i) {
+                CString connect
+                    = u"Driver=SQLite3;Database=" + CString::FromUtf8(m_dir.File("tav" + std::to_string(i)));
+                CDatabase db;
+                db.OpenEx(connect, CDatabase::noOdbcDialog);
+                db.ExecuteSQL(u"CREATE TABLE AllowedLocations (LocationID INTEGER, LocationName VARCHAR(50), "
+                              u"ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)");
+                CTavObject tav;
+                tav.m_strName.Format(u"Tav %d", i);
+                tav.m_strDSN = connect;
+                ASSERT_TRUE(m_app.ApplyTavObject(tav));
+                ids.AppendFormat(i ? u",%ld" : u"%ld", tav.m_nID);
+            }
+            // As the database gives them: joined by ",".
+            m_nDesk = AddLocation(u"Desk", u"100", u"", 0, ids);
+            CLocPasteJob::Copy(m_app, m_nDesk, m_bConfirmed);
+        }
+
+        testsupport::TempDir m_dir;
+        LONG m_nDesk = -1;
+    };
+
+    TEST_P(LocPasteTavTest, AcceptingTheFirstCloneUnchangedConfirmsAlsoWithTwoTavs)
+    {
+        CLocPasteJob::Paste(m_app, m_bConfirmed, m_ui);
+        ASSERT_EQ(m_ui.m_stored.size(), 1u);
+        EXPECT_NE(CLocObject::m_Map.GetAt(m_ui.m_stored[0])->m_strTavIDs.Find(u", "), -1);
+        EXPECT_TRUE(m_bConfirmed);
+        EXPECT_TRUE(m_messages.Messages().empty());
+    }
+
+    TEST_P(LocPasteTavTest, AChangedOrCancelledFirstCloneKeepsPastesGoingThroughThePage)
+    {
+        struct Case {
+            const char* what;
+            INT_PTR answer;
+            std::function<void(CLocObject&)> edit;
+            size_t nStored;
+        };
+        const Case cases[] = {
+            { "description", IDOK, [](CLocObject& l) { l.m_strDescription = u"by the window"; }, 1 },
+            { "tav order", IDOK,
+                [](CLocObject& l) {
+                    int comma = l.m_strTavIDs.Find(u',');
+                    l.m_strTavIDs = l.m_strTavIDs.Mid(comma + 1) + u"," + l.m_strTavIDs.Left(comma);
+                },
+                1 },
+            // The name alone may change.
+            { "name", IDOK, [](CLocObject& l) { l.m_strName = u"Window desk [ID]"; }, 1 },
+            { "cancel", IDCANCEL, nullptr, 0 },
+        };
+        for (const Case& c : cases) {
+            m_bConfirmed = FALSE;
+            m_ui.m_stored.clear();
+            m_ui.m_sheetAnswer = c.answer;
+            m_ui.m_edit = c.edit;
+            const INT_PTR nCached = CLocObject::m_Map.GetCount();
+            CLocPasteJob::Paste(m_app, m_bConfirmed, m_ui);
+            EXPECT_EQ(m_bConfirmed, std::string(c.what) == "name") << c.what;
+            EXPECT_EQ(m_ui.m_stored.size(), c.nStored) << c.what;
+            EXPECT_EQ(CLocObject::m_Map.GetCount(), nCached + static_cast<INT_PTR>(c.nStored)) << c.what;
+        }
+    }
+
+    TEST_P(LocPasteTavTest, CancellingTheCountDialogPastesOneCloneThroughThePage)
+    {
+        m_bConfirmed = TRUE;
+        m_ui.m_countAnswer = IDCANCEL;
+        m_ui.m_nCount = 5;
+        CLocPasteJob::Paste(m_app, m_bConfirmed, m_ui);
+        EXPECT_EQ(m_ui.m_calls, (Calls { "count", "begin 1/1", "sheet 101 ", "end 1/1" }));
+        EXPECT_EQ(m_ui.m_stored.size(), 1u);
+        // Accepted unchanged through the page: confirmed again.
+        EXPECT_TRUE(m_bConfirmed);
+
+        // A new Copy clears the confirmation.
+        CLocPasteJob::Copy(m_app, m_nDesk, m_bConfirmed);
+        EXPECT_FALSE(m_bConfirmed);
+    }
+
+    TEST_P(LocPasteTest, PasteNeedsACopiedLocationThatIsStillThereAndNotDeleted)
+    {
+        EXPECT_FALSE(CLocPasteJob::CanPaste(m_app));
+        CLocObject desk;
+        desk.m_strName = u"Desk";
+        desk.m_strNumber = u"100";
+        ASSERT_TRUE(m_app.ApplyLocObject(desk));
+        CLocPasteJob::Copy(m_app, desk.m_nID, m_bConfirmed);
+        EXPECT_EQ(m_app.m_nCopiedLocationID, desk.m_nID);
+        EXPECT_EQ(m_app.m_nCopiedKind, 0);
+        EXPECT_TRUE(CLocPasteJob::CanPaste(m_app));
+
+        m_app.m_nCopiedKind = 1;
+        EXPECT_FALSE(CLocPasteJob::CanPaste(m_app));
+        CLocPasteJob::Copy(m_app, desk.m_nID + 1000, m_bConfirmed);
+        EXPECT_FALSE(CLocPasteJob::CanPaste(m_app));
+
+        CLocPasteJob::Copy(m_app, desk.m_nID, m_bConfirmed);
+        desk.m_bDeleted = true;
+        ASSERT_TRUE(m_app.ApplyLocObject(desk));
+        EXPECT_FALSE(CLocPasteJob::CanPaste(m_app));
+        const INT_PTR nCached = CLocObject::m_Map.GetCount();
+        m_bConfirmed = TRUE;
+        CLocPasteJob::Paste(m_app, m_bConfirmed, m_ui);
+        EXPECT_TRUE(m_ui.m_calls.empty());
+        EXPECT_EQ(CLocObject::m_Map.GetCount(), nCached);
+    }
+
+    INSTANTIATE_DATABASE_TEST(LocPasteTest);
+    INSTANTIATE_DATABASE_TEST(LocPasteTavTest);
+
+} // namespace
+} // namespace apptest
