@@ -36,17 +36,6 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-void CEdit::SetSel(int nStartChar, int nEndChar, BOOL)
-{
-    auto* edit = static_cast<QLineEdit*>(GetSafeWidget());
-    if (!edit)
-        return;
-    int length = static_cast<int>(edit->text().size());
-    int start = std::clamp(nStartChar, 0, length);
-    int end = nEndChar < 0 ? length : std::clamp(nEndChar, 0, length);
-    edit->setSelection(start, end - start);
-}
-
 CString CEdit::GetWidgetText() const
 {
     auto* edit = static_cast<QLineEdit*>(GetSafeWidget());

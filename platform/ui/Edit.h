@@ -15,8 +15,9 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 class CEdit : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-    // Selects the characters from nStartChar up to nEndChar (-1: to the end) and shows the caret
-    // at the end of the selection.
+    // EM_SETSEL: selects the characters from nStartChar up to nEndChar (-1: the end; a start
+    // of -1 removes the selection); the caret goes to the end and is scrolled into view (the
+    // field always keeps its caret visible, so bNoScroll changes nothing).
     void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
 
 protected:
