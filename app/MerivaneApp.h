@@ -7,6 +7,7 @@
 
 #include "app/RecordOverview.h"
 #include "app/RecordType.h"
+#include "app/records/OverviewKind.h"
 #include "app/Resource.h"
 #include "net/NQConnectionHost.h"
 #include "net/NQSocketOwner.h"
@@ -263,7 +264,7 @@ private:
     template <class T> bool ApplyRecord(T& record);
     void MapCommands();
     // A default record of the type in its New sheet titled with string nTitleID.
-    template <class T> void OpenNewRecord(UINT nTitleID);
+    template <class T> void OpenNewRecord(UINT nTitleID, OverviewKind kind);
     void AddDocTemplates();
     // Closes the type's open overview (its frame gets WM_CLOSE), or opens a new one.
     void ToggleView(IRecordOverview* CMerivaneApp::*pView, bool bMayOpen);

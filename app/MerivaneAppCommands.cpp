@@ -6,6 +6,7 @@
 #include "app/MerivaneApp.h"
 #include "app/MerivaneDoc.h"
 #include "app/PlaceholderView.h"
+#include "app/records/RecordPages.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -166,36 +167,35 @@ void CMerivaneApp::OpenNewRecordSheet(UINT, CDBaseObject& record, CPropertyPage*
     (void)record;
 }
 
-template <class T> void CMerivaneApp::OpenNewRecord(UINT nTitleID)
+template <class T> void CMerivaneApp::OpenNewRecord(UINT nTitleID, OverviewKind kind)
 {
-    // No type has its page yet; each New command hands its page's factory here once it has one.
     T record;
-    OpenNewRecordSheet(nTitleID, record, nullptr);
+    OpenNewRecordSheet(nTitleID, record, GetRecordPageFactory(kind));
 }
 
 void CMerivaneApp::OnNewTav()
 {
-    OpenNewRecord<CTavObject>(IDS_NEW_TAV);
+    OpenNewRecord<CTavObject>(IDS_NEW_TAV, OVERVIEW_TAV);
 }
 
 void CMerivaneApp::OnNewDID()
 {
-    OpenNewRecord<CDIDObject>(IDS_NEW_DID);
+    OpenNewRecord<CDIDObject>(IDS_NEW_DID, OVERVIEW_DID);
 }
 
 void CMerivaneApp::OnNewExtLength()
 {
-    OpenNewRecord<CExtLengthObject>(IDS_NEW_EXT_LENGTH);
+    OpenNewRecord<CExtLengthObject>(IDS_NEW_EXT_LENGTH, OVERVIEW_EXT_LENGTH);
 }
 
 void CMerivaneApp::OnNewIntNr()
 {
-    OpenNewRecord<CIntNrObject>(IDS_NEW_INT_NR);
+    OpenNewRecord<CIntNrObject>(IDS_NEW_INT_NR, OVERVIEW_INT_NR);
 }
 
 void CMerivaneApp::OnNewLocRes()
 {
-    OpenNewRecord<CLocResObject>(IDS_NEW_LOC_RES);
+    OpenNewRecord<CLocResObject>(IDS_NEW_LOC_RES, OVERVIEW_LOC_RES);
 }
 
 void CMerivaneApp::OnNewLoc()
@@ -210,29 +210,29 @@ void CMerivaneApp::OnNewLoc()
         record.m_nTavIDToStoreStats = nTavID;
         record.m_strTavIDs.Format(u"%ld", nTavID);
     }
-    OpenNewRecordSheet(IDS_NEW_LOC, record, nullptr);
+    OpenNewRecordSheet(IDS_NEW_LOC, record, GetRecordPageFactory(OVERVIEW_LOC));
 }
 
 void CMerivaneApp::OnNewMailbox()
 {
-    OpenNewRecord<CMailboxObject>(IDS_NEW_MAILBOX);
+    OpenNewRecord<CMailboxObject>(IDS_NEW_MAILBOX, OVERVIEW_MAILBOX);
 }
 
 void CMerivaneApp::OnNewExternalDialler()
 {
     if (!IsExternalDialler())
         return;
-    OpenNewRecord<CExternalDiallerObject>(IDS_NEW_EXTERNAL_DIALLER);
+    OpenNewRecord<CExternalDiallerObject>(IDS_NEW_EXTERNAL_DIALLER, OVERVIEW_EXTERNAL_DIALLER);
 }
 
 void CMerivaneApp::OnNewWebBox()
 {
-    OpenNewRecord<CWebBoxObject>(IDS_NEW_WEB_BOX);
+    OpenNewRecord<CWebBoxObject>(IDS_NEW_WEB_BOX, OVERVIEW_WEB_BOX);
 }
 
 void CMerivaneApp::OnNewWebBoxVarDid()
 {
-    OpenNewRecord<CWebBoxVarDidObject>(IDS_NEW_WEB_BOX_VAR_DID);
+    OpenNewRecord<CWebBoxVarDidObject>(IDS_NEW_WEB_BOX_VAR_DID, OVERVIEW_WEB_BOX_VAR_DID);
 }
 
 void CMerivaneApp::OnUpdateNewExternalDialler(CCmdUI* pCmdUI)
