@@ -103,6 +103,9 @@ public:
     // The block under [section] entry of the configuration.
     BOOL WriteColumnState(LPCTSTR lpszSection, LPCTSTR lpszEntry);
     BOOL ReadColumnState(LPCTSTR lpszSection, LPCTSTR lpszEntry);
+    // The block as the configuration holds it: two hexadecimal digits a byte.
+    static CString EncodeColumnState(const BYTE* pBlock, UINT nSize);
+    static bool DecodeColumnState(const CString& strText, std::vector<BYTE>& block);
 
     // ---- Item store ----
     // One cell as the control holds it (real sub-item), with an owned text; null when the
@@ -225,6 +228,8 @@ protected:
     // The record of an item, asked of the control; null when there is none.
     ITEM_DATA* GetItemRecord(int nItem);
     static LVITEM* CopyItem(const LVITEM* pItem);
+    // A notification of the control names the item's record: the caller's data goes in its place.
+    void TranslateItemData(NMHDR* pHdr);
     static void FreeItemData(ITEM_DATA* pData);
     bool SortsItself();
     bool IsOwnerData();
@@ -332,6 +337,8 @@ protected:
     bool m_bCtrlDown = false;
     int m_nCacheFrom = INT_MAX;
     int m_nCacheTo = 0;
+    // A re-evaluation of the cell under the pointer is posted.
+    bool m_bHoverPending = false;
 
     // Tips and label editing.
     CToolTipCtrl* m_pToolTip = nullptr;
