@@ -267,6 +267,20 @@ protected:
     int GetColumnOrderOf(int nReal);
     int GetColumnAtOrder(int nOrder);
     void LoadHotCursors(bool bAny);
+    // A cell rectangle of a logical column by the rules above (LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL).
+    BOOL CellRect(int nItem, int nColumn, int nCode, RECT& rect);
+    // The control's own rectangle of a real cell.
+    BOOL ControlSubItemRect(int nItem, int nReal, int nCode, RECT& rect);
+    // The text of a logical cell as the list answers it.
+    CString ReadCellText(int nItem, int nColumn);
+    // The label's offset inside its cell in item 0.
+    int LabelOffset(int nColumn);
+    void RedrawRow(int nItem, BOOL bErase);
+    bool IsChecked(int nItem);
+    void SetChecked(int nItem, bool bCheck);
+    // Lets the list re-evaluate the cell under the pointer from the event loop (a mouse move at
+    // the pointer's place), once for a burst of calls.
+    void PostHoverCheck();
 
     // ---- Tips and label editing (ListBaseTips.cpp) ----
     void DestroyTipWindows();
