@@ -223,9 +223,10 @@ bool CListBase::OnReflectedNotify(NMHDR* pHdr, LRESULT* pResult)
 {
     if (!pHdr)
         return false;
-    switch (pHdr->code) {
-    case LVN_GETDISPINFOW:
+    if (pHdr->code == LVN_GETDISPINFOW)
         return OnGetDispInfo(reinterpret_cast<NMLVDISPINFO*>(pHdr), pResult);
+    TranslateItemData(pHdr);
+    switch (pHdr->code) {
     case LVN_COLUMNCLICK:
         return OnColumnClick(reinterpret_cast<NMLISTVIEW*>(pHdr), pResult);
     case NM_CUSTOMDRAW:

@@ -103,6 +103,9 @@ public:
     // The block under [section] entry of the configuration.
     BOOL WriteColumnState(LPCTSTR lpszSection, LPCTSTR lpszEntry);
     BOOL ReadColumnState(LPCTSTR lpszSection, LPCTSTR lpszEntry);
+    // The block as the configuration holds it: two hexadecimal digits a byte.
+    static CString EncodeColumnState(const BYTE* pBlock, UINT nSize);
+    static bool DecodeColumnState(const CString& strText, std::vector<BYTE>& block);
 
     // ---- Item store ----
     // One cell as the control holds it (real sub-item), with an owned text; null when the
@@ -225,6 +228,8 @@ protected:
     // The record of an item, asked of the control; null when there is none.
     ITEM_DATA* GetItemRecord(int nItem);
     static LVITEM* CopyItem(const LVITEM* pItem);
+    // A notification of the control names the item's record: the caller's data goes in its place.
+    void TranslateItemData(NMHDR* pHdr);
     static void FreeItemData(ITEM_DATA* pData);
     bool SortsItself();
     bool IsOwnerData();
@@ -264,6 +269,20 @@ protected:
     int GetColumnOrderOf(int nReal);
     int GetColumnAtOrder(int nOrder);
     void LoadHotCursors(bool bAny);
+    // A cell rectangle of a logical column by the rules above (LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL).
+    BOOL CellRect(int nItem, int nColumn, int nCode, RECT& rect);
+    // The control's own rectangle of a real cell.
+    BOOL ControlSubItemRect(int nItem, int nReal, int nCode, RECT& rect);
+    // The text of a logical cell as the list answers it.
+    CString ReadCellText(int nItem, int nColumn);
+    // The label's offset inside its cell in item 0.
+    int LabelOffset(int nColumn);
+    void RedrawRow(int nItem, BOOL bErase);
+    bool IsChecked(int nItem);
+    void SetChecked(int nItem, bool bCheck);
+    // Lets the list re-evaluate the cell under the pointer from the event loop (a mouse move at
+    // the pointer's place), once for a burst of calls.
+    void PostHoverCheck();
 
     // ---- Tips and label editing (ListBaseTips.cpp) ----
     void DestroyTipWindows();
@@ -336,6 +355,8 @@ protected:
     bool m_bCtrlDown = false;
     int m_nCacheFrom = INT_MAX;
     int m_nCacheTo = 0;
+    // A re-evaluation of the cell under the pointer is posted.
+    bool m_bHoverPending = false;
 
     // Tips and label editing.
     CToolTipCtrl* m_pToolTip = nullptr;
