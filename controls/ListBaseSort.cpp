@@ -212,7 +212,7 @@ void CListCtrlEx::SortItems(int nColumn, bool bDescending)
 namespace {
 
 // The stored text of a record's cell; a callback cell is asked of the list's parent.
-CString StoredCellText(CListBase* pList, ITEM_DATA* pRecord, int nSlot)
+CString StoredCellText(CListBase* pList, bool& bInDispInfo, ITEM_DATA* pRecord, int nSlot)
 {
     LVITEM* pCell = pRecord->aSubItems[static_cast<size_t>(nSlot)];
     if (!pCell)
@@ -235,7 +235,12 @@ CString StoredCellText(CListBase* pList, ITEM_DATA* pRecord, int nSlot)
     info.item.lParam = static_cast<LPARAM>(pRecord->dwData);
     info.item.pszText = buffer;
     info.item.cchTextMax = 260;
+    // The parent reflects the request back to the list first: flagged as one coming back, so that
+    // the list leaves it to the parent instead of reading the caller's data as its own record.
+    const bool bWasInDispInfo = bInDispInfo;
+    bInDispInfo = true;
     pParent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(pWnd->GetDlgCtrlID()), reinterpret_cast<LPARAM>(&info));
+    bInDispInfo = bWasInDispInfo;
     if (!info.item.pszText || info.item.pszText == LPSTR_TEXTCALLBACK)
         return CString();
     if (info.item.pszText == buffer)
@@ -250,14 +255,15 @@ int CListCtrlEx::CompareByItemText(LPARAM lParam1, LPARAM lParam2, LPARAM lParam
     auto* pParam = reinterpret_cast<const SORT_PARAM*>(lParamSort);
     auto* p1 = reinterpret_cast<ITEM_DATA*>(lParam1);
     auto* p2 = reinterpret_cast<ITEM_DATA*>(lParam2);
-    if (!pParam || !pParam->pList || !p1 || !p2)
+    auto* pList = pParam ? dynamic_cast<CListCtrlEx*>(pParam->pList) : nullptr;
+    if (!pList || !p1 || !p2)
         return 0;
     const int nSlot = pParam->nColumnId;
     if (nSlot < 0 || nSlot >= static_cast<int>(p1->aSubItems.size())
         || nSlot >= static_cast<int>(p2->aSubItems.size()))
         return 0;
-    return Sign(NaturalCompare(
-        StoredCellText(pParam->pList, p1, nSlot), StoredCellText(pParam->pList, p2, nSlot), true));
+    return Sign(NaturalCompare(StoredCellText(pList, pList->m_bInDispInfo, p1, nSlot),
+        StoredCellText(pList, pList->m_bInDispInfo, p2, nSlot), true));
 }
 
 int CListCtrlEx::CompareByItemTextDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
