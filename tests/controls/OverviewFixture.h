@@ -3,6 +3,7 @@
 // while sorting. The texts and keys are the test's to set.
 #pragma once
 
+#include "controls/LabelTipCtrl.h"
 #include "controls/ListViewEx.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -78,7 +79,7 @@ public:
     // Test access to the sort and tip state.
     COLORREF SortTint() const { return m_crSortColumn; }
     bool LabelTipShown() const { return m_bLabelTipShown; }
-    CToolTipCtrl* LabelTip() const { return reinterpret_cast<CToolTipCtrl*>(m_pLabelTip); }
+    CLabelTipCtrl* LabelTip() const { return m_pLabelTip; }
 };
 
 class OverviewTest : public ::testing::Test {
