@@ -87,4 +87,6 @@ protected:
     std::vector<DWORD_PTR> m_listPending;
     // A start of the timer asked from another thread is waiting on the UI thread.
     bool m_bTimerStartPosted = false;
+    // The thread that made the view (the UI thread), which alone starts timers.
+    DWORD m_dwUiThread = 0;
 };
