@@ -91,3 +91,96 @@ TEST(ListBaseDrawTest, ShortenTextKeepsTheLongestBeginningThatFitsWithDots)
 }
 
 } // namespace
+
+namespace {
+
+struct HighlightCase {
+    const char* what;
+    bool fullRow;
+    bool focus;
+    DWORD extraStyle;
+    int format0;
+    // Expected highlight: 0 none; else its colour and where it lies ('L' left in the label, 'R'
+    // right in the label, 'F' the row from the label on).
+    int colour;
+    char where;
+};
+
+// The fills of one colour, in drawing order.
+std::vector<RECT> FillsOf(const CRecordingDC& dc, COLORREF colour)
+{
+    std::vector<RECT> out;
+    for (const CDrawOp& op : dc.OpsOf(CDrawOp::Kind::Fill))
+        if (op.color == colour)
+            out.push_back(op.rc);
+    return out;
+}
+
+TEST(ListBaseDrawTest, SelectedRowsAreHighlightedAsTheStyleSays)
+{
+    const HighlightCase cases[] = {
+        { "full row, focused list", true, true, 0, LVCFMT_LEFT, COLOR_HIGHLIGHT, 'F' },
+        { "label only, focused list", false, true, 0, LVCFMT_LEFT, COLOR_HIGHLIGHT, 'L' },
+        { "label only, right-aligned label", false, true, 0, LVCFMT_RIGHT, COLOR_HIGHLIGHT, 'R' },
+        { "no focus, selection always shown", false, false, LVS_SHOWSELALWAYS, LVCFMT_LEFT, COLOR_BTNFACE, 'L' },
+        { "no focus, selection hidden", false, false, 0, LVCFMT_LEFT, 0, 0 },
+    };
+    for (const HighlightCase& c : cases) {
+        testlist::ListFixture<CListCtrlEx> f(LVS_REPORT | LVS_OWNERDRAWFIXED | c.extraStyle);
+        f.list.InsertColumn(0, u"A", c.format0, 80);
+        f.list.InsertColumn(1, u"B", LVCFMT_LEFT, 60);
+        f.list.InsertItem(LVIF_TEXT, 0, u"abc", 0, 0, 0, 0);
+        f.list.SetItemText(0, 1, u"<i>b</i>");
+        if (c.fullRow)
+            f.list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        f.list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        testui::ShowActive(f.parent.GetSafeWidget());
+        if (c.focus)
+            f.list.SetFocus();
+        else
+            f.parent.SetFocus();
+
+        CRecordingDC dc(testlist::kCharWidth, 13);
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_LISTVIEW;
+        dis.itemID = 0;
+        dis.hDC = dc.GetSafeHdc();
+        f.list.GetItemRect(0, &dis.rcItem, LVIR_BOUNDS);
+        f.list.DrawItem(&dis);
+
+        CRect label, bounds;
+        f.list.GetItemRect(0, &label, LVIR_LABEL);
+        f.list.GetItemRect(0, &bounds, LVIR_BOUNDS);
+        const int textWidth = 3 * testlist::kCharWidth + 2 + 2;
+        const CDrawOp* abc = dc.FindText(u"abc");
+        const CDrawOp* sub = dc.FindText(u"<i>b</i>"); // markup drawn as it is
+        ASSERT_NE(abc, nullptr) << c.what;
+        ASSERT_NE(sub, nullptr) << c.what;
+        if (!c.colour) {
+            EXPECT_TRUE(FillsOf(dc, GetSysColor(COLOR_HIGHLIGHT)).empty()) << c.what;
+            EXPECT_TRUE(FillsOf(dc, GetSysColor(COLOR_BTNFACE)).empty()) << c.what;
+            EXPECT_EQ(abc->bkColor, f.list.GetBkColor()) << c.what;
+            continue;
+        }
+        const std::vector<RECT> fills = FillsOf(dc, GetSysColor(c.colour));
+        ASSERT_EQ(fills.size(), 1u) << c.what;
+        RECT expected = label;
+        if (c.where == 'L')
+            expected.right = label.left + textWidth;
+        else if (c.where == 'R')
+            expected.left = label.right - textWidth;
+        else
+            expected.right = bounds.right;
+        EXPECT_EQ(CRect(fills[0]), CRect(expected)) << c.what;
+        EXPECT_EQ(abc->bkColor, GetSysColor(c.colour)) << c.what;
+        EXPECT_EQ(abc->color, GetSysColor(c.focus ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT)) << c.what;
+        // The sub-item shares the highlight only across the full row.
+        EXPECT_EQ(sub->bkColor == GetSysColor(c.colour), c.fullRow) << c.what;
+        const std::vector<CDrawOp> frames = dc.OpsOf(CDrawOp::Kind::FocusRect);
+        ASSERT_EQ(frames.size(), c.focus ? 1u : 0u) << c.what;
+        if (c.focus)
+            EXPECT_EQ(CRect(frames[0].rc), CRect(expected)) << c.what;
+    }
+}
+
+} // namespace
