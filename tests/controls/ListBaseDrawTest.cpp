@@ -184,3 +184,61 @@ TEST(ListBaseDrawTest, SelectedRowsAreHighlightedAsTheStyleSays)
 }
 
 } // namespace
+
+namespace {
+
+class CTintList : public CListCtrlEx {
+public:
+    COLORREF Tint() const { return m_crSortColumn; }
+    bool Colouring() const { return m_bColorSortColumn; }
+};
+
+TEST(ListBaseDrawTest, BackgroundColourAndImageKeepTheTintInStep)
+{
+    testlist::ListFixture<CTintList> f(LVS_REPORT | LVS_OWNERDRAWFIXED);
+    f.list.InsertColumn(0, u"A", LVCFMT_LEFT, 80);
+    EXPECT_TRUE(f.list.Colouring());
+    EXPECT_TRUE(f.list.SetBkColor(RGB(255, 255, 255)));
+    EXPECT_EQ(f.list.Tint(), RGB(247, 247, 247));
+    EXPECT_TRUE(f.list.SetBkColor(RGB(200, 100, 50)));
+    EXPECT_EQ(f.list.Tint(), RGB(220, 110, 55));
+
+    // An image hides the colour; one given meanwhile is applied when the image goes.
+    static char bitmap;
+    LVBKIMAGE image;
+    image.ulFlags = LVBKIF_SOURCE_HBITMAP;
+    image.hbm = reinterpret_cast<HBITMAP>(&bitmap);
+    EXPECT_TRUE(f.list.SetBkImage(&image));
+    EXPECT_EQ(static_cast<COLORREF>(f.list.DefWindowProc(LVM_GETBKCOLOR, 0, 0)), 0xFFFFFFFFu);
+    EXPECT_TRUE(f.list.SetBkColor(RGB(240, 250, 250)));
+    EXPECT_EQ(static_cast<COLORREF>(f.list.DefWindowProc(LVM_GETBKCOLOR, 0, 0)), 0xFFFFFFFFu);
+    LVBKIMAGE none;
+    none.ulFlags = LVBKIF_SOURCE_NONE;
+    EXPECT_FALSE(f.list.SetBkImage(&none));
+    EXPECT_EQ(f.list.GetBkColor(), RGB(240, 250, 250));
+    EXPECT_EQ(f.list.Tint(), RGB(255, 255, 255));
+
+    // Sorted with colouring on: the control selects the sort column, none when unsorted.
+    f.list.SetSortColumn(1);
+    EXPECT_EQ(f.list.GetSelectedColumn(), 0);
+    f.list.SetSortColumn(0);
+    EXPECT_EQ(f.list.GetSelectedColumn(), -1);
+    f.list.SetSortColumn(-1);
+    EXPECT_EQ(f.list.ColorSortColumn(false, 0), TRUE);
+    EXPECT_EQ(f.list.GetSelectedColumn(), -1);
+}
+
+TEST(ListBaseDrawTest, ASystemColourChangeReachesAListWhoseColourWasNeverSet)
+{
+    testlist::ListFixture<CTintList> f(LVS_REPORT | LVS_OWNERDRAWFIXED);
+    testlist::ListFixture<CTintList> set(LVS_REPORT | LVS_OWNERDRAWFIXED);
+    set.list.SetBkColor(RGB(10, 20, 30));
+    f.list.SendMessage(WM_SYSCOLORCHANGE);
+    set.list.SendMessage(WM_SYSCOLORCHANGE);
+    EXPECT_EQ(f.list.GetBkColor(), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(set.list.GetBkColor(), RGB(10, 20, 30));
+    EXPECT_TRUE(f.list.Colouring());
+    EXPECT_EQ(set.list.Tint(), RGB(11, 22, 33));
+}
+
+} // namespace
