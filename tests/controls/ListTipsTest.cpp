@@ -122,3 +122,32 @@ TEST_F(ListTipsTest, TheLabelColumnAndNoTipWhileAnotherApplicationIsActive)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListTipsTest, TipsFollowATopMostWindowOnceTheListHasTheFocusAndTheMouseMoves)
+{
+    CSortOverview* view = Open(TipRecords());
+    ASSERT_NE(view, nullptr);
+    QWidget* tip = view->LabelTip()->GetSafeWidget();
+    MoveTo(view, 0, 110); // the check a focus asked for is done
+    EXPECT_FALSE(tip->windowFlags() & Qt::WindowStaysOnTopHint);
+    m_frame->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    testui::ShowActive(m_frame->GetSafeWidget());
+    view->SetFocus();
+    AfxPumpMessages();
+    MoveTo(view, 0, 112);
+    EXPECT_TRUE(tip->windowFlags() & Qt::WindowStaysOnTopHint);
+    MoveTo(view, 1, 110);
+    EXPECT_TRUE(TipVisible(view));
+
+    m_frame->SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    testui::ShowActive(m_frame->GetSafeWidget());
+    m_frame->SetFocus();
+    view->SetFocus();
+    AfxPumpMessages();
+    MoveTo(view, 0, 114);
+    EXPECT_FALSE(tip->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+} // namespace
