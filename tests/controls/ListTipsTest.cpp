@@ -2,6 +2,7 @@
 // one cut off by a single character shows the whole text over the cell; moving to another cut
 // cell moves the tip there; leaving the list hides it; markup shows as it is; no tip while
 // another application is active.
+#include "controls/ListCtrlEx.h"
 #include "tests/controls/OverviewFixture.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,50 @@ TEST_F(ListTipsTest, TipsFollowATopMostWindowOnceTheListHasTheFocusAndTheMouseMo
     AfxPumpMessages();
     MoveTo(view, 0, 114);
     EXPECT_FALSE(tip->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+} // namespace
+
+namespace {
+
+// A dialog list whose rows have item tips.
+class CInfoTipList : public CListCtrlEx {
+public:
+    std::vector<int> m_asked;
+    CString GetItemToolTip(int nItem) override
+    {
+        m_asked.push_back(nItem);
+        return u"about row " + CString(static_cast<char16_t>(u'0' + nItem));
+    }
+    CToolTipCtrl* ItemTip() const { return m_pToolTip; }
+};
+
+TEST(ListItemTipTest, TheHookSuppliesTheItemTipOncePerItem)
+{
+    testui::ListFixture<CInfoTipList> f(LVS_REPORT);
+    f.list.InsertColumn(0, u"A", LVCFMT_LEFT, 80);
+    f.list.InsertColumn(1, u"B", LVCFMT_LEFT, 80);
+    f.Items(3);
+    f.list.SetExtendedStyle(LVS_EX_INFOTIP);
+    testui::ShowActive(f.parent.GetSafeWidget());
+    auto move = [&](int row, int x) {
+        const QPoint at = f.At(x, testui::kHeaderHeight + row * testui::kRowHeight + 8);
+        QCursor::setPos(f.Viewport()->mapToGlobal(at));
+        QTest::mouseMove(f.Viewport(), at);
+        AfxPumpMessages();
+    };
+    move(1, 10);
+    move(1, 100); // the same item, another cell: not asked again
+    move(2, 10);
+    EXPECT_EQ(f.list.m_asked, (std::vector<int> { 1, 2 }));
+    char16_t text[80] = {};
+    TOOLINFO ti;
+    ti.lpszText = text;
+    ASSERT_TRUE(f.list.ItemTip()->GetToolInfo(ti, &f.list));
+    EXPECT_EQ(CString(text), CString(u"about row 2"));
+    // It shows after its own initial delay.
+    AfxPumpMessagesUntil([&] { return !f.list.ItemTip()->GetShownText().IsEmpty(); }, 5000);
+    EXPECT_EQ(f.list.ItemTip()->GetShownText(), CString(u"about row 2"));
 }
 
 } // namespace
