@@ -9,7 +9,10 @@
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/Wnd.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -92,8 +95,20 @@ LRESULT CListBase::OnSortItems(WPARAM wParam, LPARAM lParam)
     m_pfnUserCompare = reinterpret_cast<PFNLVCOMPARE>(lParam);
     m_lUserSortParam = static_cast<LPARAM>(wParam);
     m_bTipsEnabled = false;
+    // Which items' form the caller's compare takes is decided once a sort, not once a comparison.
+    PFNLVCOMPARE pfnControl = &CompareItems;
+    if (m_pfnUserCompare && !ComparesRecords(m_pfnUserCompare))
+        pfnControl = [](LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort) {
+            auto* pList = reinterpret_cast<CListBase*>(lParamSort);
+            auto* p1 = reinterpret_cast<ITEM_DATA*>(lParam1);
+            auto* p2 = reinterpret_cast<ITEM_DATA*>(lParam2);
+            if (!p1 || !p2)
+                return 0;
+            return pList->m_pfnUserCompare(
+                static_cast<LPARAM>(p1->dwData), static_cast<LPARAM>(p2->dwData), pList->m_lUserSortParam);
+        };
     LRESULT result
-        = ControlProc(LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&CompareItems));
+        = ControlProc(LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(pfnControl));
     m_bTipsEnabled = true;
     if (result)
         RefreshHover();
@@ -150,6 +165,55 @@ bool CListBase::OnColumnClick(NMLISTVIEW* pInfo, LRESULT* pResult)
 
 // ---- CListViewEx ----
 
+namespace {
+
+// The cells of one sort, asked of the hook once a row rather than twice a comparison; only
+// while CListViewEx::SortItems runs its sort (UI thread).
+struct SortCache {
+    const void* pParam = nullptr;
+    struct Cell {
+        CString text;
+        VARIANT key;
+    };
+    std::vector<Cell> cells;
+    std::unordered_map<DWORD_PTR, size_t> index;
+    // Item data that are small numbers (record ids) index this table directly; -1: no row.
+    std::vector<int> dense;
+    const Cell* Find(LPARAM data) const
+    {
+        const auto key = static_cast<DWORD_PTR>(data);
+        if (!dense.empty()) {
+            const int n = key < dense.size() ? dense[key] : -1;
+            return n < 0 ? nullptr : &cells[static_cast<size_t>(n)];
+        }
+        auto it = index.find(key);
+        return it == index.end() ? nullptr : &cells[it->second];
+    }
+    void MakeDense()
+    {
+        DWORD_PTR largest = 0;
+        for (const auto& [key, n] : index)
+            largest = std::max(largest, key);
+        if (largest >= 4 * cells.size() + 1024)
+            return;
+        dense.assign(static_cast<size_t>(largest) + 1, -1);
+        for (const auto& [key, n] : index)
+            dense[static_cast<size_t>(key)] = static_cast<int>(n);
+    }
+    void Clear()
+    {
+        for (Cell& c : cells)
+            VariantClear(&c.key);
+        cells.clear();
+        index.clear();
+        dense.clear();
+        pParam = nullptr;
+    }
+};
+SortCache g_sortCache;
+
+} // namespace
+
 void CListViewEx::SortItems(int nColumn, bool bDescending)
 {
     if (nColumn == -1) {
@@ -163,13 +227,38 @@ void CListViewEx::SortItems(int nColumn, bool bDescending)
     m_sortParam.pList = this;
     m_sortParam.nColumnId = nColumn < GetColumnCount() ? GetColumnId(nColumn) : 0;
     SetRedraw(FALSE);
+    const bool bCache = g_sortCache.pParam == nullptr;
+    if (bCache) {
+        // Reading the cells is part of the sort: no tips meanwhile either.
+        m_bTipsEnabled = false;
+        const int nCount = GetItemCount();
+        g_sortCache.cells.reserve(static_cast<size_t>(nCount));
+        for (int i = 0; i < nCount; ++i) {
+            const DWORD_PTR dwData = GetItemData(i);
+            if (!g_sortCache.index.emplace(dwData, g_sortCache.cells.size()).second)
+                continue;
+            g_sortCache.cells.emplace_back();
+            SortCache::Cell& cell = g_sortCache.cells.back();
+            GetCellText(dwData, m_sortParam.nColumnId, cell.text, &cell.key);
+        }
+        g_sortCache.MakeDense();
+        g_sortCache.pParam = &m_sortParam;
+    }
     SendMessage(LVM_SORTITEMS, reinterpret_cast<WPARAM>(&m_sortParam),
         reinterpret_cast<LPARAM>(bDescending ? &CompareByCellTextDesc : &CompareByCellText));
+    if (bCache)
+        g_sortCache.Clear();
     SetRedraw(TRUE);
 }
 
 int CListViewEx::CompareByCellText(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
 {
+    if (lParamSort && reinterpret_cast<const void*>(lParamSort) == g_sortCache.pParam) {
+        const SortCache::Cell* p1 = g_sortCache.Find(lParam1);
+        const SortCache::Cell* p2 = g_sortCache.Find(lParam2);
+        if (p1 && p2)
+            return CompareSortKeys(p1->text, p1->key, p2->text, p2->key);
+    }
     auto* pParam = reinterpret_cast<const SORT_PARAM*>(lParamSort);
     auto* pView = pParam ? dynamic_cast<CListViewEx*>(pParam->pList) : nullptr;
     if (!pView)

@@ -67,6 +67,7 @@ TEST_F(OverviewTest, HeaderClicksSortAscendingThenDescendingWithArrowAndTint)
 
 TEST_F(OverviewTest, ATypedKeySortsNineBeforeTen)
 {
+    CSortOverview::s_dataBase = 5000000; // item data far apart from the row count
     CSortOverview* view = Open(Records());
     ASSERT_NE(view, nullptr);
     ClickHeader(view, 1);

@@ -37,6 +37,8 @@ public:
     static CSortOverview* s_pLast;
     static std::vector<Record> s_records;
     static int s_nNameWidth;
+    // Added to the record index to make a row's item data.
+    static DWORD_PTR s_dataBase;
     std::vector<bool> m_tipsEnabledWhileSorting;
 
     CSortOverview()
@@ -54,15 +56,15 @@ public:
         InsertColumn(2, CString(u"Id"), 60, true);
         for (size_t i = 0; i < s_records.size(); ++i) {
             InsertItem(LVIF_TEXT, static_cast<int>(i), LPSTR_TEXTCALLBACK, 0, 0, 0, 0);
-            SetItemData(static_cast<int>(i), static_cast<DWORD_PTR>(i));
+            SetItemData(static_cast<int>(i), s_dataBase + static_cast<DWORD_PTR>(i));
         }
         ApplyViewTitle(TRUE);
     }
     bool GetCellText(DWORD_PTR dwItemData, int nColumnId, CString& strText, VARIANT* pSortKey) override
     {
-        if (dwItemData >= s_records.size())
+        if (dwItemData < s_dataBase || dwItemData - s_dataBase >= s_records.size())
             return false;
-        const Record& r = s_records[dwItemData];
+        const Record& r = s_records[dwItemData - s_dataBase];
         if (pSortKey)
             m_tipsEnabledWhileSorting.push_back(m_bTipsEnabled);
         if (nColumnId == 1)
@@ -100,6 +102,7 @@ protected:
         AfxPumpMessagesUntil([] { return CSortOverview::s_pLast == nullptr; }, 3000);
         CSortOverview::s_records.clear();
         CSortOverview::s_nNameWidth = 80;
+        CSortOverview::s_dataBase = 0;
     }
     CSortOverview* Open(std::vector<Record> records)
     {
@@ -155,5 +158,6 @@ protected:
 inline CSortOverview* CSortOverview::s_pLast = nullptr;
 inline std::vector<Record> CSortOverview::s_records;
 inline int CSortOverview::s_nNameWidth = 80;
+inline DWORD_PTR CSortOverview::s_dataBase = 0;
 
 } // namespace testoverview
