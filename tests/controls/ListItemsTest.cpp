@@ -222,6 +222,16 @@ TEST(ListItemsTest, DeletingItemsAndColumnsFreesTheirCells)
     f.Insert(0, u"left", 1);
 }
 
+TEST(ListItemsTest, ItemsBeforeTheFirstColumnKeepTheirLabels)
+{
+    ListFixture<CListCtrlEx> f;
+    f.list.InsertItem(LVIF_TEXT, 0, u"early", 0, 0, 0, 0);
+    ASSERT_EQ(f.list.InsertColumn(0, CString(u"A"), 60, false), 0);
+    ASSERT_EQ(f.list.InsertColumn(1, CString(u"B"), 60, false), 1);
+    EXPECT_EQ(CellText(f.list, 0, 0), u"early");
+    EXPECT_EQ(CellText(f.list, 0, 1), u"r0c1");
+}
+
 TEST(ListItemsTest, ParentSeesTheCallersItemData)
 {
     ItemsFixture f;
