@@ -59,7 +59,7 @@ public:
 protected:
     // Every list view is an owner-drawn report.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    virtual void OnSysCommand(UINT nID, LPARAM lParam) override;
+    void OnSysCommand(UINT nID, LPARAM lParam) override;
     void OnTimer(UINT_PTR nIDEvent) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
