@@ -5,6 +5,7 @@
 
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,29 @@ TEST(ListGeometryExTest, HotTrackingOnTheLabelOfAnOwnerDrawnList)
     EXPECT_EQ(f.list.HotItem(), 0);
     f.list.SendMessage(WM_MOUSELEAVE);
     EXPECT_EQ(f.list.HotItem(), -1);
+}
+
+TEST(ListGeometryExTest, ChangesReevaluateTheCellUnderThePointer)
+{
+    ListFixture<CHotList> f(LVS_REPORT | LVS_OWNERDRAWFIXED, LVS_EX_ONECLICKACTIVATE);
+    f.list.InsertColumn(0, CString(u"A"), 80, true);
+    testui::ShowActive(f.parent.GetSafeWidget());
+    POINT pt { 10, kHeaderHeight + 5 };
+    f.list.ClientToScreen(&pt);
+    ASSERT_TRUE(SetCursorPos(pt.x, pt.y));
+    POINT now;
+    ASSERT_TRUE(GetCursorPos(&now));
+    if (now.x != pt.x || now.y != pt.y)
+        GTEST_SKIP() << "the platform does not place the pointer";
+    EXPECT_EQ(f.list.HotItem(), -1);
+    // A row appears under the pointer, which has not moved.
+    f.list.InsertItem(0, u"under the pointer");
+    EXPECT_EQ(f.list.HotItem(), -1);
+    AfxPumpMessages();
+    EXPECT_EQ(f.list.HotItem(), 0);
+    EXPECT_TRUE(GetCursorPos(&now));
+    EXPECT_EQ(now.x, pt.x);
+    EXPECT_EQ(now.y, pt.y);
 }
 
 TEST(ListGeometryExTest, FocusGoesToTheFirstSelectedItem)
