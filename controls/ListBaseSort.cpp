@@ -95,20 +95,34 @@ LRESULT CListBase::OnSortItems(WPARAM wParam, LPARAM lParam)
     m_pfnUserCompare = reinterpret_cast<PFNLVCOMPARE>(lParam);
     m_lUserSortParam = static_cast<LPARAM>(wParam);
     m_bTipsEnabled = false;
-    // Which items' form the caller's compare takes is decided once a sort, not once a comparison.
-    PFNLVCOMPARE pfnControl = &CompareItems;
-    if (m_pfnUserCompare && !ComparesRecords(m_pfnUserCompare))
-        pfnControl = [](LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort) {
-            auto* pList = reinterpret_cast<CListBase*>(lParamSort);
-            auto* p1 = reinterpret_cast<ITEM_DATA*>(lParam1);
-            auto* p2 = reinterpret_cast<ITEM_DATA*>(lParam2);
-            if (!p1 || !p2)
+    // What the caller's compare gets for each item, read once in item order: the control then
+    // sorts by item index, and no comparison has to reach into the records.
+    struct IndexedSort {
+        CListBase* pList;
+        std::vector<LPARAM> values;
+    } sort { this, {} };
+    const int nCount = IsOwnerData() ? 0 : static_cast<int>(ControlProc(LVM_GETITEMCOUNT, 0, 0));
+    const bool bRecords = m_pfnUserCompare && ComparesRecords(m_pfnUserCompare);
+    sort.values.reserve(static_cast<size_t>(nCount));
+    bool bComplete = true;
+    for (int i = 0; i < nCount && bComplete; ++i) {
+        ITEM_DATA* pRecord = GetItemRecord(i);
+        bComplete = pRecord != nullptr;
+        sort.values.push_back(bRecords ? reinterpret_cast<LPARAM>(pRecord) : static_cast<LPARAM>(pRecord ? pRecord->dwData : 0));
+    }
+    LRESULT result = 0;
+    if (bComplete && m_pfnUserCompare) {
+        PFNLVCOMPARE pfnByIndex = [](LPARAM nIndex1, LPARAM nIndex2, LPARAM lParamSort) {
+            auto* pSort = reinterpret_cast<const IndexedSort*>(lParamSort);
+            const size_t n = pSort->values.size();
+            const auto i1 = static_cast<size_t>(nIndex1), i2 = static_cast<size_t>(nIndex2);
+            if (i1 >= n || i2 >= n)
                 return 0;
-            return pList->m_pfnUserCompare(
-                static_cast<LPARAM>(p1->dwData), static_cast<LPARAM>(p2->dwData), pList->m_lUserSortParam);
+            return pSort->pList->m_pfnUserCompare(pSort->values[i1], pSort->values[i2], pSort->pList->m_lUserSortParam);
         };
-    LRESULT result
-        = ControlProc(LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(pfnControl));
+        result = ControlProc(LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&sort), reinterpret_cast<LPARAM>(pfnByIndex));
+    } else
+        result = ControlProc(LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&CompareItems));
     m_bTipsEnabled = true;
     if (result)
         RefreshHover();
