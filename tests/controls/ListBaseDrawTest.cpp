@@ -1,5 +1,6 @@
 // Drawing decisions of CListBase checked through the recording device context: the sort
 // column's tint, plain-text cell drawing with its alignment, and the shortening of a text.
+#include "platform/ui/Edit.h"
 #include "platform/ui/RecordingDC.h"
 #include "tests/controls/ListBaseFixture.h"
 
@@ -239,6 +240,73 @@ TEST(ListBaseDrawTest, ASystemColourChangeReachesAListWhoseColourWasNeverSet)
     EXPECT_EQ(set.list.GetBkColor(), RGB(10, 20, 30));
     EXPECT_TRUE(f.list.Colouring());
     EXPECT_EQ(set.list.Tint(), RGB(11, 22, 33));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListBaseDrawTest, CustomDrawOfAListThatIsNotOwnerDrawnTintsTheSortColumn)
+{
+    testlist::ListFixture<CTintList> f(LVS_REPORT);
+    f.list.InsertColumn(0, u"A", LVCFMT_LEFT, 80);
+    f.list.InsertColumn(1, u"B", LVCFMT_LEFT, 80);
+    f.Items(2);
+    f.list.SetBkColor(RGB(255, 255, 255));
+    f.list.SetSortColumn(2); // column B ascending
+    auto stage = [&](DWORD dwStage, int nSubItem, COLORREF* pBk) {
+        NMLVCUSTOMDRAW nm;
+        nm.nmcd.hdr.hwndFrom = f.list.GetSafeHwnd();
+        nm.nmcd.hdr.idFrom = 100;
+        nm.nmcd.hdr.code = NM_CUSTOMDRAW;
+        nm.nmcd.dwDrawStage = dwStage;
+        nm.nmcd.dwItemSpec = 0;
+        nm.iSubItem = nSubItem;
+        nm.clrTextBk = RGB(1, 2, 3);
+        LRESULT result = f.parent.SendMessage(WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&nm));
+        if (pBk)
+            *pBk = nm.clrTextBk;
+        return result;
+    };
+    struct Case {
+        DWORD stage;
+        int subItem;
+        LRESULT result;
+        COLORREF bk;
+    };
+    const Case cases[] = {
+        { CDDS_PREPAINT, 0, CDRF_NOTIFYITEMDRAW, RGB(1, 2, 3) },
+        { CDDS_ITEMPREPAINT, 0, CDRF_NOTIFYSUBITEMDRAW, RGB(1, 2, 3) },
+        { CDDS_ITEMPREPAINT | CDDS_SUBITEM, 0, CDRF_NOTIFYPOSTPAINT, RGB(255, 255, 255) },
+        { CDDS_ITEMPREPAINT | CDDS_SUBITEM, 1, CDRF_NEWFONT | CDRF_NOTIFYPOSTPAINT, RGB(247, 247, 247) },
+    };
+    for (const Case& c : cases) {
+        COLORREF bk = 0;
+        EXPECT_EQ(stage(c.stage, c.subItem, &bk), c.result) << std::hex << c.stage << " " << c.subItem;
+        EXPECT_EQ(bk, c.bk) << std::hex << c.stage << " " << c.subItem;
+    }
+}
+
+TEST(ListBaseDrawTest, TheLabelEditBoxSitsWhereTheLabelIsDrawn)
+{
+    testlist::ListFixture<CListCtrlEx> f(LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_EDITLABELS);
+    f.list.InsertColumn(0, u"A", LVCFMT_LEFT, 80);
+    f.list.InsertColumn(1, u"B", LVCFMT_LEFT, 70);
+    f.Items(2);
+    int order[] = { 1, 0 };
+    ASSERT_TRUE(f.list.SetColumnOrderArray(2, order));
+    testui::ShowActive(f.parent.GetSafeWidget());
+    f.list.SetFocus();
+    CEdit* edit = f.list.EditLabel(0);
+    ASSERT_NE(edit, nullptr);
+    CRect label;
+    ASSERT_TRUE(f.list.GetItemRect(0, &label, LVIR_LABEL)); // in column B, displayed first
+    EXPECT_LT(label.left, 70);
+    RECT rc;
+    edit->GetWindowRect(&rc);
+    f.list.ScreenToClient(&rc);
+    EXPECT_EQ(rc.left, label.left);
+    f.list.CancelEditLabel();
 }
 
 } // namespace
