@@ -7,6 +7,8 @@
 #include "platform/ui/WndClass.h"
 #include "platform/ui/WndImpl.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -43,6 +45,29 @@ private:
     CWnd* m_pOwner;
 };
 
+// A tip reads as the platform's tips do: a tool tip whose name is the text it shows.
+class CTipAccessible : public QAccessibleWidget {
+public:
+    explicit CTipAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::ToolTip)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name && t != QAccessible::Description)
+            return QAccessibleWidget::text(t);
+        auto* tip = dynamic_cast<CToolTipCtrl*>(CWndImpl::FromWidget(widget()));
+        return tip ? ToQString(tip->GetShownText()) : QString();
+    }
+};
+
+QAccessibleInterface* TipFactory(const QString&, QObject* object)
+{
+    if (auto* widget = dynamic_cast<CTipWidget*>(object))
+        return new CTipAccessible(widget);
+    return nullptr;
+}
+
 } // namespace
 
 CToolTipCtrl::CToolTipCtrl() = default;
@@ -75,6 +100,11 @@ BOOL CToolTipCtrl::PreCreateWindow(CREATESTRUCT& cs)
 
 QWidget* CToolTipCtrl::CreateWidget(QWidget* parentWidget)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&TipFactory);
+        return true;
+    }();
+    (void)accessible;
     WNDCLASS wc;
     GetClassInfo(nullptr, m_strClass.GetString(), &wc);
     auto* widget = new CTipWidget(this, parentWidget, (wc.style & CS_DROPSHADOW) != 0);
@@ -388,6 +418,8 @@ void CToolTipCtrl::Place(bool bShow)
         w->show();
     }
     w->update();
+    QAccessibleEvent named(w, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
 }
 
 void CToolTipCtrl::PaintTip()

@@ -26,7 +26,8 @@
 // Window: created hidden; its class (RegisterClass, "tooltips_class32" unless another is named)
 // gives it a drop shadow where the desktop draws them only with CS_DROPSHADOW; WS_EX_TRANSPARENT,
 // or a tool with TTF_TRANSPARENT, lets the mouse through to the window below. SetWindowPos with
-// &wndTopMost / &wndNoTopMost makes it stay on top or not.
+// &wndTopMost / &wndNoTopMost makes it stay on top or not. Accessibility: a tool tip whose name
+// is the text shown (empty while hidden); a change of the text shown is announced.
 #pragma once
 
 #include "platform/ui/Wnd.h"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QWidget>
 
@@ -166,6 +167,22 @@ TEST(ToolTipCtrlTest, WindowClassDecidesTheShadowAndTransparencyLetsTheMouseThro
     plain.DestroyWindow();
     EXPECT_TRUE(UnregisterClass(u"tips_test_plain", nullptr));
     EXPECT_FALSE(UnregisterClass(u"tooltips_class32", nullptr));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolTipCtrlTest, ReadsAsAToolTipNamedByItsText)
+{
+    TipFixture f;
+    f.Move(20, 20);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f.tip.GetSafeWidget());
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::ToolTip);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("<b>x</b> & more"));
+    f.Move(200, 100);
+    EXPECT_TRUE(iface->text(QAccessible::Name).isEmpty());
 }
 
 } // namespace
