@@ -181,6 +181,8 @@ TEST(ListItemTipTest, TheHookSuppliesTheItemTipOncePerItem)
         QTest::mouseMove(f.Viewport(), at);
         AfxPumpMessages();
     };
+    move(0, 30);
+    f.list.m_asked.clear(); // whatever the pointer rested on before
     move(1, 10);
     move(1, 100); // the same item, another cell: not asked again
     move(2, 10);
