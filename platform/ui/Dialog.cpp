@@ -5,6 +5,7 @@
 #include "platform/ui/DataExchangeFailure.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/IPAddressCtrl.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
@@ -148,6 +149,12 @@ bool CDialog::CreateFromTemplate(CWnd* pParentWnd)
             if (made && !item.strText.IsEmpty())
                 edit->SetWindowText(item.strText);
             control = std::move(edit);
+            break;
+        }
+        case CDialogTemplate::Kind::IPAddress: {
+            auto address = std::make_unique<CIPAddressCtrl>();
+            made = address->Create(item.dwStyle, rc, this, id);
+            control = std::move(address);
             break;
         }
         case CDialogTemplate::Kind::ListView: {
