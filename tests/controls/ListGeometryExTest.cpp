@@ -5,6 +5,7 @@
 
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,93 @@ TEST(ListGeometryExTest, CellTextRectangleFollowsTheAlignment)
         EXPECT_EQ(rc.left, r.left) << r.fmt;
         EXPECT_EQ(rc.right, r.right) << r.fmt;
     }
+}
+
+TEST(ListGeometryExTest, CtrlNumpadPlusFitsTheColumnsWithTheLabelMoved)
+{
+    ListFixture<CListCtrlEx> f(LVS_REPORT | LVS_OWNERDRAWFIXED);
+    f.list.InsertColumn(0, CString(u"A"), 60, true);
+    f.list.InsertColumn(1, CString(u"B"), 80, true);
+    f.Items(3); // "item 0" ...: 36 wide
+    f.parent.m_bAnswerTexts = false;
+    f.list.SetItemText(1, 1, u"bb");
+    int order[] = { 1, 0 };
+    ASSERT_TRUE(f.list.SetColumnOrderArray(2, order));
+    testui::ShowActive(f.parent.GetSafeWidget());
+    f.list.SetFocus();
+    QTest::keyPress(f.Viewport(), Qt::Key_Control);
+    QTest::keyClick(f.Viewport(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyRelease(f.Viewport(), Qt::Key_Control);
+    // Column 0: the widest text + 12; B, displayed first: "bb" + 8 + the label's 4-pixel offset.
+    EXPECT_EQ(f.list.GetColumnWidth(0), 36 + 12);
+    EXPECT_EQ(f.list.GetColumnWidth(1), 12 + 8 + 4);
+}
+
+// A list whose hot-tracking state can be read.
+class CHotList : public CListCtrlEx {
+public:
+    int HotItem() const { return m_nHotItem; }
+    HCURSOR Cursor() const { return m_hCursor; }
+};
+
+TEST(ListGeometryExTest, HotTrackingOnTheLabelOfAnOwnerDrawnList)
+{
+    ListFixture<CHotList> f(LVS_REPORT | LVS_OWNERDRAWFIXED, LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT);
+    f.list.InsertColumn(0, CString(u"A"), 80, true);
+    f.list.InsertColumn(1, CString(u"B"), 80, true);
+    f.Items(3);
+    testui::ShowActive(f.parent.GetSafeWidget());
+    ASSERT_NE(f.list.Cursor(), nullptr);
+    QTest::mouseMove(f.Viewport(), f.At(10, kHeaderHeight + kRowHeight + 5));
+    EXPECT_EQ(f.list.HotItem(), 1);
+    EXPECT_EQ(f.list.Cursor(), LoadCursor(nullptr, IDC_HAND));
+    // Past the text of the label (not full-row select): nothing is hot.
+    QTest::mouseMove(f.Viewport(), f.At(120, kHeaderHeight + kRowHeight + 5));
+    EXPECT_EQ(f.list.HotItem(), -1);
+    EXPECT_EQ(f.list.Cursor(), LoadCursor(nullptr, IDC_ARROW));
+    QTest::mouseMove(f.Viewport(), f.At(10, kHeaderHeight + 5));
+    EXPECT_EQ(f.list.HotItem(), 0);
+    f.list.SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(f.list.HotItem(), -1);
+}
+
+TEST(ListGeometryExTest, ChangesReevaluateTheCellUnderThePointer)
+{
+    ListFixture<CHotList> f(LVS_REPORT | LVS_OWNERDRAWFIXED, LVS_EX_ONECLICKACTIVATE);
+    f.list.InsertColumn(0, CString(u"A"), 80, true);
+    testui::ShowActive(f.parent.GetSafeWidget());
+    POINT pt { 10, kHeaderHeight + 5 };
+    f.list.ClientToScreen(&pt);
+    ASSERT_TRUE(SetCursorPos(pt.x, pt.y));
+    POINT now;
+    ASSERT_TRUE(GetCursorPos(&now));
+    if (now.x != pt.x || now.y != pt.y)
+        GTEST_SKIP() << "the platform does not place the pointer";
+    EXPECT_EQ(f.list.HotItem(), -1);
+    // A row appears under the pointer, which has not moved.
+    f.list.InsertItem(0, u"under the pointer");
+    EXPECT_EQ(f.list.HotItem(), -1);
+    AfxPumpMessages();
+    EXPECT_EQ(f.list.HotItem(), 0);
+    EXPECT_TRUE(GetCursorPos(&now));
+    EXPECT_EQ(now.x, pt.x);
+    EXPECT_EQ(now.y, pt.y);
+}
+
+TEST(ListGeometryExTest, FocusGoesToTheFirstSelectedItem)
+{
+    GeometryFixture f;
+    testui::ShowActive(f.parent.GetSafeWidget());
+    f.list.SetItemState(-1, 0, LVIS_FOCUSED | LVIS_SELECTED);
+    f.list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    f.list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    f.parent.SetFocus();
+    f.list.SetItemState(-1, 0, LVIS_FOCUSED);
+    f.list.SetFocus();
+    ASSERT_EQ(CWnd::GetFocus(), &f.list);
+    EXPECT_EQ(f.list.GetNextItem(-1, LVNI_FOCUSED), 1);
+    f.parent.SetFocus();
+    EXPECT_EQ(f.list.GetNextItem(-1, LVNI_FOCUSED), -1);
 }
 
 } // namespace
