@@ -250,6 +250,8 @@ protected:
     bool OnHeaderEndTrack(NMHEADER* pHeader, LRESULT* pResult);
     bool OnHeaderItemChanged(NMHEADER* pHeader, LRESULT* pResult);
     BOOL EraseSortColumnBackground(CDC* pDC);
+    // Custom draw, item post-paint with a background image: keeps m_listSelected in step.
+    void OnCustomDrawItemPostPaint(int nItem);
     // The tint of the sort column from the control's background colour.
     static COLORREF ComputeSortColumnTint(COLORREF crBk);
 
@@ -287,6 +289,8 @@ protected:
     void DestroyTipWindows();
     void UpdateTips(UINT nFlags, CPoint point, const LVHITTESTINFO& hit);
     void TipsMouseLeave();
+    // A cell's whole text as the list answers it (logical column).
+    CString GetCellTextForTip(int nItem, int nColumn);
     LRESULT OnCancelEditLabel(WPARAM wParam, LPARAM lParam);
     bool OnBeginLabelEdit(NMLVDISPINFO* pInfo, LRESULT* pResult);
     bool OnEndLabelEdit(NMLVDISPINFO* pInfo, LRESULT* pResult);

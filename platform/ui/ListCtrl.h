@@ -117,9 +117,11 @@
 // - The header: HDN_ITEMCLICK becomes LVN_COLUMNCLICK (iSubItem = the header item),
 //   HDN_DIVIDERDBLCLICK sizes that column to fit (LVSCW_AUTOSIZE, set directly), HDN_ENDDRAG lets
 //   the header reorder (LVS_EX_HEADERDRAGDROP allows dragging), changes of width repaint.
-// - LVM_EDITLABEL: LVN_BEGINLABELEDIT (non-zero: no edit), then an edit box (id 1) over the label
-//   with the text selected; Enter or losing the focus ends it with LVN_ENDLABELEDIT and the text,
-//   Escape or LVM_CANCELEDITLABEL with a null text; a non-zero answer sets the label.
+// - LVM_EDITLABEL: an edit box (id 1) is made over the label, hidden, with the text selected;
+//   LVN_BEGINLABELEDIT follows (LVM_GETEDITCONTROL answers the box already; non-zero: the box
+//   goes and there is no edit), then the box shows and takes the focus. Enter or losing the focus
+//   ends it with LVN_ENDLABELEDIT and the text, Escape or LVM_CANCELEDITLABEL with a null text; a
+//   non-zero answer sets the label.
 //   LVM_GETEDITCONTROL answers the edit box while it is open.
 // - WM_DESTROY deletes all items: LVN_DELETEALLITEMS, and LVN_DELETEITEM for each item unless the
 //   parent answered non-zero. LVM_DELETEITEM sends LVN_DELETEITEM before the item goes.

@@ -341,6 +341,22 @@ HWND CListCtrlCore::EditLabel(int nItem)
     CString text = DisplayText(nItem, 0);
     std::u16string buffer(text.Str());
     buffer.resize(buffer.size() + 1);
+    // Edit boxes of earlier edits go once their windows are gone.
+    m_retiredEdits.erase(std::remove_if(m_retiredEdits.begin(), m_retiredEdits.end(),
+                             [](const std::unique_ptr<CEdit>& e) { return e->GetSafeWidget() == nullptr; }),
+        m_retiredEdits.end());
+    // The box exists (hidden) while LVN_BEGINLABELEDIT is out, so that LVM_GETEDITCONTROL answers it.
+    CRect label;
+    GetItemRect(nItem, LVIR_LABEL, label);
+    label.right = std::max(static_cast<int>(label.right), static_cast<int>(label.left) + StringWidth(text) + 8);
+    auto edit = std::make_unique<CListLabelEdit>(this);
+    if (!edit->Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, label, &m_host, kLabelEditId))
+        return nullptr;
+    edit->SetFont(m_host.GetFont(), FALSE);
+    edit->SetWindowText(text);
+    edit->SetSel(0, -1);
+    m_iEditItem = nItem;
+    m_pEdit = std::move(edit);
     NMLVDISPINFO nm;
     nm.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
     nm.item.iItem = nItem;
@@ -348,23 +364,18 @@ HWND CListCtrlCore::EditLabel(int nItem)
     nm.item.cchTextMax = static_cast<int>(buffer.size());
     nm.item.lParam = ParamOf(nItem);
     nm.item.state = StateOf(nItem);
-    if (Notify(nm.hdr, LVN_BEGINLABELEDIT) || !CWnd::FromHandle(self) || nItem >= ItemCount())
+    const bool bRefused = Notify(nm.hdr, LVN_BEGINLABELEDIT) != 0;
+    if (!CWnd::FromHandle(self))
         return nullptr;
-    // Edit boxes of earlier edits go once their windows are gone.
-    m_retiredEdits.erase(std::remove_if(m_retiredEdits.begin(), m_retiredEdits.end(),
-                             [](const std::unique_ptr<CEdit>& e) { return e->GetSafeWidget() == nullptr; }),
-        m_retiredEdits.end());
-    CRect label;
-    GetItemRect(nItem, LVIR_LABEL, label);
-    label.right = std::max(static_cast<int>(label.right), static_cast<int>(label.left) + StringWidth(text) + 8);
-    auto edit = std::make_unique<CListLabelEdit>(this);
-    if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, label, &m_host, kLabelEditId))
+    if (bRefused || nItem >= ItemCount() || !m_pEdit) {
+        m_iEditItem = -1;
+        if (m_pEdit) {
+            m_pEdit->DestroyWindow();
+            m_retiredEdits.push_back(std::move(m_pEdit));
+        }
         return nullptr;
-    edit->SetFont(m_host.GetFont(), FALSE);
-    edit->SetWindowText(text);
-    edit->SetSel(0, -1);
-    m_iEditItem = nItem;
-    m_pEdit = std::move(edit);
+    }
+    m_pEdit->ShowWindow(SW_SHOW);
     m_pEdit->SetFocus();
     return m_pEdit->GetSafeHwnd();
 }

@@ -210,6 +210,19 @@ constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 constexpr UINT SWP_NOCOPYBITS = 0x0100;
 
+// WM_WINDOWPOSCHANGING / WM_WINDOWPOSCHANGED (lParam): where a window is about to go (or went);
+// a handler of WM_WINDOWPOSCHANGING may change the fields.
+struct WINDOWPOS {
+    HWND hwnd = nullptr;
+    HWND hwndInsertAfter = nullptr;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    UINT flags = 0;
+};
+using LPWINDOWPOS = WINDOWPOS*;
+
 // WM_STYLECHANGING / WM_STYLECHANGED: which style word changed (wParam), and the words (lParam).
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
