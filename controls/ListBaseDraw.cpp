@@ -2,6 +2,7 @@
 // geometry puts it), the sort column's tint, background colour and image bookkeeping, and the
 // custom draw of lists that are not owner-drawn. Texts are always drawn as plain text.
 #include "controls/ListBase.h"
+#include "controls/UxThemeLoader.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/ImageList.h"
@@ -12,6 +13,12 @@
 namespace {
 
 constexpr COLORREF kClrNone = 0xFFFFFFFF;
+// The theme's list item (LVP_LISTITEM) and its states.
+constexpr int kListItemPart = 1;
+constexpr int kStateHot = 2;
+constexpr int kStateSelected = 3;
+constexpr int kStateSelectedInactive = 5;
+constexpr int kStateHotSelected = 6;
 
 int SortColumnOf(int nValue)
 {
@@ -61,14 +68,23 @@ BOOL CListBase::ColorSortColumn(bool bOn, int nValue)
     return bWasOn;
 }
 
-// The layer runs without the theme library: the loader's SetWindowTheme fails, so the Explorer
-// style is never applied and the lists keep their own drawing and custom draw.
 void CListBase::ApplyExplorerTheme()
 {
+    if (m_bExplorerTheme || GetWindowsVersion() < 0x0600 || GetComCtlLevel() < 2 || !m_pList || !m_pList->GetSafeHwnd())
+        return;
+    // Without the theme library (as here) this fails and the list keeps its own drawing.
+    if (g_UxThemeLoader.SetWindowTheme(m_pList->GetSafeHwnd(), u"Explorer", nullptr) < 0)
+        return;
+    ListSend(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(RGB(255, 255, 255)));
+    if (ListStyle() & LVS_OWNERDRAWFIXED)
+        m_hTheme = g_UxThemeLoader.OpenThemeData(m_pList->GetSafeHwnd(), u"ListView");
+    m_bExplorerTheme = true;
 }
 
 void CListBase::ReleaseDrawing()
 {
+    if (m_hTheme)
+        g_UxThemeLoader.CloseThemeData(static_cast<HTHEME>(m_hTheme));
     m_hTheme = nullptr;
     m_listSelected.clear();
 }
@@ -204,7 +220,15 @@ void CListBase::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 
     CRect rcFocus = rcBounds;
     bool bRowPainted = false;
-    if (bFullRow && !m_hTheme) {
+    const auto hTheme = static_cast<HTHEME>(m_hTheme);
+    if (bFullRow && hTheme) {
+        const bool bThemeHot = nItem == m_nThemeHotItem;
+        if (bShownSelected || bThemeHot) {
+            const int nState = bShownSelected ? (bThemeHot ? kStateHotSelected : bActive ? kStateSelected : kStateSelectedInactive) : kStateHot;
+            g_UxThemeLoader.DrawThemeBackground(hTheme, pDC->GetSafeHdc(), kListItemPart, nState, &rcBounds, nullptr);
+            bRowPainted = true;
+        }
+    } else if (bFullRow) {
         const int nFirstWidth = static_cast<int>(ControlProc(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(std::max(0, GetColumnAtOrder(0))), 0));
         if (GetColumnOrderOf(0) == 0 || m_bKeepIconLeft)
             rcFocus.left = std::min<int>(rcLabel.left, nFirstWidth);
@@ -272,6 +296,13 @@ void CListBase::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         bool bDone = false;
         if (bFullRow) {
             bDone = bRowPainted;
+        } else if (bLabel && (bShownSelected || bFocusFrame) && hTheme) {
+            rcFocus = rcCell;
+            if (bShownSelected) {
+                const int nState = nItem == m_nThemeHotItem ? kStateHotSelected : bActive ? kStateSelected : kStateSelectedInactive;
+                g_UxThemeLoader.DrawThemeBackground(hTheme, pDC->GetSafeHdc(), kListItemPart, nState, &rcCell, nullptr);
+                bDone = true;
+            }
         } else if (bLabel && (bShownSelected || bFocusFrame)) {
             CRect rcHigh = rcLabel;
             const int nWidth = rcOwn.right - rcOwn.left;
@@ -339,6 +370,8 @@ void CListBase::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         pDC->SelectObject(pOldFont);
     if (bFocusFrame) {
         pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        if (hTheme && rcFocus.Width() > 1 && rcFocus.Height() > 1)
+            rcFocus.DeflateRect(1, 1);
         pDC->DrawFocusRect(&rcFocus);
     }
     pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
