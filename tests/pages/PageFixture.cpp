@@ -1,0 +1,131 @@
+#include "tests/pages/PageFixture.h"
+
+#include "app/records/OverviewType.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+namespace pagetest {
+
+bool IsOpen(CWnd& sheet)
+{
+    return sheet.GetSafeHwnd() && sheet.GetSafeWidget()->isVisible();
+}
+
+void PageTest::TearDown()
+{
+    CDialog::SetModalHook(nullptr);
+    OverviewTest::TearDown();
+}
+
+void PageTest::WhenSheet(std::vector<Step> steps)
+{
+    CDialog::SetModalHook([this, steps](CDialog& dlg) {
+        auto* pSheet = dynamic_cast<CPropertySheet*>(&dlg);
+        if (!pSheet)
+            return;
+        ++m_nSheets;
+        m_strTitle = pSheet->GetWindowText();
+        pSheet->PostCall([this, steps, pSheet] {
+            QWidget* pTop = pSheet->GetSafeWidget()->window();
+            pTop->show();
+            QApplication::setActiveWindow(pTop);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(pTop));
+            for (const Step& step : steps) {
+                if (!IsOpen(*pSheet))
+                    break;
+                CPropertyPage* pPage = pSheet->GetActivePage();
+                if (!pPage)
+                    break;
+                step(*pSheet, *pPage);
+            }
+            m_bLeftOpen = IsOpen(*pSheet);
+            if (m_bLeftOpen)
+                pSheet->EndDialog(IDCANCEL);
+        });
+    });
+}
+
+void PageTest::RunNew(OverviewKind kind)
+{
+    static const struct {
+        OverviewKind kind;
+        void (CMerivaneApp::*command)();
+    } kNew[] = {
+        { OVERVIEW_TAV, &CMerivaneApp::OnNewTav },
+        { OVERVIEW_DID, &CMerivaneApp::OnNewDID },
+        { OVERVIEW_EXT_LENGTH, &CMerivaneApp::OnNewExtLength },
+        { OVERVIEW_INT_NR, &CMerivaneApp::OnNewIntNr },
+        { OVERVIEW_MAILBOX, &CMerivaneApp::OnNewMailbox },
+        { OVERVIEW_EXTERNAL_DIALLER, &CMerivaneApp::OnNewExternalDialler },
+        { OVERVIEW_WEB_BOX, &CMerivaneApp::OnNewWebBox },
+        { OVERVIEW_WEB_BOX_VAR_DID, &CMerivaneApp::OnNewWebBoxVarDid },
+    };
+    for (const auto& n : kNew)
+        if (n.kind == kind)
+            (m_app.*n.command)();
+}
+
+void PageTest::RunProperties(OverviewKind kind, LONG nID)
+{
+    m_app.OpenRecordProperties(kind, nID, nullptr);
+}
+
+QLineEdit* EditOf(CWnd& page, int nID)
+{
+    CWnd* pItem = page.GetDlgItem(nID);
+    return pItem ? qobject_cast<QLineEdit*>(pItem->GetSafeWidget()) : nullptr;
+}
+
+QAbstractButton* ButtonOf(CWnd& wnd, int nID)
+{
+    CWnd* pItem = wnd.GetDlgItem(nID);
+    return pItem ? qobject_cast<QAbstractButton*>(pItem->GetSafeWidget()) : nullptr;
+}
+
+CString TextOf(CWnd& page, int nID)
+{
+    CString text;
+    page.GetDlgItemText(nID, text);
+    return text;
+}
+
+void Retype(CWnd& page, int nID, const QString& text)
+{
+    QLineEdit* pEdit = EditOf(page, nID);
+    ASSERT_NE(pEdit, nullptr) << nID;
+    pEdit->setFocus();
+    pEdit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(pEdit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(pEdit, text);
+}
+
+void Click(CWnd& wnd, int nID)
+{
+    QAbstractButton* pButton = ButtonOf(wnd, nID);
+    ASSERT_NE(pButton, nullptr) << nID;
+    QTest::mouseClick(pButton, Qt::LeftButton);
+}
+
+int FocusedControl(CWnd& page)
+{
+    for (CWnd* pWnd = CWnd::GetFocus(); pWnd; pWnd = pWnd->GetParent())
+        if (pWnd->GetParent() == &page)
+            return pWnd->GetDlgCtrlID();
+    return 0;
+}
+
+std::vector<CString> Texts(const testsupport::RecordingMessageSink& sink)
+{
+    std::vector<CString> texts;
+    for (const auto& m : sink.Messages())
+        texts.push_back(m.text);
+    return texts;
+}
+
+} // namespace pagetest

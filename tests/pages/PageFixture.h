@@ -1,0 +1,55 @@
+// The fixture of the record page tests: the application fixture (a real database on each engine,
+// the caches, an application whose notifications are recorded) with the New and Properties
+// sheets run for real on the offscreen platform and driven inside their modal loop with keys and
+// clicks, as a user would.
+#pragma once
+
+#include "platform/ui/PropertyPage.h"
+#include "platform/ui/PropertySheet.h"
+#include "tests/app/OverviewFixture.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace pagetest {
+
+using Step = std::function<void(CPropertySheet&, CPropertyPage&)>;
+
+class PageTest : public apptest::OverviewTest {
+protected:
+    void TearDown() override;
+
+    // Runs the steps one after another inside the modal loop of the next sheet that opens; a sheet
+    // still open after the last step is cancelled, so that a failing step cannot hang the test.
+    // Counts the sheets that opened in m_nSheets and keeps the last one's title.
+    void WhenSheet(std::vector<Step> steps);
+    // The open sheets of a record: New of the type, and Properties of record nID.
+    void RunNew(OverviewKind kind);
+    void RunProperties(OverviewKind kind, LONG nID);
+
+    int m_nSheets = 0;
+    CString m_strTitle;
+    // Whether the sheet was still open when the steps had run (and was cancelled then).
+    bool m_bLeftOpen = false;
+};
+
+// Whether the sheet is still shown (a sheet that ended keeps its window until its run returns).
+bool IsOpen(CWnd& sheet);
+QLineEdit* EditOf(CWnd& page, int nID);
+QAbstractButton* ButtonOf(CWnd& wnd, int nID);
+// The text the edit shows.
+CString TextOf(CWnd& page, int nID);
+// Replaces the edit's text as a user does: focus, select all, type (or Delete for nothing).
+void Retype(CWnd& page, int nID, const QString& text);
+void Click(CWnd& wnd, int nID);
+// The control that has the keyboard focus now, as a window of the page (null: none of them).
+int FocusedControl(CWnd& page);
+// The texts of the message boxes shown so far.
+std::vector<CString> Texts(const testsupport::RecordingMessageSink& sink);
+
+} // namespace pagetest
