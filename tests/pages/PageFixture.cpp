@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -95,14 +96,20 @@ CString TextOf(CWnd& page, int nID)
 
 void Retype(CWnd& page, int nID, const QString& text)
 {
-    QLineEdit* pEdit = EditOf(page, nID);
-    ASSERT_NE(pEdit, nullptr) << nID;
-    pEdit->setFocus();
-    pEdit->selectAll();
+    CWnd* pItem = page.GetDlgItem(nID);
+    ASSERT_NE(pItem, nullptr) << nID;
+    QWidget* pWidget = pItem->GetSafeWidget();
+    pWidget->setFocus();
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+        pEdit->selectAll();
+    else if (auto* pText = qobject_cast<QPlainTextEdit*>(pWidget))
+        pText->selectAll();
+    // Each key goes where the focus is then (an address control moves it from field to field).
+    auto target = [pWidget] { return QApplication::focusWidget() ? QApplication::focusWidget() : pWidget; };
     if (text.isEmpty())
-        QTest::keyClick(pEdit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(pEdit, text);
+        QTest::keyClick(target(), Qt::Key_Delete);
+    for (QChar ch : text)
+        QTest::keyClicks(target(), QString(ch));
 }
 
 void Click(CWnd& wnd, int nID)
