@@ -1,8 +1,10 @@
 #include "tests/pages/PageFixture.h"
 
+#include "app/SelectDlg.h"
 #include "app/records/OverviewType.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,12 +26,37 @@ void PageTest::TearDown()
 
 void PageTest::WhenSheet(std::vector<Step> steps)
 {
-    CDialog::SetModalHook([this, steps](CDialog& dlg) {
+    m_sheetSteps = std::move(steps);
+    InstallHook();
+}
+
+void PageTest::WhenSelect(std::function<void(CDialog&)> steps)
+{
+    m_selectSteps = std::move(steps);
+    InstallHook();
+}
+
+void PageTest::InstallHook()
+{
+    CDialog::SetModalHook([this](CDialog& dlg) {
+        if (dlg.GetTemplateID() == IDD_SELECT) {
+            ++m_nSelects;
+            CDialog* pDlg = &dlg;
+            auto steps = m_selectSteps;
+            pDlg->PostCall([pDlg, steps] {
+                if (steps)
+                    steps(*pDlg);
+                if (IsOpen(*pDlg))
+                    pDlg->EndDialog(IDCANCEL);
+            });
+            return;
+        }
         auto* pSheet = dynamic_cast<CPropertySheet*>(&dlg);
         if (!pSheet)
             return;
         ++m_nSheets;
         m_strTitle = pSheet->GetWindowText();
+        auto steps = m_sheetSteps;
         pSheet->PostCall([this, steps, pSheet] {
             QWidget* pTop = pSheet->GetSafeWidget()->window();
             pTop->show();
@@ -125,6 +152,24 @@ int FocusedControl(CWnd& page)
         if (pWnd->GetParent() == &page)
             return pWnd->GetDlgCtrlID();
     return 0;
+}
+
+void ChooseRow(CDialog& dlg, const CString& text)
+{
+    auto* pList = static_cast<CListCtrl*>(dlg.GetDlgItem(IDC_SELECT_LIST));
+    ASSERT_NE(pList, nullptr);
+    for (int i = 0; i < pList->GetItemCount(); ++i) {
+        if (pList->GetItemText(i, 0) != text)
+            continue;
+        RECT rc {};
+        pList->GetItemRect(i, &rc, LVIR_LABEL);
+        QWidget* pViewport = static_cast<QAbstractScrollArea*>(pList->GetSafeWidget())->viewport();
+        QTest::mouseClick(
+            pViewport, Qt::LeftButton, Qt::NoModifier, QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+        Click(dlg, IDOK);
+        return;
+    }
+    ADD_FAILURE() << "no row " << text;
 }
 
 std::vector<CString> Texts(const testsupport::RecordingMessageSink& sink)

@@ -21,16 +21,6 @@
 namespace pagetest {
 namespace {
 
-// The cached record of T whose key is key (deleted ones included), or null.
-template <class T> T* FindByKey(const CString& key)
-{
-    typename T::Loop loop(true);
-    while (loop.m_pos)
-        if (T* p = loop.Next(); p->*GetKeyRule<T>().pKey == key)
-            return p;
-    return nullptr;
-}
-
 using Typing = std::vector<std::pair<int, QString>>;
 
 class RecordPagesTest : public PageTest {
