@@ -2,7 +2,10 @@
 
 #include "app/PageResource.h"
 #include "app/RecordPageSteps.h"
+#include "app/records/DataSourceName.h"
 #include "app/records/IPAddressText.h"
+#include "platform/db/DBException.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
@@ -14,6 +17,7 @@ CTavPage::CTavPage()
              IDC_TAV_MAX_LOGGED_IN })
         MapControl(EN_CHANGE, nID, &CTavPage::OnChange);
     MapNotify(IPN_FIELDCHANGED, IDC_TAV_IP_ADDRESS, &CTavPage::OnFieldChanged);
+    MapControl(BN_CLICKED, IDC_TAV_CHOOSE_DSN, &CTavPage::OnChooseDSN);
 }
 
 CTavPage::~CTavPage() = default;
@@ -89,4 +93,20 @@ void CTavPage::OnFieldChanged(NMHDR*, LRESULT* pResult)
     SetModified(TRUE);
     m_bModified = TRUE;
     *pResult = 0;
+}
+
+void CTavPage::OnChooseDSN()
+{
+    CDatabase db;
+    try {
+        // No connect string: the user picks one of the defined data sources; a cancel opens none.
+        if (!db.OpenEx(CString(), 0))
+            return;
+        // Its change notification marks the sheet modified.
+        SetDlgItemText(IDC_TAV_DSN, DataSourceNameOf(db.GetConnect()));
+        m_bModified = TRUE;
+        db.Close();
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_OK);
+    }
 }

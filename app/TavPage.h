@@ -32,4 +32,6 @@ protected:
 
     void OnChange();
     void OnFieldChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    // "...": the data source chosen from the defined ones, its name alone into the DSN field.
+    void OnChooseDSN();
 };

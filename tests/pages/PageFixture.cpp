@@ -2,6 +2,7 @@
 
 #include "app/SelectDlg.h"
 #include "app/records/OverviewType.h"
+#include "platform/ui/DataSourceDlg.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -36,13 +37,21 @@ void PageTest::WhenSelect(std::function<void(CDialog&)> steps)
     InstallHook();
 }
 
+void PageTest::WhenChooser(std::function<void(CDialog&)> steps)
+{
+    m_chooserSteps = std::move(steps);
+    InstallHook();
+}
+
 void PageTest::InstallHook()
 {
     CDialog::SetModalHook([this](CDialog& dlg) {
-        if (dlg.GetTemplateID() == IDD_SELECT) {
-            ++m_nSelects;
+        const bool bSelect = dlg.GetTemplateID() == IDD_SELECT;
+        const bool bChooser = dynamic_cast<CDataSourceDlg*>(&dlg) != nullptr;
+        if (bSelect || bChooser) {
+            ++(bSelect ? m_nSelects : m_nChoosers);
             CDialog* pDlg = &dlg;
-            auto steps = m_selectSteps;
+            auto steps = bSelect ? m_selectSteps : m_chooserSteps;
             pDlg->PostCall([pDlg, steps] {
                 if (steps)
                     steps(*pDlg);
@@ -154,18 +163,20 @@ int FocusedControl(CWnd& page)
     return 0;
 }
 
-void ChooseRow(CDialog& dlg, const CString& text)
+void ChooseRow(CDialog& dlg, const CString& text, int nListID)
 {
-    auto* pList = static_cast<CListCtrl*>(dlg.GetDlgItem(IDC_SELECT_LIST));
+    auto* pList = static_cast<CListCtrl*>(dlg.GetDlgItem(nListID));
     ASSERT_NE(pList, nullptr);
     for (int i = 0; i < pList->GetItemCount(); ++i) {
         if (pList->GetItemText(i, 0) != text)
             continue;
         RECT rc {};
         pList->GetItemRect(i, &rc, LVIR_LABEL);
+        // Client coordinates start above a header; the viewport below it.
+        POINT pt { (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 };
+        pList->ClientToScreen(&pt);
         QWidget* pViewport = static_cast<QAbstractScrollArea*>(pList->GetSafeWidget())->viewport();
-        QTest::mouseClick(
-            pViewport, Qt::LeftButton, Qt::NoModifier, QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+        QTest::mouseClick(pViewport, Qt::LeftButton, Qt::NoModifier, pViewport->mapFromGlobal(QPoint(pt.x, pt.y)));
         Click(dlg, IDOK);
         return;
     }
