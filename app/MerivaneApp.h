@@ -188,6 +188,11 @@ public:
     void OnUpdateProperties(CCmdUI* pCmdUI);
     void OnUpdateDelete(CCmdUI* pCmdUI);
 
+    // An overview's Properties: the one-page sheet of the type over pParent, titled with the type's
+    // sheet title, on a copy of record nID; the page stores an accepted change itself. Nothing for
+    // a type without its page.
+    void OpenRecordProperties(OverviewKind kind, LONG nID, CWnd* pParent);
+
     // Help "&About Merivane...": the about box.
     void ShowAboutBox();
     // The program file's version ("5.6.1.1"), or empty.
@@ -259,6 +264,10 @@ protected:
     // Runs the one-page property sheet of a new record titled with string nTitleID, with the
     // page that newPage makes for the record; nothing when the type has no page yet.
     virtual void OpenNewRecordSheet(UINT nTitleID, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&));
+    // The modal one-page sheet titled with string nTitleID over pParent, with the "General" page
+    // that newPage makes for record (a copy the caller owns); nothing when newPage is null.
+    virtual void RunRecordSheet(
+        UINT nTitleID, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&), CWnd* pParent);
 
 private:
     template <class T> bool ApplyRecord(T& record);

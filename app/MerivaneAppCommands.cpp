@@ -6,12 +6,15 @@
 #include "app/MerivaneApp.h"
 #include "app/MerivaneDoc.h"
 #include "app/PlaceholderView.h"
+#include "app/records/OverviewType.h"
 #include "app/records/RecordPages.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/PropertyPage.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/View.h"
 #include "store/DIDObject.h"
 #include "store/ExternalDiallerObject.h"
@@ -24,6 +27,8 @@
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
+
+#include <memory>
 
 namespace {
 
@@ -159,12 +164,29 @@ void CMerivaneApp::OnNewPopup()
     menu.DestroyMenu();
 }
 
-void CMerivaneApp::OpenNewRecordSheet(UINT, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&))
+void CMerivaneApp::OpenNewRecordSheet(UINT nTitleID, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&))
 {
-    // The record pages are not built yet: a type without its page opens nothing.
-    if (!newPage)
+    RunRecordSheet(nTitleID, record, newPage, m_pMainWnd);
+}
+
+void CMerivaneApp::OpenRecordProperties(OverviewKind kind, LONG nID, CWnd* pParent)
+{
+    const COverviewType& type = GetOverviewType(kind);
+    std::unique_ptr<CDBaseObject> pCopy = type.CopyRecord(nID);
+    if (pCopy)
+        RunRecordSheet(type.m_nSheetTitleID, *pCopy, GetRecordPageFactory(kind), pParent);
+}
+
+void CMerivaneApp::RunRecordSheet(UINT nTitleID, CDBaseObject& record, RecordPageFactory newPage, CWnd* pParent)
+{
+    // A type without its page opens nothing.
+    std::unique_ptr<CPropertyPage> pPage(newPage ? newPage(record) : nullptr);
+    if (!pPage)
         return;
-    (void)record;
+    // The page stores what is accepted itself: the sheet's result is not needed.
+    CPropertySheet sheet(nTitleID, pParent, 0);
+    sheet.AddPage(pPage.get());
+    sheet.DoModal();
 }
 
 template <class T> void CMerivaneApp::OpenNewRecord(UINT nTitleID, OverviewKind kind)

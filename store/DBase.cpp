@@ -441,20 +441,25 @@ BOOL CDBase::SaveTavObject(CTavObject& tav)
 {
     if (!m_bOpen)
         return FALSE;
-    return Guarded(u"CDBase::SaveTavObject", [&] {
-        // Deleted Tav rows stay, marked deleted: other tables and programs refer to them.
-        SaveRow<CQryTAVs>(m_db, tav.m_nID, false, &CQryTAVs::m_nTAVID, [&](CQryTAVs& rs) {
-            rs.m_strTAVName = tav.m_strName;
-            rs.m_strDescription = tav.m_strDescription;
-            rs.m_strDSN = tav.m_strDSN;
-            rs.m_strIPAddress = tav.m_strIPAddress;
-            rs.m_nMaxLoggedIn = tav.m_nMaxLoggedIn;
-            rs.m_nApplicationID = tav.m_nApplicationID;
-            rs.m_nLCRTable = tav.m_nLCRTable;
-            rs.m_bDeleted = tav.m_bDeleted ? TRUE : FALSE;
-        });
-        return true;
-    });
+    // The data source field may be a whole connect string: its password is never shown.
+    const CString strDSNPassword = CDBErrorText::ConnectPassword(tav.m_strDSN);
+    return Guarded(
+        u"CDBase::SaveTavObject",
+        [&] {
+            // Deleted Tav rows stay, marked deleted: other tables and programs refer to them.
+            SaveRow<CQryTAVs>(m_db, tav.m_nID, false, &CQryTAVs::m_nTAVID, [&](CQryTAVs& rs) {
+                rs.m_strTAVName = tav.m_strName;
+                rs.m_strDescription = tav.m_strDescription;
+                rs.m_strDSN = tav.m_strDSN;
+                rs.m_strIPAddress = tav.m_strIPAddress;
+                rs.m_nMaxLoggedIn = tav.m_nMaxLoggedIn;
+                rs.m_nApplicationID = tav.m_nApplicationID;
+                rs.m_nLCRTable = tav.m_nLCRTable;
+                rs.m_bDeleted = tav.m_bDeleted ? TRUE : FALSE;
+            });
+            return true;
+        },
+        &strDSNPassword);
 }
 
 BOOL CDBase::SaveDIDObject(CDIDObject& did)

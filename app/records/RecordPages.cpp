@@ -1,21 +1,41 @@
 #include "app/records/RecordPages.h"
 
+#include "app/DIDPage.h"
+#include "app/ExtLengthPage.h"
+#include "app/ExternalDiallerPage.h"
+#include "app/IntNrPage.h"
+#include "app/MailboxPage.h"
+#include "app/TavPage.h"
+#include "app/WebBoxPage.h"
+#include "app/WebBoxVarDidPage.h"
+
 #include <array>
 
 namespace {
 
+// A new page of the type over the record; none when the record is of another type.
+template <class Page, class Record> CPropertyPage* NewPage(CDBaseObject& record)
+{
+    auto* pRecord = dynamic_cast<Record*>(&record);
+    if (!pRecord)
+        return nullptr;
+    auto* pPage = new Page;
+    pPage->m_pRecord = pRecord;
+    return pPage;
+}
+
 // One entry an overview kind; each page fills its own.
 constexpr std::array<RecordPageFactory, OVERVIEW_COUNT> kFactories = {
-    nullptr, // OVERVIEW_TAV
-    nullptr, // OVERVIEW_DID
-    nullptr, // OVERVIEW_EXT_LENGTH
-    nullptr, // OVERVIEW_INT_NR
+    &NewPage<CTavPage, CTavObject>, // OVERVIEW_TAV
+    &NewPage<CDIDPage, CDIDObject>, // OVERVIEW_DID
+    &NewPage<CExtLengthPage, CExtLengthObject>, // OVERVIEW_EXT_LENGTH
+    &NewPage<CIntNrPage, CIntNrObject>, // OVERVIEW_INT_NR
     nullptr, // OVERVIEW_LOC_RES
     nullptr, // OVERVIEW_LOC
-    nullptr, // OVERVIEW_MAILBOX
-    nullptr, // OVERVIEW_EXTERNAL_DIALLER
-    nullptr, // OVERVIEW_WEB_BOX
-    nullptr, // OVERVIEW_WEB_BOX_VAR_DID
+    &NewPage<CMailboxPage, CMailboxObject>, // OVERVIEW_MAILBOX
+    &NewPage<CExternalDiallerPage, CExternalDiallerObject>, // OVERVIEW_EXTERNAL_DIALLER
+    &NewPage<CWebBoxPage, CWebBoxObject>, // OVERVIEW_WEB_BOX
+    &NewPage<CWebBoxVarDidPage, CWebBoxVarDidObject>, // OVERVIEW_WEB_BOX_VAR_DID
 };
 
 } // namespace
