@@ -47,8 +47,9 @@ UINT CLocResRules::CheckRows(const std::vector<LocResGridRow>& rows)
     return 0;
 }
 
-void CLocResRules::RebuildDestinations(CLocResObject& restriction, const std::vector<LocResGridRow>& rows)
+std::vector<LPARAM> CLocResRules::RebuildDestinations(CLocResObject& restriction, const std::vector<LocResGridRow>& rows)
 {
+    std::vector<LPARAM> indexes;
     const INT_PTR count = restriction.GetForbiddenDestinationCount();
     for (INT_PTR i = 0; i < count; ++i)
         restriction.GetForbiddenDestination(static_cast<int>(i))->m_bDestinationDeleted = true;
@@ -56,12 +57,14 @@ void CLocResRules::RebuildDestinations(CLocResObject& restriction, const std::ve
         CForbiddenDestination* pDestination = nullptr;
         if (row.itemData >= 0 && row.itemData < count) {
             pDestination = restriction.GetForbiddenDestination(static_cast<int>(row.itemData));
+            indexes.push_back(row.itemData);
         } else {
             pDestination = new CForbiddenDestination;
-            restriction.AddForbiddenDestination(pDestination);
+            indexes.push_back(static_cast<LPARAM>(restriction.AddForbiddenDestination(pDestination)));
         }
         pDestination->m_strDestination = row.destination;
         pDestination->m_strDestinationDescription = row.description;
         pDestination->m_bDestinationDeleted = false;
     }
+    return indexes;
 }

@@ -34,8 +34,10 @@ public:
     // empty destination, 61428 for an invalid one; 0 when every row may be stored.
     static UINT CheckRows(const std::vector<LocResGridRow>& rows);
     // Every destination of the restriction is flagged deleted, then each row revives and updates
-    // its destination or appends a new one; destinations without a row stay deleted.
-    static void RebuildDestinations(CLocResObject& restriction, const std::vector<LocResGridRow>& rows);
+    // its destination or appends a new one; destinations without a row stay deleted. Returns the
+    // index each row's destination has now (the rows' new item data, so that a second Apply
+    // updates what the first appended instead of appending it again).
+    static std::vector<LPARAM> RebuildDestinations(CLocResObject& restriction, const std::vector<LocResGridRow>& rows);
 };
 
 // The messages of the page.

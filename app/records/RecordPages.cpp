@@ -1,5 +1,7 @@
 #include "app/records/RecordPages.h"
 
+#include "app/records/LocResPage.h"
+
 #include <array>
 
 namespace {
@@ -10,7 +12,7 @@ constexpr std::array<RecordPageFactory, OVERVIEW_COUNT> kFactories = {
     nullptr, // OVERVIEW_DID
     nullptr, // OVERVIEW_EXT_LENGTH
     nullptr, // OVERVIEW_INT_NR
-    nullptr, // OVERVIEW_LOC_RES
+    &NewLocResPage, // OVERVIEW_LOC_RES
     nullptr, // OVERVIEW_LOC
     nullptr, // OVERVIEW_MAILBOX
     nullptr, // OVERVIEW_EXTERNAL_DIALLER

@@ -75,7 +75,7 @@ TEST(LocResRulesTest, RebuildKeepsIndexesRevivesRowsAndLeavesDeletedRowsDeleted)
         { 2, u"03", u"" },
         { -2, u"0900*", u"premium" },
     };
-    CLocResRules::RebuildDestinations(res, rows);
+    EXPECT_EQ(CLocResRules::RebuildDestinations(res, rows), (std::vector<LPARAM> { 0, 2, 4 }));
     ASSERT_EQ(res.GetForbiddenDestinationCount(), 5);
     struct Expect {
         const char16_t* destination;
@@ -95,6 +95,11 @@ TEST(LocResRulesTest, RebuildKeepsIndexesRevivesRowsAndLeavesDeletedRowsDeleted)
         EXPECT_EQ(d->m_strDestinationDescription, CString(expected[i].description)) << i;
         EXPECT_EQ(d->m_bDestinationDeleted, expected[i].deleted) << i;
     }
+    // A second rebuild with the indexes it gave appends nothing more.
+    EXPECT_EQ(CLocResRules::RebuildDestinations(res, { { 0, u"01", u"" }, { 4, u"0900*", u"premium" } }),
+        (std::vector<LPARAM> { 0, 4 }));
+    EXPECT_EQ(res.GetForbiddenDestinationCount(), 5);
+    EXPECT_TRUE(res.GetForbiddenDestination(2)->m_bDestinationDeleted);
 }
 
 namespace {
