@@ -1,5 +1,9 @@
 #include "controls/ListCtrlEdit.h"
 
+#include "controls/CatiListFindCombo.h"
+#include "controls/GridComboEditor.h"
+#include "controls/GridDateTimeEditor.h"
+#include "controls/InPlaceCombobox.h"
 #include "controls/InPlaceEdit.h"
 #include "platform/ui/HeaderCtrl.h"
 
@@ -112,8 +116,9 @@ CWnd* CListCtrlEdit::BeginCellEdit(int item, int subItem, LPCTSTR text)
 }
 
 CWnd* CListCtrlEdit::CreateEditor(int editorType, int item, int subItem, const CRect& rc, const CString& text,
-    const COleDateTime&, int)
+    const COleDateTime& time, int comboIndex)
 {
+    HWND self = GetSafeHwnd();
     switch (editorType) {
     case LCE_EDITOR_EDIT: {
         LVCOLUMN column;
@@ -132,10 +137,80 @@ CWnd* CListCtrlEdit::CreateEditor(int editorType, int item, int subItem, const C
         }
         return pEdit;
     }
+    case LCE_EDITOR_DROPLIST:
+    case LCE_EDITOR_DROPDOWN: {
+        auto* pCombo = new CInPlaceCombobox(item, subItem);
+        const DWORD dwStyle = editorType == LCE_EDITOR_DROPLIST ? 0x50000043 : 0x50000042;
+        if (!pCombo->Create(dwStyle, rc, this, IDC_LCE_COMBO)) {
+            delete pCombo;
+            return nullptr;
+        }
+        FillCombo(item, subItem, pCombo);
+        if (!CWnd::FromHandle(self) || !pCombo->GetSafeHwnd())
+            return nullptr;
+        pCombo->SetValue(text);
+        return pCombo;
+    }
+    case LCE_EDITOR_COMBO:
+    case LCE_EDITOR_FINDCOMBO: {
+        CComboBox* pCombo = nullptr;
+        CCatiListFindCombo* pFind = nullptr;
+        if (editorType == LCE_EDITOR_FINDCOMBO)
+            pCombo = pFind = new CCatiListFindCombo;
+        else
+            pCombo = new CGridComboEditor(item, subItem);
+        if (!pCombo->Create(0x40A00003, rc, this, IDC_LCE_COMBO)) {
+            delete pCombo;
+            return nullptr;
+        }
+        pCombo->SetFont(GetFont(), FALSE);
+        if (pFind)
+            pFind->SetCell(GetParent(), item, subItem);
+        FillCombo(item, subItem, pCombo);
+        if (!CWnd::FromHandle(self) || !pCombo->GetSafeHwnd())
+            return nullptr;
+        if (pFind)
+            pFind->SetText(text);
+        else if (comboIndex >= 0)
+            pCombo->SetCurSel(comboIndex);
+        else
+            pCombo->SetCurSel(pCombo->FindStringExact(-1, text));
+        // The drop-down list opens by itself below the field: the box keeps the cell's height.
+        pCombo->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_SHOWWINDOW);
+        pCombo->ShowDropDown(TRUE);
+        pCombo->SetFocus();
+        return pCombo;
+    }
+    case LCE_EDITOR_DATE:
+    case LCE_EDITOR_TIME:
+    case LCE_EDITOR_DATETIME: {
+        static const char16_t* const kFormats[] = { u"d/MM/yyyy", u"H:mm", u"d/MM/yyyy H:mm" };
+        auto* pPicker = new CGridDateTimeEditor(item, subItem);
+        CRect rcPicker = rc;
+        rcPicker.bottom += 1;
+        if (!pPicker->Create(0x50000001, rcPicker, this, IDC_LCE_DATETIME)) {
+            delete pPicker;
+            return nullptr;
+        }
+        pPicker->SetTime(time);
+        pPicker->SetFormat(kFormats[editorType - LCE_EDITOR_DATE]);
+        pPicker->SetFont(GetFont(), FALSE);
+        pPicker->SetFocus();
+        return pPicker;
+    }
     default:
         // No such editor: the edit is refused.
         return nullptr;
     }
+}
+
+void CListCtrlEdit::FillCombo(int item, int subItem, CComboBox* pCombo)
+{
+    LCE_FILLCOMBO_INFO info;
+    info.item = item;
+    info.subItem = subItem;
+    info.combo = pCombo;
+    SendToParent(WM_LCE_FILLCOMBO, &info);
 }
 
 CWnd* CListCtrlEdit::BeginCellEditAt(POINT point, LPCTSTR text)
@@ -233,11 +308,13 @@ BOOL CListCtrlEdit::OnCommand(WPARAM wParam, LPARAM lParam)
         OnEditorChange();
         return TRUE;
     }
-    if (nID == IDC_LCE_COMBO && nCode == kSelEndOk) {
+    // A combo box of ours ends itself.
+    const bool bOwnCombo = dynamic_cast<CInPlaceCombobox*>(m_state.editor) != nullptr;
+    if (nID == IDC_LCE_COMBO && nCode == kSelEndOk && !bOwnCombo) {
         OnComboSelEndOk();
         return TRUE;
     }
-    if (nID == IDC_LCE_COMBO && nCode == kSelEndCancel) {
+    if (nID == IDC_LCE_COMBO && nCode == kSelEndCancel && !bOwnCombo) {
         OnComboSelEndCancel();
         return TRUE;
     }
@@ -259,6 +336,8 @@ void CListCtrlEdit::OnComboSelEndOk()
 
 void CListCtrlEdit::OnComboSelEndCancel()
 {
+    if (auto* pCombo = dynamic_cast<CComboBox*>(m_state.editor); pCombo && m_bEditing)
+        pCombo->SelectString(-1, GetItemText(m_state.item, m_state.subItem));
     FocusList();
 }
 
@@ -326,6 +405,13 @@ BOOL CListCtrlEdit::PreTranslateMessage(MSG* pMsg)
         || (pMsg->wParam != VK_TAB && pMsg->wParam != VK_UP && pMsg->wParam != VK_DOWN))
         return CListCtrlEx::PreTranslateMessage(pMsg);
     const UINT nKey = static_cast<UINT>(pMsg->wParam);
+    auto* pCombo = dynamic_cast<CComboBox*>(m_state.editor);
+    if (pCombo && !dynamic_cast<CInPlaceCombobox*>(pCombo)) {
+        // Up and Down belong to the box; Tab leaves its cell unchanged.
+        if (nKey != VK_TAB)
+            return CListCtrlEx::PreTranslateMessage(pMsg);
+        pCombo->SelectString(-1, GetItemText(m_state.item, m_state.subItem));
+    }
     MoveToNextCell(nKey, nKey == VK_TAB && GetKeyState(VK_SHIFT) < 0);
     return TRUE;
 }

@@ -130,6 +130,7 @@ private:
     // list's ends.
     void MoveToNextCell(UINT nKey, bool bBackward);
     bool IsColumnShown(int column) const;
+    void FillCombo(int item, int subItem, CComboBox* pCombo);
     LRESULT SendToParent(UINT message, void* pRecord);
     void FocusList();
 
