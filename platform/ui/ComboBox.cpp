@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <QTimer>
@@ -23,32 +21,21 @@ bool IsOwnerDraw(DWORD style)
     return (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
 }
 
-bool IsEditable(DWORD style)
-{
-    return (style & 0x3) == CBS_DROPDOWN || (style & 0x3) == CBS_SIMPLE;
-}
-
 } // namespace
 
-// The box's widget: tells the box's parent what the user does, paints owner-drawn entries and
-// the selection field through the box, and offers the open list's input to the box first.
-class CComboWidget : public QComboBox {
+// The box's widget: tells its window when the drop-down list opens and closes, paints an
+// owner-drawn selection field through the box and offers the open list's input to the box first.
+class CComboBoxWidget : public QComboBox {
 public:
-    CComboWidget(CComboBox* owner, QWidget* parent)
+    CComboBoxWidget(CComboBox* owner, QWidget* parent)
         : QComboBox(parent)
         , m_pOwner(owner)
     {
     }
 
-    void Notify(WORD nCode)
-    {
-        if (m_pOwner->GetSafeHwnd())
-            CWndImpl::NotifyParent(m_pOwner, nCode);
-    }
-
     void showPopup() override
     {
-        Notify(CBN_DROPDOWN);
+        m_pOwner->Notify(CBN_DROPDOWN);
         if (!m_pOwner->GetSafeHwnd())
             return;
         m_bChosen = false;
@@ -58,51 +45,41 @@ public:
             view()->installEventFilter(this);
         }
         QComboBox::showPopup();
+        m_bDropped = true;
     }
-
     void hidePopup() override
     {
-        const bool wasShown = view()->isVisible();
         QComboBox::hidePopup();
-        if (!wasShown)
-            return;
-        QPointer<CComboWidget> self(this);
-        Notify(CBN_CLOSEUP);
-        // A choice made with this close arrives right after it.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_bChosen)
-                Notify(CBN_SELENDCANCEL);
-        });
+        if (m_bDropped) {
+            m_bDropped = false;
+            m_pOwner->Notify(CBN_CLOSEUP);
+            // A choice made with this close is told right after it.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_bChosen)
+                    m_pOwner->Notify(CBN_SELENDCANCEL);
+            });
+        }
     }
-
-    void OnActivated()
-    {
-        m_bChosen = true;
-        Notify(CBN_SELENDOK);
-    }
-
+    bool m_bDropped = false;
+    bool m_bChosen = false;
     int m_nItemHeight = 0;
-    int m_nFieldHeight = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
         if (watched == view()->viewport() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint pos = mouse->position().toPoint();
+            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
             const QModelIndex index = view()->indexAt(pos);
             const bool inside = view()->viewport()->rect().contains(pos);
-            return m_pOwner->OnDropListInput(
-                type == QEvent::MouseButtonPress ? WM_LBUTTONDOWN : WM_LBUTTONUP, inside ? 1 : 0,
-                index.isValid() ? index.row() : -1);
+            return m_pOwner->OnDropListInput(type == QEvent::MouseButtonPress ? WM_LBUTTONDOWN : WM_LBUTTONUP,
+                inside ? 1 : 0, index.isValid() ? index.row() : -1);
         }
         if (watched == view() && type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
                 const QModelIndex index = view()->currentIndex();
-                return m_pOwner->OnDropListInput(
-                    WM_CHAR, key->text().at(0).unicode(), index.isValid() ? index.row() : -1);
+                return m_pOwner->OnDropListInput(WM_CHAR, key->text().at(0).unicode(), index.isValid() ? index.row() : -1);
             }
         }
         return QComboBox::eventFilter(watched, event);
@@ -136,16 +113,14 @@ protected:
     }
 
 private:
-    friend class CComboBox;
     CComboBox* m_pOwner;
-    bool m_bChosen = false;
     bool m_bFiltering = false;
 };
 
 // Paints and measures owner-drawn entries through the box.
 class CComboDelegate : public QStyledItemDelegate {
 public:
-    CComboDelegate(CComboBox* owner, CComboWidget* widget)
+    CComboDelegate(CComboBox* owner, CComboBoxWidget* widget)
         : QStyledItemDelegate(widget)
         , m_pOwner(owner)
         , m_pWidget(widget)
@@ -194,14 +169,14 @@ public:
 
 private:
     CComboBox* m_pOwner;
-    CComboWidget* m_pWidget;
+    CComboBoxWidget* m_pWidget;
 };
 
 namespace {
 
-CComboWidget* Widget(const CComboBox* box)
+CComboBoxWidget* Box(const CWnd* wnd)
 {
-    return static_cast<CComboWidget*>(box->GetSafeWidget());
+    return static_cast<CComboBoxWidget*>(wnd->GetSafeWidget());
 }
 
 } // namespace
@@ -213,24 +188,333 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 QWidget* CComboBox::CreateWidget(QWidget* parentWidget)
 {
-    auto* combo = new CComboWidget(this, parentWidget);
-    combo->setEditable(IsEditable(m_dwStyle));
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMaxVisibleItems(12);
+    auto* box = new CComboBoxWidget(this, parentWidget);
+    DWORD type = m_dwStyle & 0x3;
+    box->setEditable(type == CBS_SIMPLE || type == CBS_DROPDOWN);
+    // The box keeps the entries where the layer puts them; typing never adds one.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(12);
+    box->setFocusPolicy((m_dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     if (IsOwnerDraw(m_dwStyle))
-        combo->setItemDelegate(new CComboDelegate(this, combo));
-    QObject::connect(combo, &QComboBox::activated, combo, [combo](int) { combo->OnActivated(); });
-    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this, combo](int) {
-        if (!m_bProgrammatic)
-            combo->Notify(CBN_SELCHANGE);
+        box->setItemDelegate(new CComboDelegate(this, box));
+    QObject::connect(box, &QComboBox::activated, box, [this, box] {
+        if (m_bQuiet)
+            return;
+        box->m_bChosen = true;
+        Notify(CBN_SELCHANGE);
+        Notify(CBN_SELENDOK);
     });
-    if (combo->lineEdit()) {
-        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo](const QString&) {
-            combo->Notify(CBN_EDITUPDATE);
-            combo->Notify(CBN_EDITCHANGE);
+    if (QLineEdit* edit = box->lineEdit()) {
+        edit->setFocusPolicy(box->focusPolicy());
+        QObject::connect(edit, &QLineEdit::textEdited, box, [this] {
+            Notify(CBN_EDITUPDATE);
+            Notify(CBN_EDITCHANGE);
         });
     }
-    return combo;
+    return box;
+}
+
+void CComboBox::Notify(WORD nCode)
+{
+    if (!m_bQuiet)
+        CWndImpl::NotifyParent(this, nCode);
+}
+
+CString CComboBox::GetWidgetText() const
+{
+    CComboBoxWidget* box = Box(this);
+    if (!box)
+        return CString();
+    return FromQString(box->isEditable() ? box->lineEdit()->text() : box->currentText());
+}
+
+void CComboBox::SetWidgetText(const CString& text)
+{
+    CComboBoxWidget* box = Box(this);
+    if (!box)
+        return;
+    m_bQuiet = true;
+    if (box->isEditable())
+        box->lineEdit()->setText(ToQString(text));
+    else if (!text.IsEmpty())
+        box->setCurrentIndex(Find(-1, text, true));
+    m_bQuiet = false;
+}
+
+int CComboBox::Insert(int nIndex, const CString& text, bool bSorted)
+{
+    CComboBoxWidget* box = Box(this);
+    int count = box->count();
+    if (bSorted) {
+        nIndex = count;
+        for (int i = 0; i < count; ++i) {
+            if (text.CompareNoCase(reinterpret_cast<const char16_t*>(box->itemText(i).utf16())) < 0) {
+                nIndex = i;
+                break;
+            }
+        }
+    } else if (nIndex < 0 || nIndex > count) {
+        if (nIndex > count)
+            return CB_ERR;
+        nIndex = count;
+    }
+    m_bQuiet = true;
+    int current = box->currentIndex();
+    box->insertItem(nIndex, ToQString(text), QVariant::fromValue<quintptr>(0));
+    // An entry added never becomes the selection by itself.
+    if (current < 0)
+        box->setCurrentIndex(-1);
+    m_bQuiet = false;
+    return nIndex;
+}
+
+int CComboBox::Find(int nStartAfter, const CString& text, bool bExact) const
+{
+    CComboBoxWidget* box = Box(this);
+    int count = box->count();
+    if (count == 0)
+        return CB_ERR;
+    int start = nStartAfter < 0 || nStartAfter >= count ? 0 : nStartAfter + 1;
+    for (int k = 0; k < count; ++k) {
+        int i = (start + k) % count;
+        CString entry = FromQString(box->itemText(i));
+        bool hit = bExact ? entry.CompareNoCase(text) == 0
+                          : entry.GetLength() >= text.GetLength() && entry.Left(text.GetLength()).CompareNoCase(text) == 0;
+        if (hit)
+            return i;
+    }
+    return CB_ERR;
+}
+
+LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CComboBoxWidget* box = Box(this);
+    if (!box)
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    const int count = box->count();
+    auto text = [lParam] { return CString(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u""); };
+    switch (message) {
+    case CB_GETCOUNT:
+        return count;
+    case CB_GETCURSEL:
+        return box->currentIndex() < 0 ? CB_ERR : box->currentIndex();
+    case CB_SETCURSEL: {
+        int n = static_cast<int>(wParam);
+        m_bQuiet = true;
+        box->setCurrentIndex(n >= 0 && n < count ? n : -1);
+        if (n < 0 || n >= count) {
+            if (box->isEditable())
+                box->lineEdit()->clear();
+        }
+        m_bQuiet = false;
+        return n >= 0 && n < count ? n : CB_ERR;
+    }
+    case CB_ADDSTRING:
+        return Insert(-1, text(), (m_dwStyle & CBS_SORT) != 0);
+    case CB_INSERTSTRING:
+        return Insert(static_cast<int>(static_cast<LONG>(wParam)), text(), false);
+    case CB_DELETESTRING: {
+        int n = static_cast<int>(wParam);
+        if (n < 0 || n >= count)
+            return CB_ERR;
+        ForgetEntry(n);
+        m_bQuiet = true;
+        box->removeItem(n);
+        m_bQuiet = false;
+        return count - 1;
+    }
+    case CB_RESETCONTENT:
+        for (int i = count - 1; i >= 0; --i)
+            ForgetEntry(i);
+        m_bQuiet = true;
+        box->clear();
+        if (box->isEditable())
+            box->lineEdit()->clear();
+        m_bQuiet = false;
+        return 0;
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN: {
+        int n = static_cast<int>(wParam);
+        if (n < 0 || n >= count)
+            return CB_ERR;
+        CString entry = FromQString(box->itemText(n));
+        if (message == CB_GETLBTEXT && lParam)
+            *reinterpret_cast<CString*>(lParam) = entry;
+        return entry.GetLength();
+    }
+    case CB_GETITEMDATA: {
+        int n = static_cast<int>(wParam);
+        return n >= 0 && n < count ? static_cast<LRESULT>(box->itemData(n).value<quintptr>()) : CB_ERR;
+    }
+    case CB_SETITEMDATA: {
+        int n = static_cast<int>(wParam);
+        if (n < 0 || n >= count)
+            return CB_ERR;
+        box->setItemData(n, QVariant::fromValue<quintptr>(static_cast<quintptr>(lParam)));
+        return 0;
+    }
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return Find(static_cast<int>(static_cast<LONG>(wParam)), text(), message == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+        int n = Find(static_cast<int>(static_cast<LONG>(wParam)), text(), false);
+        if (n == CB_ERR)
+            return CB_ERR;
+        m_bQuiet = true;
+        box->setCurrentIndex(n);
+        m_bQuiet = false;
+        return n;
+    }
+    case CB_SHOWDROPDOWN:
+        if (wParam)
+            box->showPopup();
+        else
+            box->hidePopup();
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return box->m_bDropped ? TRUE : FALSE;
+    case CB_SETEDITSEL: {
+        if (!box->isEditable())
+            return CB_ERR;
+        QLineEdit* edit = box->lineEdit();
+        int length = static_cast<int>(edit->text().size());
+        int start = static_cast<short>(LOWORD(static_cast<DWORD>(lParam)));
+        int end = static_cast<short>(HIWORD(static_cast<DWORD>(lParam)));
+        if (start < 0) {
+            edit->deselect();
+            return TRUE;
+        }
+        start = std::min(start, length);
+        end = end < 0 ? length : std::min(end, length);
+        edit->setSelection(start, end - start);
+        return TRUE;
+    }
+    default: {
+        LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
+        if (message == WM_SETFOCUS)
+            Notify(CBN_SETFOCUS);
+        else if (message == WM_KILLFOCUS)
+            Notify(CBN_KILLFOCUS);
+        return result;
+    }
+    }
+}
+
+int CComboBox::GetCount() const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(CB_GETCOUNT));
+}
+
+int CComboBox::GetCurSel() const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(CB_GETCURSEL));
+}
+
+int CComboBox::SetCurSel(int nSelect)
+{
+    return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect)));
+}
+
+int CComboBox::AddString(LPCTSTR lpszString)
+{
+    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszString)));
+}
+
+int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
+{
+    return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszString)));
+}
+
+int CComboBox::DeleteString(UINT nIndex)
+{
+    return static_cast<int>(SendMessage(CB_DELETESTRING, nIndex));
+}
+
+void CComboBox::ResetContent()
+{
+    SendMessage(CB_RESETCONTENT);
+}
+
+int CComboBox::GetLBText(int nIndex, CString& rString) const
+{
+    rString.Empty();
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(
+        CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rString)));
+}
+
+int CComboBox::GetLBTextLen(int nIndex) const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex)));
+}
+
+DWORD_PTR CComboBox::GetItemData(int nIndex) const
+{
+    return static_cast<DWORD_PTR>(const_cast<CComboBox*>(this)->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nIndex)));
+}
+
+int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
+{
+    return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(dwItemData)));
+}
+
+int CComboBox::FindString(int nStartAfter, LPCTSTR lpszString) const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(
+        CB_FINDSTRING, static_cast<WPARAM>(nStartAfter), reinterpret_cast<LPARAM>(lpszString)));
+}
+
+int CComboBox::FindStringExact(int nIndexStart, LPCTSTR lpszFind) const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(
+        CB_FINDSTRINGEXACT, static_cast<WPARAM>(nIndexStart), reinterpret_cast<LPARAM>(lpszFind)));
+}
+
+int CComboBox::SelectString(int nStartAfter, LPCTSTR lpszString)
+{
+    return static_cast<int>(
+        SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(nStartAfter), reinterpret_cast<LPARAM>(lpszString)));
+}
+
+void CComboBox::ShowDropDown(BOOL bShowIt)
+{
+    SendMessage(CB_SHOWDROPDOWN, bShowIt ? TRUE : FALSE);
+}
+
+BOOL CComboBox::GetDroppedState() const
+{
+    return static_cast<BOOL>(const_cast<CComboBox*>(this)->SendMessage(CB_GETDROPPEDSTATE));
+}
+
+BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar)
+{
+    return SendMessage(CB_SETEDITSEL, 0,
+               static_cast<LPARAM>(MAKELPARAM(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar))))
+        == TRUE;
+}
+
+CString CComboBox::GetLBText(int nIndex) const
+{
+    CString text;
+    GetLBText(nIndex, text);
+    return text;
+}
+
+void CComboBox::ForgetEntry(int nIndex)
+{
+    DELETEITEMSTRUCT dis;
+    dis.CtlType = ODT_COMBOBOX;
+    dis.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    dis.itemID = static_cast<UINT>(nIndex);
+    dis.hwndItem = GetSafeHwnd();
+    dis.itemData = GetItemData(nIndex);
+    DeleteItem(&dis);
+}
+
+void CComboBox::OnDestroy()
+{
+    // Every entry is handed back before the window goes.
+    ResetContent();
+    CWnd::OnDestroy();
 }
 
 void CComboBox::SendDraw(DRAWITEMSTRUCT& dis)
@@ -249,38 +533,6 @@ void CComboBox::SendMeasure(MEASUREITEMSTRUCT& mis)
         MeasureItem(&mis);
 }
 
-LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
-    if (message == WM_SETFOCUS)
-        CWndImpl::NotifyParent(this, CBN_SETFOCUS);
-    else if (message == WM_KILLFOCUS)
-        CWndImpl::NotifyParent(this, CBN_KILLFOCUS);
-    return result;
-}
-
-CString CComboBox::GetWidgetText() const
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo)
-        return CString();
-    return FromQString(combo->lineEdit() ? combo->lineEdit()->text() : combo->currentText());
-}
-
-void CComboBox::SetWidgetText(const CString& text)
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo)
-        return;
-    if (combo->lineEdit()) {
-        combo->lineEdit()->setText(ToQString(text));
-        return;
-    }
-    const int index = FindStringExact(-1, text);
-    if (index >= 0)
-        SetCurSel(index);
-}
-
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message == WM_DRAWITEM) {
@@ -296,252 +548,38 @@ BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) { }
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) { }
+void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) { }
 
 BOOL CComboBox::OnDropListInput(UINT, WPARAM, int)
 {
     return FALSE;
 }
 
-int CComboBox::GetCount() const
-{
-    CComboWidget* combo = Widget(this);
-    return combo ? combo->count() : 0;
-}
-
-int CComboBox::AddString(LPCTSTR lpszString)
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo)
-        return CB_ERR;
-    int at = combo->count();
-    if (m_dwStyle & CBS_SORT) {
-        const QString text = ToQString(lpszString ? lpszString : u"");
-        at = 0;
-        while (at < combo->count() && QString::compare(combo->itemText(at), text, Qt::CaseInsensitive) <= 0)
-            ++at;
-    }
-    return InsertString(at, lpszString);
-}
-
-int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo || nIndex > combo->count())
-        return CB_ERR;
-    if (nIndex < 0)
-        nIndex = combo->count();
-    m_bProgrammatic = true;
-    combo->insertItem(nIndex, ToQString(lpszString ? lpszString : u""), QVariant::fromValue<quintptr>(0));
-    m_bProgrammatic = false;
-    return nIndex;
-}
-
-int CComboBox::DeleteString(UINT nIndex)
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo || static_cast<int>(nIndex) >= combo->count())
-        return CB_ERR;
-    // The entry's item data is the box's to free before it goes.
-    DELETEITEMSTRUCT dis;
-    dis.CtlType = ODT_COMBOBOX;
-    dis.CtlID = static_cast<UINT>(GetDlgCtrlID());
-    dis.itemID = nIndex;
-    dis.hwndItem = GetSafeHwnd();
-    dis.itemData = GetItemData(static_cast<int>(nIndex));
-    DeleteItem(&dis);
-    m_bProgrammatic = true;
-    combo->removeItem(static_cast<int>(nIndex));
-    m_bProgrammatic = false;
-    return combo->count();
-}
-
-void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) { }
-
-void CComboBox::OnDestroy()
-{
-    // Every entry's data is handed back before the window goes.
-    ResetContent();
-    CWnd::OnDestroy();
-}
-
-void CComboBox::ResetContent()
-{
-    while (GetCount() > 0)
-        DeleteString(static_cast<UINT>(GetCount() - 1));
-}
-
-int CComboBox::GetCurSel() const
-{
-    CComboWidget* combo = Widget(this);
-    return combo ? combo->currentIndex() : CB_ERR;
-}
-
-int CComboBox::SetCurSel(int nSelect)
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo || nSelect >= combo->count())
-        return CB_ERR;
-    m_bProgrammatic = true;
-    combo->setCurrentIndex(nSelect < 0 ? -1 : nSelect);
-    m_bProgrammatic = false;
-    return nSelect < 0 ? CB_ERR : nSelect;
-}
-
-int CComboBox::GetLBText(int nIndex, CString& rString) const
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo || nIndex < 0 || nIndex >= combo->count()) {
-        rString.Empty();
-        return CB_ERR;
-    }
-    rString = FromQString(combo->itemText(nIndex));
-    return rString.GetLength();
-}
-
-CString CComboBox::GetLBText(int nIndex) const
-{
-    CString text;
-    GetLBText(nIndex, text);
-    return text;
-}
-
-int CComboBox::GetLBTextLen(int nIndex) const
-{
-    CString text;
-    return GetLBText(nIndex, text);
-}
-
-int CComboBox::FindStringExact(int nIndexStart, LPCTSTR lpszFind) const
-{
-    const int count = GetCount();
-    const CString find = lpszFind ? lpszFind : u"";
-    for (int n = 1; n <= count; ++n) {
-        const int i = (nIndexStart + n) % count;
-        if (i < 0)
-            continue;
-        if (GetLBText(i).CompareNoCase(find) == 0)
-            return i;
-    }
-    return CB_ERR;
-}
-
-int CComboBox::SelectString(int nStartAfter, LPCTSTR lpszString)
-{
-    const int count = GetCount();
-    CString find = lpszString ? lpszString : u"";
-    find.MakeLower();
-    for (int n = 1; n <= count; ++n) {
-        const int i = (nStartAfter + n) % count;
-        if (i < 0)
-            continue;
-        CString text = GetLBText(i);
-        text.MakeLower();
-        if (text.Left(find.GetLength()) == find) {
-            SetCurSel(i);
-            return i;
-        }
-    }
-    return CB_ERR;
-}
-
-DWORD_PTR CComboBox::GetItemData(int nIndex) const
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo || nIndex < 0 || nIndex >= combo->count())
-        return static_cast<DWORD_PTR>(CB_ERR);
-    return static_cast<DWORD_PTR>(combo->itemData(nIndex).value<quintptr>());
-}
-
-int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo || nIndex < 0 || nIndex >= combo->count())
-        return CB_ERR;
-    combo->setItemData(nIndex, QVariant::fromValue<quintptr>(static_cast<quintptr>(dwItemData)));
-    return 0;
-}
-
-void CComboBox::ShowDropDown(BOOL bShowIt)
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo)
-        return;
-    if (bShowIt && !GetDroppedState())
-        combo->showPopup();
-    else if (!bShowIt && GetDroppedState())
-        combo->hidePopup();
-}
-
-BOOL CComboBox::GetDroppedState() const
-{
-    CComboWidget* combo = Widget(this);
-    return combo && combo->view()->isVisible();
-}
-
-BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar)
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo || !combo->lineEdit())
-        return FALSE;
-    QLineEdit* edit = combo->lineEdit();
-    const int length = static_cast<int>(edit->text().size());
-    if (nStartChar < 0) {
-        edit->deselect();
-        return TRUE;
-    }
-    const int start = std::min(nStartChar, length);
-    const int end = nEndChar < 0 ? length : std::min(nEndChar, length);
-    edit->setSelection(start, end - start);
-    return TRUE;
-}
-
 int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight)
 {
-    CComboWidget* combo = Widget(this);
-    if (!combo)
+    CComboBoxWidget* box = Box(this);
+    if (!box)
         return CB_ERR;
-    if (nIndex < 0) {
-        combo->m_nFieldHeight = static_cast<int>(cyItemHeight);
-        combo->setMinimumHeight(static_cast<int>(cyItemHeight) + 6);
-    } else {
-        combo->m_nItemHeight = static_cast<int>(cyItemHeight);
-    }
+    if (nIndex < 0)
+        box->setMinimumHeight(static_cast<int>(cyItemHeight) + 6);
+    else
+        box->m_nItemHeight = static_cast<int>(cyItemHeight);
     return 0;
-}
-
-void CComboBox::GetDroppedControlRect(LPRECT lprect) const
-{
-    *lprect = RECT();
-    CComboWidget* combo = Widget(this);
-    if (!combo || !GetDroppedState())
-        return;
-    QWidget* viewport = combo->view()->viewport();
-    *lprect = FromQRect(QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()));
-}
-
-int CComboBox::DropListItemFromPoint(POINT ptScreen) const
-{
-    CComboWidget* combo = Widget(this);
-    if (!combo || !GetDroppedState())
-        return -1;
-    QWidget* viewport = combo->view()->viewport();
-    const QModelIndex index = combo->view()->indexAt(viewport->mapFromGlobal(QPoint(ptScreen.x, ptScreen.y)));
-    return index.isValid() ? index.row() : -1;
 }
 
 void CComboBox::RedrawDropList()
 {
-    if (CComboWidget* combo = Widget(this)) {
-        combo->update();
-        if (GetDroppedState())
-            combo->view()->viewport()->repaint();
+    if (CComboBoxWidget* box = Box(this)) {
+        box->update();
+        if (box->m_bDropped)
+            box->view()->viewport()->repaint();
     }
 }
 
 void CComboBox::SetAccessibleCheck(int nIndex, BOOL bChecked)
 {
-    CComboWidget* combo = Widget(this);
-    if (!combo || nIndex < 0 || nIndex >= combo->count())
+    CComboBoxWidget* box = Box(this);
+    if (!box || nIndex < 0 || nIndex >= box->count())
         return;
-    combo->setItemData(nIndex, bChecked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    box->setItemData(nIndex, bChecked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }

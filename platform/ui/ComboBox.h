@@ -1,18 +1,21 @@
-// CComboBox: a combo box. CBS_DROPDOWNLIST: a selection field and a drop-down list;
-// CBS_DROPDOWN (and CBS_SIMPLE): an edit field with a drop-down list. Entries are texts with an
-// item data each (CB_SETITEMDATA); CBS_SORT keeps them sorted (case ignored).
+// CComboBox: a combo box: a list of entries (each with a text and an item data value) and either
+// a field to type in (CBS_SIMPLE, CBS_DROPDOWN) or none (CBS_DROPDOWNLIST: the window text is the
+// selected entry's). CBS_SORT puts an added entry where its text sorts (case ignored); InsertString
+// puts it where asked. Every call is a CB_* message handled in DefWindowProc, so a derived class
+// sees them first. The parent is told (WM_COMMAND with the box's id): CBN_SELCHANGE and then
+// CBN_SELENDOK when the user chose an entry, CBN_EDITUPDATE and CBN_EDITCHANGE when the user
+// typed, CBN_DROPDOWN and CBN_CLOSEUP around the drop-down list, CBN_SETFOCUS and CBN_KILLFOCUS.
+// Calls that change the selection or the text tell nothing. CB_GETLBTEXT takes a CString* in
+// lParam (the layer's form of the caller's buffer). CBN_SELENDCANCEL follows CBN_CLOSEUP when
+// the list closed without a choice. A popup list that opens or closes moves no focus.
 // Owner drawing (CBS_OWNERDRAWFIXED / CBS_OWNERDRAWVARIABLE): each entry of the list and, for a
 // drop-down list, the selection field (itemID -1) go to the parent as WM_DRAWITEM (ODT_COMBOBOX,
 // ODA_DRAWENTIRE, ODS_SELECTED for the entry under the cursor, ODS_FOCUS, ODS_DISABLED; rcItem in
-// the device context's coordinates), which the parent reflects to DrawItem; the height of an
-// entry is asked with WM_MEASUREITEM (reflected to MeasureItem) the first time it is needed.
-// Notifications to the parent (WM_COMMAND with the id, the code and the box's handle):
-// CBN_SELCHANGE when the user moves the selection (not for CB_SETCURSEL), CBN_SELENDOK when an
-// entry is chosen, CBN_SELENDCANCEL when the list closes without a choice, CBN_DROPDOWN /
-// CBN_CLOSEUP when the list opens and closes, CBN_EDITUPDATE then CBN_EDITCHANGE when the user
-// changes the edit field's text, CBN_SETFOCUS / CBN_KILLFOCUS. A popup list that opens or
-// closes moves no focus. The drop-down list's clicks and typed characters are first offered to
-// OnDropListInput, which may keep them (the list then stays open).
+// the device context's coordinates), which the parent reflects to DrawItem; an entry's height is
+// asked with WM_MEASUREITEM (reflected to MeasureItem) unless SetItemHeight gave one. An entry
+// that goes (CB_DELETESTRING, CB_RESETCONTENT, the window's end) is first handed to DeleteItem.
+// The open list's clicks and typed characters are first offered to OnDropListInput, which may
+// keep them (the list then stays open).
 #pragma once
 
 #include "platform/ui/Wnd.h"
@@ -26,6 +29,26 @@ constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
 constexpr DWORD CBS_SORT = 0x0100;
 constexpr DWORD CBS_HASSTRINGS = 0x0200;
 
+constexpr UINT CB_SETEDITSEL = 0x0142;
+constexpr UINT CB_ADDSTRING = 0x0143;
+constexpr UINT CB_DELETESTRING = 0x0144;
+constexpr UINT CB_GETCOUNT = 0x0146;
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_GETLBTEXT = 0x0148;
+constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+constexpr UINT CB_INSERTSTRING = 0x014A;
+constexpr UINT CB_RESETCONTENT = 0x014B;
+constexpr UINT CB_FINDSTRING = 0x014C;
+constexpr UINT CB_SELECTSTRING = 0x014D;
+constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr UINT CB_SHOWDROPDOWN = 0x014F;
+constexpr UINT CB_GETITEMDATA = 0x0150;
+constexpr UINT CB_SETITEMDATA = 0x0151;
+constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+
+constexpr int CB_ERR = -1;
+
 constexpr WORD CBN_SELCHANGE = 1;
 constexpr WORD CBN_DBLCLK = 2;
 constexpr WORD CBN_SETFOCUS = 3;
@@ -37,44 +60,43 @@ constexpr WORD CBN_CLOSEUP = 8;
 constexpr WORD CBN_SELENDOK = 9;
 constexpr WORD CBN_SELENDCANCEL = 10;
 
-constexpr int CB_ERR = -1;
-
 class CComboBox : public CWnd {
 public:
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetCount() const;
-    // The index of the new entry (at the end, or where it sorts); CB_ERR when not created.
+    // The selected entry, CB_ERR when none.
+    int GetCurSel() const;
+    // nSelect -1 clears the selection; CB_ERR for an index out of range (the selection is then
+    // cleared too).
+    int SetCurSel(int nSelect);
+    // The entry's index, or CB_ERR.
     int AddString(LPCTSTR lpszString);
+    // nIndex -1: at the end.
     int InsertString(int nIndex, LPCTSTR lpszString);
-    // The number of entries left; CB_ERR for an index outside the entries.
+    // The count left, or CB_ERR.
     int DeleteString(UINT nIndex);
     void ResetContent();
-    int GetCurSel() const;
-    // -1 clears the selection; CB_ERR for an index outside the entries.
-    int SetCurSel(int nSelect);
+    // The entry's text; CB_ERR (and an empty text) for an index out of range.
     int GetLBText(int nIndex, CString& rString) const;
     CString GetLBText(int nIndex) const;
     int GetLBTextLen(int nIndex) const;
-    // The first entry after nIndexStart (-1: from the start, wrapping) whose whole text equals
-    // lpszFind (case ignored); CB_ERR when none.
-    int FindStringExact(int nIndexStart, LPCTSTR lpszFind) const;
-    // Selects the first entry after nStartAfter whose text starts with lpszString (case
-    // ignored); its index, or CB_ERR (the selection unchanged).
-    int SelectString(int nStartAfter, LPCTSTR lpszString);
     DWORD_PTR GetItemData(int nIndex) const;
     int SetItemData(int nIndex, DWORD_PTR dwItemData);
+    // After nStartAfter (-1: from the start), wrapping round: the first entry whose text begins
+    // with (FindString) or equals (FindStringExact) lpszString, case ignored; CB_ERR when none.
+    int FindString(int nStartAfter, LPCTSTR lpszString) const;
+    int FindStringExact(int nIndexStart, LPCTSTR lpszFind) const;
+    // Selects what FindString finds; its index, or CB_ERR (the selection stays).
+    int SelectString(int nStartAfter, LPCTSTR lpszString);
     void ShowDropDown(BOOL bShowIt = TRUE);
     BOOL GetDroppedState() const;
-    // The edit field's selection (editable boxes); FALSE for a drop-down list.
+    // Selects characters nStartChar to nEndChar (-1: the end) of the field; FALSE for a drop-down
+    // list.
     BOOL SetEditSel(int nStartChar, int nEndChar);
     // The height of the entries (nIndex >= 0) or of the selection field (-1).
     int SetItemHeight(int nIndex, UINT cyItemHeight);
-    // The drop-down list's rectangle on the screen (empty while closed), and the entry at a
-    // point of the screen (-1: none).
-    void GetDroppedControlRect(LPRECT lprect) const;
-    int DropListItemFromPoint(POINT ptScreen) const;
-    // Repaints the open list (and the selection field).
+    // Repaints the open list and the selection field.
     void RedrawDropList();
     // Whether an entry shows a tick to assistive tools (owner-drawn check boxes).
     void SetAccessibleCheck(int nIndex, BOOL bChecked);
@@ -82,30 +104,33 @@ public:
     // Owner drawing, reflected from the parent. The base draws nothing and keeps the height.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
-    // An entry is about to go (DeleteString, ResetContent, the window's end): its item data is the
-    // box's to free. The base does nothing.
+    // An entry is about to go: its item data is the box's to free. The base does nothing.
     virtual void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct);
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-
     // Input of the open drop-down list: WM_LBUTTONDOWN / WM_LBUTTONUP (wParam: 1 when the point
     // lies in the list) or WM_CHAR (wParam: the character), with the entry concerned (under the
     // point, or the current one; -1 for none). TRUE keeps the input from the list. The base
     // returns FALSE.
     virtual BOOL OnDropListInput(UINT message, WPARAM wParam, int nItem);
 
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     CString GetWidgetText() const override;
     void SetWidgetText(const CString& text) override;
-
     void OnDestroy() override;
 
 private:
-    friend class CComboWidget;
+    friend class CComboBoxWidget;
     friend class CComboDelegate;
     // WM_DRAWITEM / WM_MEASUREITEM through the parent, which reflects them here.
     void SendDraw(DRAWITEMSTRUCT& dis);
     void SendMeasure(MEASUREITEMSTRUCT& mis);
-    bool m_bProgrammatic = false;
+    void ForgetEntry(int nIndex);
+    void Notify(WORD nCode);
+    int Insert(int nIndex, const CString& text, bool bSorted);
+    int Find(int nStartAfter, const CString& text, bool bExact) const;
+    // Set while the box itself changes what it shows: no notification then.
+    bool m_bQuiet = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DataExchangeFailure.h"
 #include "platform/ui/DialogUnits.h"
@@ -14,6 +15,8 @@
 #include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
+
+#include <algorithm>
 
 namespace {
 
@@ -149,6 +152,17 @@ bool CDialog::CreateFromTemplate(CWnd* pParentWnd)
             if (made && !item.strText.IsEmpty())
                 edit->SetWindowText(item.strText);
             control = std::move(edit);
+            break;
+        }
+        case CDialogTemplate::Kind::ComboBox: {
+            auto box = std::make_unique<CComboBox>();
+            // The template's height includes the drop-down list; the box is one row high.
+            made = box->Create(item.dwStyle, rc, this, id);
+            if (made) {
+                int row = box->GetSafeWidget()->sizeHint().height();
+                box->MoveWindow(rc.left, rc.top, rc.right - rc.left, std::min<int>(row, rc.bottom - rc.top));
+            }
+            control = std::move(box);
             break;
         }
         case CDialogTemplate::Kind::IPAddress: {
