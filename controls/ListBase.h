@@ -89,7 +89,7 @@ public:
     int GetLogicalColumn(int nReal) const;
     int GetRealOrder(int nOrder) const;
     int GetLogicalOrder(int nRealOrder) const;
-    // A cell rectangle of a logical column (Part of the geometry rules); FALSE for a hidden one.
+    // A cell rectangle of a logical column, asked of the list; FALSE for a hidden one.
     BOOL GetSubItemRect(int nItem, int nColumn, int nCode, RECT& rect);
     // The item and logical column whose label contains the point; -1 when none.
     int HitTestEx(POINT pt, int* pColumn);
@@ -267,6 +267,21 @@ protected:
     int GetColumnOrderOf(int nReal);
     int GetColumnAtOrder(int nOrder);
     void LoadHotCursors(bool bAny);
+    // A cell rectangle of a logical column (LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL), the icon and label
+    // in the first displayed column with KeepIconLeft.
+    BOOL CellRect(int nItem, int nColumn, int nCode, RECT& rect);
+    // The control's own rectangle of a real cell.
+    BOOL ControlSubItemRect(int nItem, int nReal, int nCode, RECT& rect);
+    // The text of a logical cell as the list answers it.
+    CString ReadCellText(int nItem, int nColumn);
+    // The label's offset inside its cell in item 0.
+    int LabelOffset(int nColumn);
+    void RedrawRow(int nItem, BOOL bErase);
+    bool IsChecked(int nItem);
+    void SetChecked(int nItem, bool bCheck);
+    // Lets the list re-evaluate the cell under the pointer from the event loop (a mouse move at
+    // the pointer's place), once for a burst of calls.
+    void PostHoverCheck();
 
     // ---- Tips and label editing (ListBaseTips.cpp) ----
     void DestroyTipWindows();

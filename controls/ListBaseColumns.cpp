@@ -186,7 +186,10 @@ LRESULT CListBase::OnInsertColumn(int nColumn, const LVCOLUMN* pColumn)
         const int nItems = static_cast<int>(ControlProc(LVM_GETITEMCOUNT, 0, 0));
         for (int i = 0; i < nItems; ++i) {
             ITEM_DATA* pItem = GetItemRecord(i);
-            if (pItem && static_cast<size_t>(nColumn) <= pItem->aSubItems.size())
+            // The very first column takes the labels there are, as in the control.
+            if (!pItem || (nCount == 0 && pItem->aSubItems.size() == 1))
+                continue;
+            if (static_cast<size_t>(nColumn) <= pItem->aSubItems.size())
                 pItem->aSubItems.insert(pItem->aSubItems.begin() + nColumn, nullptr);
         }
     }

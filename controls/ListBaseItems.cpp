@@ -532,6 +532,11 @@ void CListBase::RefreshHover()
     m_nTipItem = -1;
     m_nTipSubItem = -1;
     m_nTipFlags = 0;
+    PostHoverCheck();
+}
+
+void CListBase::PostHoverCheck()
+{
     if (m_bHoverPending || !m_pList || !m_pList->GetSafeHwnd())
         return;
     // One re-evaluation for a burst of changes, from the event loop, at the pointer's place.

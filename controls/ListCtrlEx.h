@@ -21,6 +21,8 @@ public:
     CWnd* GetWnd() override { return this; }
 
     // Appends a column at the end; the logical index, -1 on failure.
+    // (A title given as a literal goes through CString: CString(u"..."); a bare literal picks the
+    // control's own InsertColumn(index, title, format, width).)
     int InsertColumn(int nColumnId, UINT nTitleId, int nWidth, bool bHideable, int nFormat = LVCFMT_LEFT);
     int InsertColumn(int nColumnId, const CString& strTitle, int nWidth, bool bHideable, int nFormat = LVCFMT_LEFT);
     using CListCtrlCalls::InsertColumn;

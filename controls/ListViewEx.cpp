@@ -1,5 +1,6 @@
 #include "controls/ListViewEx.h"
 
+#include "platform/sys/Thread.h"
 #include "platform/ui/Document.h"
 #include "res/StringTable.h"
 
@@ -7,6 +8,7 @@
 #include <thread>
 
 CListViewEx::CListViewEx()
+    : m_dwUiThread(GetCurrentThreadId())
 {
     m_pList = this;
 }
@@ -95,12 +97,17 @@ int CListViewEx::SelectByItemData(DWORD_PTR dwData)
 
 void CListViewEx::QueueItemRedraw(DWORD_PTR dwData)
 {
+    const bool bUiThread = GetCurrentThreadId() == m_dwUiThread;
     bool bStart = false;
     m_csPending.Enter();
     m_listPending.push_back(dwData);
     if (m_nRedrawTimer == 0 && !m_bTimerStartPosted) {
-        bStart = true;
-        m_bTimerStartPosted = true;
+        if (bUiThread) {
+            m_nRedrawTimer = SetTimer(IDT_PENDING_REDRAW, 1000);
+        } else {
+            bStart = true;
+            m_bTimerStartPosted = true;
+        }
     }
     m_csPending.Leave();
     if (!bStart)

@@ -25,6 +25,8 @@ public:
     CWnd* GetWnd() override { return this; }
 
     // Appends a column at the end; the logical index, -1 on failure (or an unknown string).
+    // (A title given as a literal goes through CString: CString(u"..."); a bare literal picks the
+    // control's own InsertColumn(index, title, format, width).)
     int InsertColumn(int nColumnId, UINT nTitleId, int nWidth, bool bHideable, int nFormat = LVCFMT_LEFT);
     int InsertColumn(int nColumnId, const CString& strTitle, int nWidth, bool bHideable, int nFormat = LVCFMT_LEFT);
     using CListCtrlCalls::InsertColumn;
@@ -59,7 +61,7 @@ public:
 protected:
     // Every list view is an owner-drawn report.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    virtual void OnSysCommand(UINT nID, LPARAM lParam) override;
+    void OnSysCommand(UINT nID, LPARAM lParam) override;
     void OnTimer(UINT_PTR nIDEvent) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -87,4 +89,6 @@ protected:
     std::vector<DWORD_PTR> m_listPending;
     // A start of the timer asked from another thread is waiting on the UI thread.
     bool m_bTimerStartPosted = false;
+    // The thread that made the view (the UI thread), which alone starts timers.
+    DWORD m_dwUiThread = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 
 using namespace testlist;
@@ -220,6 +221,33 @@ TEST(ListItemsTest, DeletingItemsAndColumnsFreesTheirCells)
     EXPECT_EQ(f.list.GetItemCount(), 0);
     // The rest goes with the window (the leak check sees it).
     f.Insert(0, u"left", 1);
+}
+
+TEST(ListItemsTest, AccessibilityReadsTheStoredCellsOfTheShownColumns)
+{
+    ItemsFixture f;
+    f.Insert(0, u"first", 1);
+    f.list.SetItemText(0, 1, u"hidden");
+    f.list.SetItemText(0, 2, u"shown");
+    f.list.ShowColumn(1, false);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(f.list.GetSafeWidget());
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface* t = table->tableInterface();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->columnCount(), 2);
+    EXPECT_EQ(t->columnDescription(1), QString("C"));
+    EXPECT_EQ(t->cellAt(0, 0)->text(QAccessible::Name), QString("first"));
+    EXPECT_EQ(t->cellAt(0, 1)->text(QAccessible::Name), QString("shown"));
+}
+
+TEST(ListItemsTest, ItemsBeforeTheFirstColumnKeepTheirLabels)
+{
+    ListFixture<CListCtrlEx> f;
+    f.list.InsertItem(LVIF_TEXT, 0, u"early", 0, 0, 0, 0);
+    ASSERT_EQ(f.list.InsertColumn(0, CString(u"A"), 60, false), 0);
+    ASSERT_EQ(f.list.InsertColumn(1, CString(u"B"), 60, false), 1);
+    EXPECT_EQ(CellText(f.list, 0, 0), u"early");
+    EXPECT_EQ(CellText(f.list, 0, 1), u"r0c1");
 }
 
 TEST(ListItemsTest, ParentSeesTheCallersItemData)

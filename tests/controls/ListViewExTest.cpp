@@ -54,6 +54,13 @@ public:
         }
         ApplyViewTitle(TRUE);
     }
+    std::vector<int> m_redrawn;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == LVM_REDRAWITEMS)
+            m_redrawn.push_back(static_cast<int>(wParam));
+        return CListViewEx::WindowProc(message, wParam, lParam);
+    }
     bool GetCellText(DWORD_PTR dwItemData, int nColumnId, CString& strText, VARIANT*) override
     {
         m_calls.push_back({ dwItemData, nColumnId });
@@ -162,18 +169,24 @@ TEST_F(ListViewExTest, QueuedRedrawsFromAnotherThreadAndControlTimers)
 {
     CTestOverview* view = Open();
     ASSERT_NE(view, nullptr);
+    // From another thread the timer is started on the UI thread.
     std::thread worker([view] {
         view->QueueItemRedraw(41);
         view->QueueItemRedraw(99);
     });
     worker.join();
+    ASSERT_TRUE(AfxPumpMessagesUntil([view] { return !view->m_redrawn.empty(); }, 5000));
+    EXPECT_EQ(view->m_redrawn, std::vector<int> { 1 });
+    // From the UI thread: the running timer takes it at its next tick.
     view->QueueItemRedraw(40);
-    AfxPumpMessages();
-    // Timer 666 runs the queue, then stops when it finds it empty.
-    view->m_calls.clear();
-    view->SendMessage(WM_TIMER, IDT_PENDING_REDRAW);
+    ASSERT_TRUE(AfxPumpMessagesUntil([view] { return view->m_redrawn.size() == 2; }, 5000));
+    EXPECT_EQ(view->m_redrawn, (std::vector<int> { 1, 0 }));
+    // A tick with an empty queue stops the timer.
     view->SendMessage(WM_TIMER, IDT_PENDING_REDRAW);
     EXPECT_FALSE(view->KillTimer(IDT_PENDING_REDRAW));
+    view->QueueItemRedraw(42);
+    EXPECT_TRUE(view->KillTimer(IDT_PENDING_REDRAW));
+
     // Another timer still reaches the view and the control.
     EXPECT_EQ(view->SetTimer(5, 10), 5u);
     AfxPumpMessagesUntil([view] { return !view->m_controlTimers.empty(); }, 2000);
