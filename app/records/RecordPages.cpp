@@ -8,6 +8,7 @@
 #include "app/TavPage.h"
 #include "app/WebBoxPage.h"
 #include "app/WebBoxVarDidPage.h"
+#include "app/records/LocResPage.h"
 
 #include <array>
 
@@ -30,7 +31,7 @@ constexpr std::array<RecordPageFactory, OVERVIEW_COUNT> kFactories = {
     &NewPage<CDIDPage, CDIDObject>, // OVERVIEW_DID
     &NewPage<CExtLengthPage, CExtLengthObject>, // OVERVIEW_EXT_LENGTH
     &NewPage<CIntNrPage, CIntNrObject>, // OVERVIEW_INT_NR
-    nullptr, // OVERVIEW_LOC_RES
+    &NewLocResPage, // OVERVIEW_LOC_RES
     nullptr, // OVERVIEW_LOC
     &NewPage<CMailboxPage, CMailboxObject>, // OVERVIEW_MAILBOX
     &NewPage<CExternalDiallerPage, CExternalDiallerObject>, // OVERVIEW_EXTERNAL_DIALLER

@@ -1,12 +1,30 @@
 #include "platform/ui/ComboBox.h"
 
+#include "platform/ui/DC.h"
+#include "platform/ui/PainterSurface.h"
 #include "platform/ui/WndImpl.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <QTimer>
 
-// The box's widget: tells its window when the drop-down list opens and closes.
+namespace {
+
+bool IsOwnerDraw(DWORD style)
+{
+    return (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+} // namespace
+
+// The box's widget: tells its window when the drop-down list opens and closes, paints an
+// owner-drawn selection field through the box and offers the open list's input to the box first.
 class CComboBoxWidget : public QComboBox {
 public:
     CComboBoxWidget(CComboBox* owner, QWidget* parent)
@@ -18,6 +36,14 @@ public:
     void showPopup() override
     {
         m_pOwner->Notify(CBN_DROPDOWN);
+        if (!m_pOwner->GetSafeHwnd())
+            return;
+        m_bChosen = false;
+        if (!m_bFiltering) {
+            m_bFiltering = true;
+            view()->viewport()->installEventFilter(this);
+            view()->installEventFilter(this);
+        }
         QComboBox::showPopup();
         m_bDropped = true;
     }
@@ -27,12 +53,123 @@ public:
         if (m_bDropped) {
             m_bDropped = false;
             m_pOwner->Notify(CBN_CLOSEUP);
+            // A choice made with this close is told right after it.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_bChosen)
+                    m_pOwner->Notify(CBN_SELENDCANCEL);
+            });
         }
     }
     bool m_bDropped = false;
+    bool m_bChosen = false;
+    int m_nItemHeight = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == view()->viewport() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+            const QModelIndex index = view()->indexAt(pos);
+            const bool inside = view()->viewport()->rect().contains(pos);
+            return m_pOwner->OnDropListInput(type == QEvent::MouseButtonPress ? WM_LBUTTONDOWN : WM_LBUTTONUP,
+                inside ? 1 : 0, index.isValid() ? index.row() : -1);
+        }
+        if (watched == view() && type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+                const QModelIndex index = view()->currentIndex();
+                return m_pOwner->OnDropListInput(WM_CHAR, key->text().at(0).unicode(), index.isValid() ? index.row() : -1);
+            }
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!IsOwnerDraw(m_pOwner->GetStyle()) || isEditable()) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        CPainterSurface surface(painter, this, QPoint(0, 0), field);
+        CDC dc(&surface);
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_COMBOBOX;
+        dis.CtlID = static_cast<UINT>(m_pOwner->GetDlgCtrlID());
+        dis.itemID = static_cast<UINT>(-1);
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = (hasFocus() ? ODS_SELECTED | ODS_FOCUS : 0) | (isEnabled() ? 0 : ODS_DISABLED);
+        dis.hwndItem = m_pOwner->GetSafeHwnd();
+        dis.hDC = dc.GetSafeHdc();
+        dis.rcItem = FromQRect(field);
+        m_pOwner->SendDraw(dis);
+    }
 
 private:
     CComboBox* m_pOwner;
+    bool m_bFiltering = false;
+};
+
+// Paints and measures owner-drawn entries through the box.
+class CComboDelegate : public QStyledItemDelegate {
+public:
+    CComboDelegate(CComboBox* owner, CComboBoxWidget* widget)
+        : QStyledItemDelegate(widget)
+        , m_pOwner(owner)
+        , m_pWidget(widget)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* viewport = m_pWidget->view()->viewport();
+        CPainterSurface surface(*painter, viewport, QPoint(0, 0), option.rect);
+        CDC dc(&surface);
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_COMBOBOX;
+        dis.CtlID = static_cast<UINT>(m_pOwner->GetDlgCtrlID());
+        dis.itemID = static_cast<UINT>(index.row());
+        dis.itemAction = ODA_DRAWENTIRE;
+        const bool selected = (option.state & QStyle::State_Selected) || (option.state & QStyle::State_MouseOver);
+        dis.itemState = (selected ? ODS_SELECTED : 0) | ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0)
+            | (m_pWidget->isEnabled() ? 0 : ODS_DISABLED);
+        dis.hwndItem = m_pOwner->GetSafeHwnd();
+        dis.hDC = dc.GetSafeHdc();
+        dis.rcItem = FromQRect(option.rect);
+        dis.itemData = static_cast<UINT_PTR>(index.data(Qt::UserRole).value<quintptr>());
+        m_pOwner->SendDraw(dis);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_pWidget->m_nItemHeight > 0) {
+            size.setHeight(m_pWidget->m_nItemHeight);
+            return size;
+        }
+        MEASUREITEMSTRUCT mis;
+        mis.CtlType = ODT_COMBOBOX;
+        mis.CtlID = static_cast<UINT>(m_pOwner->GetDlgCtrlID());
+        mis.itemID = static_cast<UINT>(index.row());
+        mis.itemHeight = static_cast<UINT>(size.height());
+        mis.itemData = static_cast<UINT_PTR>(index.data(Qt::UserRole).value<quintptr>());
+        m_pOwner->SendMeasure(mis);
+        size.setHeight(static_cast<int>(mis.itemHeight));
+        if (m_pOwner->GetStyle() & CBS_OWNERDRAWFIXED)
+            m_pWidget->m_nItemHeight = size.height();
+        return size;
+    }
+
+private:
+    CComboBox* m_pOwner;
+    CComboBoxWidget* m_pWidget;
 };
 
 namespace {
@@ -58,9 +195,12 @@ QWidget* CComboBox::CreateWidget(QWidget* parentWidget)
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(12);
     box->setFocusPolicy((m_dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    QObject::connect(box, &QComboBox::activated, box, [this] {
+    if (IsOwnerDraw(m_dwStyle))
+        box->setItemDelegate(new CComboDelegate(this, box));
+    QObject::connect(box, &QComboBox::activated, box, [this, box] {
         if (m_bQuiet)
             return;
+        box->m_bChosen = true;
         Notify(CBN_SELCHANGE);
         Notify(CBN_SELENDOK);
     });
@@ -177,12 +317,15 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         int n = static_cast<int>(wParam);
         if (n < 0 || n >= count)
             return CB_ERR;
+        ForgetEntry(n);
         m_bQuiet = true;
         box->removeItem(n);
         m_bQuiet = false;
         return count - 1;
     }
     case CB_RESETCONTENT:
+        for (int i = count - 1; i >= 0; --i)
+            ForgetEntry(i);
         m_bQuiet = true;
         box->clear();
         if (box->isEditable())
@@ -347,4 +490,96 @@ BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar)
     return SendMessage(CB_SETEDITSEL, 0,
                static_cast<LPARAM>(MAKELPARAM(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar))))
         == TRUE;
+}
+
+CString CComboBox::GetLBText(int nIndex) const
+{
+    CString text;
+    GetLBText(nIndex, text);
+    return text;
+}
+
+void CComboBox::ForgetEntry(int nIndex)
+{
+    DELETEITEMSTRUCT dis;
+    dis.CtlType = ODT_COMBOBOX;
+    dis.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    dis.itemID = static_cast<UINT>(nIndex);
+    dis.hwndItem = GetSafeHwnd();
+    dis.itemData = GetItemData(nIndex);
+    DeleteItem(&dis);
+}
+
+void CComboBox::OnDestroy()
+{
+    // Every entry is handed back before the window goes.
+    ResetContent();
+    CWnd::OnDestroy();
+}
+
+void CComboBox::SendDraw(DRAWITEMSTRUCT& dis)
+{
+    if (CWnd* pParent = GetParent())
+        pParent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&dis));
+    else
+        DrawItem(&dis);
+}
+
+void CComboBox::SendMeasure(MEASUREITEMSTRUCT& mis)
+{
+    if (CWnd* pParent = GetParent())
+        pParent->SendMessage(WM_MEASUREITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&mis));
+    else
+        MeasureItem(&mis);
+}
+
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_DRAWITEM) {
+        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        return TRUE;
+    }
+    if (message == WM_MEASUREITEM) {
+        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        return TRUE;
+    }
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+void CComboBox::DrawItem(LPDRAWITEMSTRUCT) { }
+void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) { }
+void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) { }
+
+BOOL CComboBox::OnDropListInput(UINT, WPARAM, int)
+{
+    return FALSE;
+}
+
+int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight)
+{
+    CComboBoxWidget* box = Box(this);
+    if (!box)
+        return CB_ERR;
+    if (nIndex < 0)
+        box->setMinimumHeight(static_cast<int>(cyItemHeight) + 6);
+    else
+        box->m_nItemHeight = static_cast<int>(cyItemHeight);
+    return 0;
+}
+
+void CComboBox::RedrawDropList()
+{
+    if (CComboBoxWidget* box = Box(this)) {
+        box->update();
+        if (box->m_bDropped)
+            box->view()->viewport()->repaint();
+    }
+}
+
+void CComboBox::SetAccessibleCheck(int nIndex, BOOL bChecked)
+{
+    CComboBoxWidget* box = Box(this);
+    if (!box || nIndex < 0 || nIndex >= box->count())
+        return;
+    box->setItemData(nIndex, bChecked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }

@@ -6,7 +6,16 @@
 // CBN_SELENDOK when the user chose an entry, CBN_EDITUPDATE and CBN_EDITCHANGE when the user
 // typed, CBN_DROPDOWN and CBN_CLOSEUP around the drop-down list, CBN_SETFOCUS and CBN_KILLFOCUS.
 // Calls that change the selection or the text tell nothing. CB_GETLBTEXT takes a CString* in
-// lParam (the layer's form of the caller's buffer).
+// lParam (the layer's form of the caller's buffer). CBN_SELENDCANCEL follows CBN_CLOSEUP when
+// the list closed without a choice. A popup list that opens or closes moves no focus.
+// Owner drawing (CBS_OWNERDRAWFIXED / CBS_OWNERDRAWVARIABLE): each entry of the list and, for a
+// drop-down list, the selection field (itemID -1) go to the parent as WM_DRAWITEM (ODT_COMBOBOX,
+// ODA_DRAWENTIRE, ODS_SELECTED for the entry under the cursor, ODS_FOCUS, ODS_DISABLED; rcItem in
+// the device context's coordinates), which the parent reflects to DrawItem; an entry's height is
+// asked with WM_MEASUREITEM (reflected to MeasureItem) unless SetItemHeight gave one. An entry
+// that goes (CB_DELETESTRING, CB_RESETCONTENT, the window's end) is first handed to DeleteItem.
+// The open list's clicks and typed characters are first offered to OnDropListInput, which may
+// keep them (the list then stays open).
 #pragma once
 
 #include "platform/ui/Wnd.h"
@@ -15,6 +24,7 @@ constexpr DWORD CBS_SIMPLE = 0x0001;
 constexpr DWORD CBS_DROPDOWN = 0x0002;
 constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
 constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
 constexpr DWORD CBS_SORT = 0x0100;
 constexpr DWORD CBS_HASSTRINGS = 0x0200;
@@ -52,7 +62,7 @@ constexpr WORD CBN_SELENDCANCEL = 10;
 
 class CComboBox : public CWnd {
 public:
-    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetCount() const;
     // The selected entry, CB_ERR when none.
@@ -69,6 +79,7 @@ public:
     void ResetContent();
     // The entry's text; CB_ERR (and an empty text) for an index out of range.
     int GetLBText(int nIndex, CString& rString) const;
+    CString GetLBText(int nIndex) const;
     int GetLBTextLen(int nIndex) const;
     DWORD_PTR GetItemData(int nIndex) const;
     int SetItemData(int nIndex, DWORD_PTR dwItemData);
@@ -83,6 +94,24 @@ public:
     // Selects characters nStartChar to nEndChar (-1: the end) of the field; FALSE for a drop-down
     // list.
     BOOL SetEditSel(int nStartChar, int nEndChar);
+    // The height of the entries (nIndex >= 0) or of the selection field (-1).
+    int SetItemHeight(int nIndex, UINT cyItemHeight);
+    // Repaints the open list and the selection field.
+    void RedrawDropList();
+    // Whether an entry shows a tick to assistive tools (owner-drawn check boxes).
+    void SetAccessibleCheck(int nIndex, BOOL bChecked);
+
+    // Owner drawing, reflected from the parent. The base draws nothing and keeps the height.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    // An entry is about to go: its item data is the box's to free. The base does nothing.
+    virtual void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Input of the open drop-down list: WM_LBUTTONDOWN / WM_LBUTTONUP (wParam: 1 when the point
+    // lies in the list) or WM_CHAR (wParam: the character), with the entry concerned (under the
+    // point, or the current one; -1 for none). TRUE keeps the input from the list. The base
+    // returns FALSE.
+    virtual BOOL OnDropListInput(UINT message, WPARAM wParam, int nItem);
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -90,9 +119,15 @@ protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     CString GetWidgetText() const override;
     void SetWidgetText(const CString& text) override;
+    void OnDestroy() override;
 
 private:
     friend class CComboBoxWidget;
+    friend class CComboDelegate;
+    // WM_DRAWITEM / WM_MEASUREITEM through the parent, which reflects them here.
+    void SendDraw(DRAWITEMSTRUCT& dis);
+    void SendMeasure(MEASUREITEMSTRUCT& mis);
+    void ForgetEntry(int nIndex);
     void Notify(WORD nCode);
     int Insert(int nIndex, const CString& text, bool bSorted);
     int Find(int nStartAfter, const CString& text, bool bExact) const;

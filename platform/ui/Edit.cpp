@@ -39,6 +39,21 @@ QWidget* CEdit::CreateWidget(QWidget* parentWidget)
 
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    auto* edit = qobject_cast<QLineEdit*>(GetSafeWidget());
+    if (edit && !IsDeliveringToolkitEvent(message)) {
+        // A key message sent rather than typed: the field does what the key would.
+        if (message == WM_KEYDOWN && wParam == VK_DELETE && !edit->isReadOnly()) {
+            if (GetKeyState(VK_SHIFT) < 0)
+                edit->cut();
+            else
+                edit->del();
+            return 0;
+        }
+        if (message == WM_CHAR && wParam >= 0x20 && wParam != 0x7F && !edit->isReadOnly()) {
+            edit->insert(QString(QChar(static_cast<char16_t>(wParam))));
+            return 0;
+        }
+    }
     LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
     if (message == WM_SETFOCUS)
         CWndImpl::NotifyParent(this, EN_SETFOCUS);

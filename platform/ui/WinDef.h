@@ -387,6 +387,15 @@ struct MEASUREITEMSTRUCT {
 };
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
+struct DELETEITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    HWND hwndItem = nullptr;
+    UINT_PTR itemData = 0;
+};
+using LPDELETEITEMSTRUCT = DELETEITEMSTRUCT*;
+
 // Mouse-leave tracking (TrackMouseEvent): WM_MOUSELEAVE is sent once after a request.
 constexpr DWORD TME_LEAVE = 0x00000002;
 constexpr DWORD TME_CANCEL = 0x80000000;

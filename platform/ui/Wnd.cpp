@@ -288,6 +288,10 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
         alwaysToolkit = true;
         break;
     case QEvent::FocusIn: {
+        // A popup menu opening or closing leaves the focus where it is, as on the original
+        // platform: an edit with its context menu open is still being edited.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
         CWnd* other = FromWidgetOrParent(g_lostFocus.data());
         g_lostFocus = nullptr;
         messages[0] = { WM_SETFOCUS, reinterpret_cast<WPARAM>(other ? other->GetSafeHwnd() : nullptr), 0 };
@@ -296,6 +300,8 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
         break;
     }
     case QEvent::FocusOut: {
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget())
+            return false;
         QWidget* next = QApplication::focusWidget();
         g_lostFocus = next ? widget : nullptr;
         CWnd* other = FromWidgetOrParent(next);
@@ -1168,6 +1174,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return 0;
     }
+}
+
+bool CWnd::IsDeliveringToolkitEvent(UINT message) const
+{
+    const CToolkitEvent* te = m_pImpl->pToolkitEvent;
+    return te && !te->bDone && te->nMessage == message;
 }
 
 LRESULT CWnd::Default()

@@ -13,7 +13,8 @@
 // - The toolkit's input reaches the window as these messages: keys (WM_KEYDOWN / WM_KEYUP, then
 //   WM_CHAR for a key that types a character; Alt held: the WM_SYS* forms), mouse moves and
 //   buttons with MK_* flags and client coordinates, WM_MOUSEWHEEL (screen coordinates),
-//   WM_MOUSELEAVE (once after TrackMouseEvent), focus with the other window, WM_CONTEXTMENU
+//   WM_MOUSELEAVE (once after TrackMouseEvent), focus with the other window (a popup menu
+//   opening or closing moves no focus), WM_CONTEXTMENU
 //   (screen point; -1, -1 from the keyboard), WM_SIZE, WM_SYSCOLORCHANGE. Keys go to the focus
 //   window only. For a control of the toolkit, Default() runs the toolkit's own handling of the
 //   event; a handler that does not call it stops the event there.
@@ -283,6 +284,9 @@ protected:
     virtual RECT GetClientAreaInWidget() const;
     // Toolkit layer: marks a client rectangle of the widget for repainting (null: all of it).
     virtual void InvalidateWidget(const RECT* lpRect, BOOL bErase);
+    // Toolkit layer: TRUE while the message being delivered stands for a toolkit input event whose
+    // own handling has not run yet (Default() would run it); FALSE for a message that was sent.
+    bool IsDeliveringToolkitEvent(UINT message) const;
     // Toolkit layer: TRUE (the base) when the widget's input, focus, size and context-menu events
     // are to be turned into messages by the layer, with the toolkit's handling as the default; a
     // window kind whose widget turns its events into messages itself answers FALSE.

@@ -1,0 +1,286 @@
+// The location restriction page in its sheet on a real database, driven as a user drives it:
+// double-clicks into the grid, typing, Enter and Escape, Delete, the check boxes and Apply.
+#include "app/MerivaneApp.h"
+#include "app/records/LocResPage.h"
+#include "app/records/RecordPages.h"
+#include "platform/db/Database.h"
+#include "platform/db/DBValue.h"
+#include "platform/db/DBStatement.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/PropertySheet.h"
+#include "store/DBase.h"
+#include "store/LocResObject.h"
+#include "store/RecordCaches.h"
+#include "store/SchemaRunner.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/UserInput.h"
+#include "tests/support/db/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class CQuietApp : public CMerivaneApp {
+public:
+    bool HasLinkObject() const override { return false; }
+};
+
+class LocResPageTest : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        {
+            CDatabase db;
+            db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+            CSchemaRunner runner(db);
+            runner.Run();
+        }
+        CDBase::SetConnectString(ConnectString());
+        RemoveAllCachedRecords();
+        CDBase db(FALSE);
+        ASSERT_TRUE(db.GetLocResObjectList());
+        m_pApp = std::make_unique<CQuietApp>();
+    }
+    void TearDown() override
+    {
+        CDialog::SetModalHook(nullptr);
+        m_pApp.reset();
+        RemoveAllCachedRecords();
+        DatabaseTest::TearDown();
+    }
+
+    // Stores a restriction "Local" with external calls and the destinations 0044 (UK) and 0800.
+    LONG StoreLocal()
+    {
+        CLocResObject res;
+        res.m_strName = u"Local";
+        res.m_bExternalCalls = TRUE;
+        for (auto [number, description] : { std::pair { u"0044", u"UK" }, std::pair { u"0800", u"free" } }) {
+            auto* d = new CForbiddenDestination;
+            d->m_strDestination = number;
+            d->m_strDestinationDescription = description;
+            res.AddForbiddenDestination(d);
+        }
+        EXPECT_TRUE(m_pApp->ApplyLocResObject(res));
+        return res.m_nID;
+    }
+
+    // The restriction's destinations in the database that are not deleted, "number/description".
+    std::vector<CString> StoredDestinations(LONG nID)
+    {
+        CDatabase db;
+        db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+        CDBStatement statement(db);
+        statement.SetColumnKinds({ CDBValue::Text, CDBValue::Text });
+        statement.Execute(db.QuoteNames(u"SELECT [Destination], [Description] FROM [ForbiddenDestinations] WHERE "
+                                        u"[RestrictionID] = ? AND [Deleted] = 0 ORDER BY [Destination]"),
+            { nID });
+        std::vector<CString> out;
+        while (statement.Fetch())
+            out.push_back(statement.GetValue(0).AsText() + u"/" + statement.GetValue(1).AsText());
+        statement.Close();
+        return out;
+    }
+
+    // Runs the page over a copy of restriction nID in its sheet; script runs inside the modal
+    // loop and ends the sheet.
+    INT_PTR RunSheet(CLocResObject& copy, const std::function<void(CPropertySheet&, CLocResPage&)>& script)
+    {
+        std::unique_ptr<CPropertyPage> page(GetRecordPageFactory(OVERVIEW_LOC_RES)(copy));
+        auto* pPage = dynamic_cast<CLocResPage*>(page.get());
+        EXPECT_NE(pPage, nullptr);
+        CPropertySheet sheet(203);
+        sheet.AddPage(pPage);
+        CDialog::SetModalHook([&](CDialog& dlg) {
+            AfxPostCall([&] {
+                testsupport::ActivateWindow(dlg.GetSafeWidget());
+                script(sheet, *pPage);
+            });
+        });
+        return sheet.DoModal();
+    }
+
+    static QWidget* Viewport(CListCtrlEdit& grid)
+    {
+        return static_cast<QAbstractScrollArea*>(grid.GetSafeWidget())->viewport();
+    }
+    static void DoubleClickCell(CListCtrlEdit& grid, int row, int column)
+    {
+        CRect rc;
+        grid.CListBase::GetSubItemRect(row, column, LVIR_LABEL, rc);
+        POINT pt { (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 };
+        grid.ClientToScreen(&pt);
+        QWidget* viewport = Viewport(grid);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->mapFromGlobal(QPoint(pt.x, pt.y)));
+    }
+    static void ClickCell(CListCtrlEdit& grid, int row, int column)
+    {
+        CRect rc;
+        grid.CListBase::GetSubItemRect(row, column, LVIR_LABEL, rc);
+        POINT pt { (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 };
+        grid.ClientToScreen(&pt);
+        QWidget* viewport = Viewport(grid);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->mapFromGlobal(QPoint(pt.x, pt.y)));
+    }
+    static void Click(CWnd* pWnd) { QTest::mouseClick(pWnd->GetSafeWidget(), Qt::LeftButton); }
+    static std::vector<CString> Column(CListCtrlEdit& grid, int column)
+    {
+        std::vector<CString> out;
+        for (int i = 0; i < grid.GetItemCount(); ++i)
+            out.push_back(grid.GetItemText(i, column));
+        return out;
+    }
+
+    std::unique_ptr<CQuietApp> m_pApp;
+    testsupport::RecordingMessageSink m_messages;
+};
+
+} // namespace
+
+TEST_P(LocResPageTest, DestinationsEditedInTheGridAndApplied)
+{
+    const LONG nID = StoreLocal();
+    CLocResObject copy(*CLocResObject::m_Map.GetAt(nID));
+    const INT_PTR result = RunSheet(copy, [&](CPropertySheet& sheet, CLocResPage& page) {
+        CListCtrlEdit& grid = page.m_grid;
+        CWnd* apply = sheet.GetDlgItem(ID_APPLY_NOW);
+        EXPECT_EQ(Column(grid, 0), (std::vector<CString> { u"0044", u"0800", u"" }));
+        EXPECT_EQ(Column(grid, 1), (std::vector<CString> { u"UK", u"free", u"" }));
+        EXPECT_EQ(static_cast<LPARAM>(grid.GetItemData(2)), -1);
+        EXPECT_FALSE(apply->IsWindowEnabled());
+
+        // Each typed cell: accepted, or refused with "Wrong Destination" and reopened.
+        struct Step {
+            int row;
+            int column;
+            const char* typed;
+            bool refused;
+        };
+        const Step steps[] = {
+            { 2, 0, "0900*", false },
+            { 0, 0, "09a1", true },
+            { 1, 0, "12a", true },
+            { 1, 1, "12a", false }, // a description takes any text
+            { 3, 1, "premium", false }, // a description alone in the entry row
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.typed);
+            m_messages.Clear();
+            const CString before = grid.GetItemText(s.row, s.column);
+            DoubleClickCell(grid, s.row, s.column);
+            ASSERT_TRUE(grid.IsEditing());
+            testsupport::TypeText(QString::fromLatin1(s.typed));
+            testsupport::PressKey(Qt::Key_Return);
+            QTest::qWait(0);
+            if (s.refused) {
+                ASSERT_EQ(m_messages.Messages().size(), 1u);
+                EXPECT_EQ(m_messages.Messages()[0].text, CString(u"Wrong Destination"));
+                EXPECT_EQ(m_messages.Messages()[0].flags, MB_ICONSTOP);
+                // The same cell is open again, with its old text.
+                ASSERT_TRUE(grid.IsEditing());
+                EXPECT_EQ(grid.GetEditState().item, s.row);
+                EXPECT_EQ(grid.GetEditState().subItem, s.column);
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_NE(editor, nullptr);
+                EXPECT_EQ(editor->text(), QString::fromUtf16(before.GetString()));
+                testsupport::PressKey(Qt::Key_Escape);
+                EXPECT_EQ(grid.GetItemText(s.row, s.column), before);
+            } else {
+                EXPECT_TRUE(m_messages.Messages().empty());
+                EXPECT_EQ(grid.GetItemText(s.row, s.column), CString::FromUtf8(s.typed));
+            }
+            EXPECT_FALSE(grid.IsEditing());
+        }
+        // Each text in the entry row added a new entry row below it.
+        EXPECT_EQ(Column(grid, 0), (std::vector<CString> { u"0044", u"0800", u"0900*", u"", u"" }));
+        EXPECT_EQ(static_cast<LPARAM>(grid.GetItemData(3)), -2);
+        EXPECT_EQ(static_cast<LPARAM>(grid.GetItemData(4)), -3);
+        EXPECT_TRUE(apply->IsWindowEnabled());
+
+        // A description without destination stops Apply.
+        m_messages.Clear();
+        Click(apply);
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_EQ(m_messages.Messages()[0].text, CString(u"Enter for each description a destination!"));
+        EXPECT_EQ(m_messages.Messages()[0].flags, MB_OK);
+
+        // Delete removes that row and the row of 0800; the entry row stays.
+        for (int row : { 3, 1, 3 }) {
+            ClickCell(grid, row, 0);
+            grid.SetFocus();
+            testsupport::PressKey(Qt::Key_Delete);
+        }
+        EXPECT_EQ(Column(grid, 0), (std::vector<CString> { u"0044", u"0900*", u"" }));
+        m_messages.Clear();
+        Click(apply);
+        EXPECT_TRUE(m_messages.Messages().empty());
+        EXPECT_FALSE(apply->IsWindowEnabled());
+        EXPECT_EQ(StoredDestinations(nID), (std::vector<CString> { u"0044/UK", u"0900*/" }));
+
+        // A second Apply after more typing updates what the first one added.
+        DoubleClickCell(grid, 1, 1);
+        testsupport::TypeText(QStringLiteral("premium"));
+        testsupport::PressKey(Qt::Key_Return);
+        Click(apply);
+        EXPECT_EQ(StoredDestinations(nID), (std::vector<CString> { u"0044/UK", u"0900*/premium" }));
+
+        // External calls off: the grid is disabled, its destinations are kept.
+        Click(page.GetDlgItem(IDC_LOC_RES_EXTERNAL));
+        EXPECT_FALSE(grid.IsWindowEnabled());
+        Click(sheet.GetDlgItem(IDOK));
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(StoredDestinations(nID), (std::vector<CString> { u"0044/UK", u"0900*/premium" }));
+    EXPECT_FALSE(CLocResObject::m_Map.GetAt(nID)->m_bExternalCalls);
+}
+
+TEST_P(LocResPageTest, NameChecksAndANewRestriction)
+{
+    StoreLocal();
+    struct Case {
+        const char* name;
+        const char16_t* message; // null: stored
+    };
+    const Case cases[] = {
+        { "", u"Please enter a name" },
+        { "Local", u"A Location Restriction record with the same name exists already" },
+        { "local", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLocResObject record;
+        m_messages.Clear();
+        const INT_PTR result = RunSheet(record, [&](CPropertySheet& sheet, CLocResPage& page) {
+            EXPECT_EQ(page.m_grid.GetItemCount(), 1);
+            page.GetDlgItem(IDC_LOC_RES_NAME)->SetFocus();
+            testsupport::TypeText(QString::fromLatin1(c.name));
+            Click(sheet.GetDlgItem(IDOK));
+            // A refused name keeps the sheet open.
+            if (!m_messages.Messages().empty())
+                Click(sheet.GetDlgItem(IDCANCEL));
+        });
+        if (c.message) {
+            EXPECT_EQ(result, IDCANCEL);
+            ASSERT_EQ(m_messages.Messages().size(), 1u);
+            EXPECT_EQ(m_messages.Messages()[0].text, CString(c.message));
+        } else {
+            EXPECT_EQ(result, IDOK);
+            EXPECT_TRUE(m_messages.Messages().empty());
+            EXPECT_GE(record.m_nID, 0);
+        }
+    }
+}
+
+INSTANTIATE_DATABASE_TEST(LocResPageTest);
