@@ -55,6 +55,8 @@ protected:
     }
     void TearDown() override
     {
+        // The editors closed last go from the event loop.
+        QTest::qWait(0);
         CDialog::SetModalHook(nullptr);
         m_pApp.reset();
         RemoveAllCachedRecords();

@@ -102,6 +102,12 @@ struct Grid {
         EXPECT_TRUE(testsupport::ActivateWindow(parent.GetSafeWidget()));
         list.SetFocus();
     }
+    // An editor still open closes with the list, and goes from the event loop.
+    ~Grid()
+    {
+        list.DestroyWindow();
+        QTest::qWait(0);
+    }
     static std::u16string Text(int r, int c)
     {
         return u"r" + std::u16string(1, static_cast<char16_t>(u'0' + r)) + u"c"
