@@ -1,6 +1,6 @@
 #include "app/records/RecordPages.h"
 
-#include "app/records/LocResPage.h"
+#include "app/LocResPage.h"
 
 #include <array>
 
