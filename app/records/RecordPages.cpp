@@ -4,11 +4,11 @@
 #include "app/ExtLengthPage.h"
 #include "app/ExternalDiallerPage.h"
 #include "app/IntNrPage.h"
+#include "app/LocResPage.h"
 #include "app/MailboxPage.h"
 #include "app/TavPage.h"
 #include "app/WebBoxPage.h"
 #include "app/WebBoxVarDidPage.h"
-#include "app/records/LocResPage.h"
 
 #include <array>
 

@@ -5,6 +5,8 @@
 #include "platform/ui/WndImpl.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -174,6 +176,49 @@ private:
 
 namespace {
 
+// An owner-drawn drop-down list shows a field that need not be an entry (a check box list's
+// joined ticks): assistive tools read the box's window text as its value, and its entries (with
+// their ticks) as its child list.
+class CComboAccessible : public QAccessibleWidget {
+public:
+    CComboAccessible(CComboBoxWidget* widget, CComboBox* owner)
+        : QAccessibleWidget(widget, QAccessible::ComboBox)
+        , m_pOwner(owner)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if ((t == QAccessible::Value || t == QAccessible::Name) && CWnd::FromHandle(m_hWnd))
+            return ToQString(m_pOwner->GetWindowText());
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == Box()->view() ? 0 : -1;
+    }
+
+private:
+    CComboBoxWidget* Box() const { return static_cast<CComboBoxWidget*>(widget()); }
+    CComboBox* m_pOwner;
+    HWND m_hWnd = m_pOwner->GetSafeHwnd();
+};
+
+QAccessibleInterface* ComboFactory(const QString&, QObject* object)
+{
+    auto* box = dynamic_cast<CComboBoxWidget*>(object);
+    if (!box || box->isEditable())
+        return nullptr;
+    auto* owner = dynamic_cast<CComboBox*>(CWndImpl::FromWidget(box));
+    if (!owner || !IsOwnerDraw(owner->GetStyle()))
+        return nullptr;
+    return new CComboAccessible(box, owner);
+}
+
 CComboBoxWidget* Box(const CWnd* wnd)
 {
     return static_cast<CComboBoxWidget*>(wnd->GetSafeWidget());
@@ -188,6 +233,11 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 QWidget* CComboBox::CreateWidget(QWidget* parentWidget)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(&ComboFactory);
+        return true;
+    }();
+    (void)installed;
     auto* box = new CComboBoxWidget(this, parentWidget);
     DWORD type = m_dwStyle & 0x3;
     box->setEditable(type == CBS_SIMPLE || type == CBS_DROPDOWN);

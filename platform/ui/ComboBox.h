@@ -15,7 +15,8 @@
 // asked with WM_MEASUREITEM (reflected to MeasureItem) unless SetItemHeight gave one. An entry
 // that goes (CB_DELETESTRING, CB_RESETCONTENT, the window's end) is first handed to DeleteItem.
 // The open list's clicks and typed characters are first offered to OnDropListInput, which may
-// keep them (the list then stays open).
+// keep them (the list then stays open). Accessibility: an owner-drawn drop-down list answers its
+// window text as its value and its entries, with their ticks (SetAccessibleCheck), as its list.
 #pragma once
 
 #include "platform/ui/Wnd.h"

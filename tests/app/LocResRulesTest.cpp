@@ -1,7 +1,7 @@
 // The location restriction page's rules without a window: which destinations are valid, the
 // name and row checks of Apply in their order, and the destinations written back from the grid,
 // down to the database.
-#include "app/records/LocResRules.h"
+#include "app/LocResRules.h"
 #include "store/LocResObject.h"
 #include "tests/app/AppFixture.h"
 

@@ -1,7 +1,7 @@
 // The location restriction page in its sheet on a real database, driven as a user drives it:
 // double-clicks into the grid, typing, Enter and Escape, Delete, the check boxes and Apply.
 #include "app/MerivaneApp.h"
-#include "app/records/LocResPage.h"
+#include "app/LocResPage.h"
 #include "app/records/RecordPages.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBValue.h"
@@ -55,6 +55,8 @@ protected:
     }
     void TearDown() override
     {
+        // The editors closed last go from the event loop.
+        QTest::qWait(0);
         CDialog::SetModalHook(nullptr);
         m_pApp.reset();
         RemoveAllCachedRecords();

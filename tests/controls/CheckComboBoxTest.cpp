@@ -5,6 +5,7 @@
 #include "tests/controls/EditorTestSupport.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QPointer>
 
@@ -117,6 +118,20 @@ TEST(CheckComboBoxTest, ClicksInTheOpenListTickAndKeepItOpen)
         EXPECT_TRUE(f.box->GetDroppedState());
     }
     EXPECT_EQ(f.box->GetWindowText(), CString(u"B; C"));
+    // Assistive tools read the joined text, the entries and their ticks.
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(combo);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::ComboBox);
+    EXPECT_EQ(access->text(QAccessible::Value), QStringLiteral("B; C"));
+    ASSERT_EQ(access->childCount(), 1);
+    QAccessibleInterface* list = access->child(0);
+    ASSERT_NE(list, nullptr);
+    std::vector<bool> ticked;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (QAccessibleInterface* entry = list->child(i); entry && entry->role() != QAccessible::ColumnHeader
+            && entry->role() != QAccessible::RowHeader)
+            ticked.push_back(entry->state().checked);
+    EXPECT_EQ(ticked, (std::vector<bool> { false, true, true }));
     f.box->ShowDropDown(FALSE);
     QTest::qWait(0);
 }

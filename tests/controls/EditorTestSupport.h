@@ -72,6 +72,12 @@ struct EditorHost {
         EXPECT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT { 0, 0, 300, 200 }, &parent, 100));
         EXPECT_TRUE(testsupport::ActivateWindow(parent.GetSafeWidget()));
     }
+    // Editors still open close with the list, and go from the event loop.
+    ~EditorHost()
+    {
+        list.DestroyWindow();
+        QTest::qWait(0);
+    }
 };
 
 // Opens the widget's context menu with a right click and picks the entry whose text starts with

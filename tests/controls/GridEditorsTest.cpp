@@ -69,6 +69,11 @@ struct OneCellGrid {
         EXPECT_TRUE(testsupport::ActivateWindow(parent.GetSafeWidget()));
         list.SetFocus();
     }
+    ~OneCellGrid()
+    {
+        list.DestroyWindow();
+        QTest::qWait(0);
+    }
 };
 
 } // namespace

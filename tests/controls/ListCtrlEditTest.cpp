@@ -102,6 +102,12 @@ struct Grid {
         EXPECT_TRUE(testsupport::ActivateWindow(parent.GetSafeWidget()));
         list.SetFocus();
     }
+    // An editor still open closes with the list, and goes from the event loop.
+    ~Grid()
+    {
+        list.DestroyWindow();
+        QTest::qWait(0);
+    }
     static std::u16string Text(int r, int c)
     {
         return u"r" + std::u16string(1, static_cast<char16_t>(u'0' + r)) + u"c"
@@ -309,4 +315,26 @@ TEST(ListCtrlEditTest, EditorStylesAndRefusedEditorTypes)
     EXPECT_EQ(g.list.BeginCellEdit(0, 3, nullptr), nullptr);
     EXPECT_FALSE(g.list.IsEditing());
     QTest::qWait(0);
+}
+
+TEST(ListCtrlEditTest, NavigationSkipsHiddenColumnsAndIsNeverAskedAboutThem)
+{
+    Grid g(2);
+    g.list.SetColumnHideable(1, true);
+    g.list.ShowColumn(1, false);
+    ASSERT_EQ(g.list.GetColumnCount(), 3);
+    ASSERT_NE(g.list.BeginCellEdit(0, 0, nullptr), nullptr);
+    g.parent.m_queries.clear();
+    testsupport::PressKey(Qt::Key_Tab);
+    EXPECT_EQ(g.Editing(), Cell(0, 2));
+    testsupport::PressKey(Qt::Key_Tab);
+    EXPECT_EQ(g.Editing(), Cell(1, 0));
+    testsupport::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(g.Editing(), Cell(0, 2));
+    for (const Cell& asked : g.parent.m_queries)
+        EXPECT_NE(asked.second, 1);
+    // A hidden column cannot be edited directly either.
+    testsupport::PressKey(Qt::Key_Escape);
+    EXPECT_EQ(g.list.BeginCellEdit(0, 1, nullptr), nullptr);
+    EXPECT_FALSE(g.list.IsEditing());
 }

@@ -1,5 +1,5 @@
 // The location restriction page with its destinations, one cell being edited.
-#include "app/records/LocResPage.h"
+#include "app/LocResPage.h"
 #include "app/records/RecordPages.h"
 #include "platform/ui/PropertySheet.h"
 #include "store/LocResObject.h"

@@ -1,4 +1,4 @@
-#include "app/records/LocResPage.h"
+#include "app/LocResPage.h"
 
 #include "app/MerivaneApp.h"
 #include "platform/base/MessageBox.h"

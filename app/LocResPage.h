@@ -4,7 +4,7 @@
 // checks, writes the grid back into the copy and stores it through the application.
 #pragma once
 
-#include "app/records/LocResRules.h"
+#include "app/LocResRules.h"
 #include "controls/ListCtrlEdit.h"
 #include "platform/ui/PropertyPage.h"
 

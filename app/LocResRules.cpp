@@ -1,4 +1,4 @@
-#include "app/records/LocResRules.h"
+#include "app/LocResRules.h"
 
 #include "store/LocResObject.h"
 
