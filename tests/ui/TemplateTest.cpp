@@ -1,9 +1,12 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/MenuTemplate.h"
+#include "res/Templates.h"
 #include "tests/ui/TestUi.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 TEST(DialogTemplateTest, ConnectionDialogIsEmbedded)
 {
@@ -140,4 +143,19 @@ TEST(DialogUnitsTest, ConvertWithTheFontsAverageCharacter)
     EXPECT_EQ(MulDiv(-5, 1, 2), -3);
     EXPECT_EQ(AverageCharWidth(312), 6); // 312 / 26 = 12 half-units
     EXPECT_EQ(AverageCharWidth(338), 7); // 13 rounds up
+}
+
+// A slip in the embedded files (an 'end' lost in a merge) would silently drop every dialog or menu
+// after it, since loading keeps what parsed.
+TEST(TemplateTest, TheProgramsOwnTemplatesParseWholeWithUniqueIds)
+{
+    std::vector<CDialogTemplate> dialogs;
+    CString error;
+    ASSERT_TRUE(CDialogTemplate::ParseAll(GetDialogTemplatesText(), dialogs, error)) << error.ToUtf8();
+    std::set<UINT> ids;
+    for (const auto& d : dialogs)
+        EXPECT_TRUE(ids.insert(d.m_nID).second) << "dialog " << d.m_nID << " twice";
+
+    std::vector<CMenuTemplate> menus;
+    ASSERT_TRUE(CMenuTemplate::ParseAll(GetMenuTemplatesText(), menus, error)) << error.ToUtf8();
 }
