@@ -33,6 +33,7 @@ class CCmdUI;
 class CAction;
 class CDBaseObject;
 class CDocTemplate;
+class CWnd;
 class CMultiDocTemplate;
 class CPropertyPage;
 class CDelayedMessage;
@@ -192,6 +193,12 @@ public:
     // sheet title, on a copy of record nID; the page stores an accepted change itself. Nothing for
     // a type without its page.
     void OpenRecordProperties(OverviewKind kind, LONG nID, CWnd* pParent);
+    // Runs the one-page property sheet of an existing record (Properties, double-click), titled
+    // with string nTitleID, over pParent, with the page that newPage makes for the record (a copy
+    // the caller owns); nothing when the type has no page yet. An accepted change is stored by the
+    // page through the type's apply function.
+    virtual void OpenRecordSheet(
+        UINT nTitleID, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&), CWnd* pParent);
 
     // Help "&About Merivane...": the about box.
     void ShowAboutBox();
