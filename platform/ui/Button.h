@@ -1,7 +1,9 @@
 // CButton: a push button. A click sends WM_COMMAND with the button's id and BN_CLICKED to its
 // parent, with the button's own handle; BS_DEFPUSHBUTTON makes it the button that Enter presses.
 // BS_GROUPBOX makes it a group box: a frame with its text as caption, drawn behind its siblings,
-// that takes no input.
+// that takes no input. BS_CHECKBOX and BS_AUTOCHECKBOX make it a check box with its text beside
+// the box; a click on an automatic one toggles it, then sends BN_CLICKED (SetCheck sends
+// nothing).
 #pragma once
 
 #include "platform/ui/Wnd.h"
@@ -12,6 +14,9 @@ constexpr WORD BN_CLICKED = 0;
 class CButton : public CWnd {
 public:
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
+    // BM_GETCHECK / BM_SETCHECK of a check box: BST_UNCHECKED or BST_CHECKED; 0 for other kinds.
+    int GetCheck() const;
+    void SetCheck(int nCheck);
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;

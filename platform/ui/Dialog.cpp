@@ -5,6 +5,7 @@
 #include "platform/ui/DataExchangeFailure.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/IPAddressCtrl.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
@@ -66,16 +67,31 @@ void CDialog::SetModalHook(std::function<void(CDialog&)> hook)
     g_modalHook = std::move(hook);
 }
 
-QWidget* CDialog::CreateWidget(QWidget*)
+void CDialog::SetDialogTemplate(const CDialogTemplate& dlgTemplate)
 {
-    CWnd* owner = m_pOwnerWnd ? m_pOwnerWnd : AfxGetMainWnd();
-    auto* dialog = new CDialogWidget(this, owner ? owner->GetSafeWidget() : nullptr);
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if (m_dwStyle & WS_CAPTION)
-        flags |= Qt::WindowTitleHint;
-    if (m_dwStyle & WS_SYSMENU)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    dialog->setWindowFlags(flags);
+    UINT nID = m_template.m_nID;
+    m_template = dlgTemplate;
+    if (!m_template.m_nID)
+        m_template.m_nID = nID;
+    m_bHaveTemplate = true;
+}
+
+QWidget* CDialog::CreateWidget(QWidget* parentWidget)
+{
+    QWidget* dialog = nullptr;
+    if (m_dwStyle & WS_CHILD) {
+        // A child dialog (a property page) is a plain window inside its parent.
+        dialog = CWnd::CreateWidget(parentWidget);
+    } else {
+        CWnd* owner = m_pOwnerWnd ? m_pOwnerWnd : AfxGetMainWnd();
+        dialog = new CDialogWidget(this, owner ? owner->GetSafeWidget() : nullptr);
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+        if (m_dwStyle & WS_CAPTION)
+            flags |= Qt::WindowTitleHint;
+        if (m_dwStyle & WS_SYSMENU)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        dialog->setWindowFlags(flags);
+    }
     dialog->setFont(QFont(ToQString(m_template.m_strFaceName), m_template.m_nPointSize));
     QFontMetrics metrics(dialog->font());
     m_nBaseX = AverageCharWidth(
@@ -89,10 +105,16 @@ void CDialog::MapDialogRect(RECT* pRect) const
     *pRect = DialogUnitsToPixels(*pRect, m_nBaseX, m_nBaseY);
 }
 
-bool CDialog::CreateFromTemplate()
+bool CDialog::CreateFromTemplate(CWnd* pParentWnd)
 {
-    // WS_VISIBLE is left out: the modal loop shows the dialog once it is set up.
-    if (!CreateWindowOfKind(m_template.m_strCaption, m_template.m_dwStyle & ~WS_VISIBLE, nullptr, nullptr, 0))
+    m_controls.clear();
+    // WS_VISIBLE is left out: the modal loop (or the sheet) shows the dialog once it is set up.
+    DWORD style = m_template.m_dwStyle & ~WS_VISIBLE;
+    if (!pParentWnd)
+        style &= ~WS_CHILD;
+    RECT origin { 0, 0, 0, 0 };
+    if (!CreateWindowOfKind(m_template.m_strCaption, style, (style & WS_CHILD) ? &origin : nullptr,
+            (style & WS_CHILD) ? pParentWnd : nullptr, (style & WS_CHILD) ? m_template.m_nID : 0))
         return false;
     RECT size { 0, 0, m_template.m_size.cx, m_template.m_size.cy };
     MapDialogRect(&size);
@@ -129,6 +151,12 @@ bool CDialog::CreateFromTemplate()
             control = std::move(edit);
             break;
         }
+        case CDialogTemplate::Kind::IPAddress: {
+            auto address = std::make_unique<CIPAddressCtrl>();
+            made = address->Create(item.dwStyle, rc, this, id);
+            control = std::move(address);
+            break;
+        }
         case CDialogTemplate::Kind::ListView: {
             auto list = std::make_unique<CListCtrl>();
             made = list->Create(item.dwStyle, rc, this, id);
@@ -152,7 +180,7 @@ INT_PTR CDialog::DoModal()
         return -1;
     m_nModalResult = -1;
     m_bEnded = false;
-    if (!CreateFromTemplate())
+    if (!CreateFromTemplate(nullptr))
         return -1;
     OnInitDialog();
     if (!m_bEnded && GetSafeHwnd()) {
@@ -169,6 +197,20 @@ INT_PTR CDialog::DoModal()
     DestroyWindowNow();
     m_controls.clear();
     return m_nModalResult;
+}
+
+BOOL CDialog::CreateModeless(CWnd* pParentWnd)
+{
+    if (!m_bHaveTemplate || GetSafeHwnd())
+        return FALSE;
+    if (!(m_template.m_dwStyle & WS_CHILD))
+        m_pOwnerWnd = pParentWnd;
+    m_nModalResult = -1;
+    m_bEnded = false;
+    if (!CreateFromTemplate(pParentWnd))
+        return FALSE;
+    OnInitDialog();
+    return GetSafeHwnd() != nullptr;
 }
 
 BOOL CDialog::OnInitDialog()

@@ -33,6 +33,11 @@ public:
     virtual void OnCancel();
     // Ends the modal loop with nResult (also from OnInitDialog, before the loop starts).
     void EndDialog(int nResult);
+    // Creates the dialog and its controls without a modal loop and calls OnInitDialog: a child
+    // window of pParentWnd when the template has WS_CHILD (a page inside a sheet), else a
+    // top-level window owned by it. FALSE without a template, when already created or when
+    // the creation fails.
+    BOOL CreateModeless(CWnd* pParentWnd);
 
     // Runs DoDataExchange; FALSE when it failed (the dialog stays open).
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
@@ -49,13 +54,16 @@ public:
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     QWidget* CreateWidget(QWidget* parentWidget) override;
+    // A template made at run time (a sheet sized to its pages), before DoModal.
+    void SetDialogTemplate(const CDialogTemplate& dlgTemplate);
+    const CDialogTemplate& GetDialogTemplate() const { return m_template; }
 
     // The window the dialog belongs to (its widget is the dialog's toolkit parent); not a parent:
     // the dialog is not among its children.
     CWnd* m_pOwnerWnd;
 
 private:
-    bool CreateFromTemplate();
+    bool CreateFromTemplate(CWnd* pParentWnd);
 
     CDialogTemplate m_template;
     bool m_bHaveTemplate = false;

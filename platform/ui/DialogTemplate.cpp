@@ -21,6 +21,8 @@ bool ToKind(const CString& word, CDialogTemplate::Kind& kind)
         kind = CDialogTemplate::Kind::GroupBox;
     else if (word == u"listview")
         kind = CDialogTemplate::Kind::ListView;
+    else if (word == u"ipaddress")
+        kind = CDialogTemplate::Kind::IPAddress;
     else
         return false;
     return true;

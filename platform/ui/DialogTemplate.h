@@ -8,10 +8,12 @@
 //       icon <id> "<icon resource id>" <x> <y> <width> <height> <style words>
 //       groupbox <id> "<text>" <x> <y> <width> <height> <style words>
 //       listview <id> "<text>" <x> <y> <width> <height> <style words>
+//       ipaddress <id> "" <x> <y> <width> <height> <style words>
 //   end
 // An icon is a static text of style SS_ICON showing the icon at its own size; a group box is a
 // button of style BS_GROUPBOX, a frame with a caption drawn behind the controls inside it; a list
-// view is the list-view control (CListCtrl, LVS_* styles).
+// view is the list-view control (CListCtrl, LVS_* styles); an ipaddress is the IP address field
+// (CIPAddressCtrl).
 #pragma once
 
 #include "platform/base/String.h"
@@ -22,7 +24,7 @@
 
 class CDialogTemplate {
 public:
-    enum class Kind { Button, Static, Edit, Icon, GroupBox, ListView };
+    enum class Kind { Button, Static, Edit, Icon, GroupBox, ListView, IPAddress };
 
     struct Item {
         Kind kind = Kind::Static;

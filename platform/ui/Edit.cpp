@@ -3,6 +3,8 @@
 #include "platform/ui/WndImpl.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
@@ -14,6 +16,15 @@ BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 
 QWidget* CEdit::CreateWidget(QWidget* parentWidget)
 {
+    if (m_dwStyle & ES_MULTILINE) {
+        // Lines end in CR LF in the window text, as the program's texts expect.
+        auto* text = new QPlainTextEdit(parentWidget);
+        text->setReadOnly((m_dwStyle & ES_READONLY) != 0);
+        text->setTabChangesFocus(true);
+        text->setLineWrapMode((m_dwStyle & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        QObject::connect(text, &QPlainTextEdit::textChanged, text, [this] { CWndImpl::NotifyParent(this, EN_CHANGE); });
+        return text;
+    }
     auto* edit = new QLineEdit(parentWidget);
     DWORD align = m_dwStyle & 0x3;
     edit->setAlignment(align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
@@ -38,19 +49,42 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 CString CEdit::GetWidgetText() const
 {
-    auto* edit = static_cast<QLineEdit*>(GetSafeWidget());
+    if (auto* text = qobject_cast<QPlainTextEdit*>(GetSafeWidget())) {
+        QString plain = text->toPlainText();
+        plain.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return FromQString(plain);
+    }
+    auto* edit = qobject_cast<QLineEdit*>(GetSafeWidget());
     return edit ? FromQString(edit->text()) : CString();
 }
 
 void CEdit::SetWidgetText(const CString& text)
 {
-    if (auto* edit = static_cast<QLineEdit*>(GetSafeWidget()))
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(GetSafeWidget())) {
+        QString plain = ToQString(text);
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (plain != multi->toPlainText())
+            multi->setPlainText(plain);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(GetSafeWidget())) {
         edit->setText(ToQString(text));
+    }
 }
 
 void CEdit::SetSel(int nStartChar, int nEndChar, BOOL)
 {
-    auto* edit = static_cast<QLineEdit*>(GetSafeWidget());
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(GetSafeWidget())) {
+        QTextCursor cursor = multi->textCursor();
+        const int length = static_cast<int>(multi->document()->characterCount()) - 1;
+        if (nStartChar < 0) {
+            cursor.clearSelection();
+        } else {
+            cursor.setPosition(std::min(nStartChar, length));
+            cursor.setPosition(nEndChar < 0 ? length : std::min(nEndChar, length), QTextCursor::KeepAnchor);
+        }
+        multi->setTextCursor(cursor);
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(GetSafeWidget());
     if (!edit)
         return;
     const int length = static_cast<int>(edit->text().size());

@@ -38,6 +38,8 @@ const std::map<std::u16string, DWORD>& StyleNames()
         { u"BS_PUSHBUTTON", BS_PUSHBUTTON },
         { u"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON },
         { u"BS_GROUPBOX", BS_GROUPBOX },
+        { u"BS_CHECKBOX", BS_CHECKBOX },
+        { u"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX },
         { u"ES_LEFT", ES_LEFT },
         { u"ES_CENTER", ES_CENTER },
         { u"ES_RIGHT", ES_RIGHT },

@@ -276,6 +276,8 @@ constexpr DWORD SS_SUNKEN = 0x00001000;
 // Button styles.
 constexpr DWORD BS_PUSHBUTTON = 0x00000000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
+constexpr DWORD BS_CHECKBOX = 0x00000002;
+constexpr DWORD BS_AUTOCHECKBOX = 0x00000003;
 constexpr DWORD BS_GROUPBOX = 0x00000007;
 constexpr DWORD BS_TYPEMASK = 0x0000000F;
 
@@ -288,6 +290,10 @@ constexpr DWORD ES_PASSWORD = 0x00000020;
 constexpr DWORD ES_AUTOHSCROLL = 0x00000080;
 constexpr DWORD ES_READONLY = 0x00000800;
 constexpr DWORD ES_NUMBER = 0x00002000;
+
+// Check states of a check box.
+constexpr int BST_UNCHECKED = 0;
+constexpr int BST_CHECKED = 1;
 
 
 // ShowWindow commands.

@@ -58,6 +58,13 @@ public:
     // window was not created.
     virtual BOOL DestroyWindow();
 
+    // Puts this window (not yet created) in the place of pParent's child nID, which the parent's
+    // template made: the child is destroyed and this window is created with its id, style,
+    // rectangle, text and tab position, so that an object of the caller's own control class
+    // stands for the template's control. FALSE when there is no such child or this window
+    // exists already.
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+
     HWND GetSafeHwnd() const;
     // The window of a handle: null for a null handle or a window that no longer exists.
     static CWnd* FromHandle(HWND hWnd);
