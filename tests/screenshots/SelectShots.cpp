@@ -1,0 +1,33 @@
+// The selection dialog in multiple mode over three Tav records, two of them chosen.
+#include "app/MerivaneApp.h"
+#include "app/SelectDlg.h"
+#include "platform/ui/Dialog.h"
+#include "store/TavObject.h"
+#include "tests/screenshots/ShotRegistry.h"
+#include "tests/support/UserInput.h"
+
+MERIVANE_SHOT("select-dialog")
+{
+    CDWordArray chosen;
+    for (const char16_t* name : { u"Harbour 2", u"Harbour 10", u"Main office" }) {
+        CTavObject tav;
+        tav.m_strName = name;
+        if (!ctx.app.ApplyTavObject(tav))
+            return false;
+        if (chosen.GetSize() < 2)
+            chosen.Add(static_cast<DWORD>(tav.m_nID));
+    }
+    bool saved = false;
+    CDialog::SetModalHook([&](CDialog& dlg) {
+        dlg.PostCall([&] {
+            testsupport::ActivateWindow(dlg.GetSafeWidget());
+            dlg.GetDlgItem(IDC_SELECT_LIST)->SetFocus();
+            saved = ctx.Save(dlg.GetSafeWidget(), "select-dialog");
+            dlg.EndDialog(IDCANCEL);
+        });
+    });
+    CSelectDlg dlg(chosen, SELECT_TAV, TRUE);
+    dlg.DoModal();
+    CDialog::SetModalHook(nullptr);
+    return saved;
+}
