@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DataExchangeFailure.h"
 #include "platform/ui/DialogUnits.h"
@@ -149,6 +150,12 @@ bool CDialog::CreateFromTemplate(CWnd* pParentWnd)
             if (made && !item.strText.IsEmpty())
                 edit->SetWindowText(item.strText);
             control = std::move(edit);
+            break;
+        }
+        case CDialogTemplate::Kind::ComboBox: {
+            auto combo = std::make_unique<CComboBox>();
+            made = combo->Create(item.dwStyle, rc, this, id);
+            control = std::move(combo);
             break;
         }
         case CDialogTemplate::Kind::IPAddress: {

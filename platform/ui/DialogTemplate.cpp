@@ -23,6 +23,8 @@ bool ToKind(const CString& word, CDialogTemplate::Kind& kind)
         kind = CDialogTemplate::Kind::ListView;
     else if (word == u"ipaddress")
         kind = CDialogTemplate::Kind::IPAddress;
+    else if (word == u"combobox")
+        kind = CDialogTemplate::Kind::ComboBox;
     else
         return false;
     return true;

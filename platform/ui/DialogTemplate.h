@@ -9,11 +9,13 @@
 //       groupbox <id> "<text>" <x> <y> <width> <height> <style words>
 //       listview <id> "<text>" <x> <y> <width> <height> <style words>
 //       ipaddress <id> "" <x> <y> <width> <height> <style words>
+//       combobox <id> "<entries, one a line>" <x> <y> <width> <height> <style words>
 //   end
 // An icon is a static text of style SS_ICON showing the icon at its own size; a group box is a
 // button of style BS_GROUPBOX, a frame with a caption drawn behind the controls inside it; a list
 // view is the list-view control (CListCtrl, LVS_* styles); an ipaddress is the IP address field
-// (CIPAddressCtrl).
+// (CIPAddressCtrl); a combobox is a combo box (CComboBox) whose text is its initial list, the
+// entries separated by "\n", and whose height is that of the open list.
 #pragma once
 
 #include "platform/base/String.h"
@@ -24,7 +26,7 @@
 
 class CDialogTemplate {
 public:
-    enum class Kind { Button, Static, Edit, Icon, GroupBox, ListView, IPAddress };
+    enum class Kind { Button, Static, Edit, Icon, GroupBox, ListView, IPAddress, ComboBox };
 
     struct Item {
         Kind kind = Kind::Static;
