@@ -1,8 +1,22 @@
 #include "app/records/RecordPages.h"
 
+#include "app/records/LocPage.h"
+#include "store/LocObject.h"
+
 #include <array>
 
 namespace {
+
+// A new page of the type over the record; none when the record is of another type.
+template <class Page, class Record> CPropertyPage* NewPage(CDBaseObject& record)
+{
+    auto* pRecord = dynamic_cast<Record*>(&record);
+    if (!pRecord)
+        return nullptr;
+    auto* pPage = new Page;
+    pPage->m_pRecord = pRecord;
+    return pPage;
+}
 
 // One entry an overview kind; each page fills its own.
 constexpr std::array<RecordPageFactory, OVERVIEW_COUNT> kFactories = {
@@ -11,7 +25,7 @@ constexpr std::array<RecordPageFactory, OVERVIEW_COUNT> kFactories = {
     nullptr, // OVERVIEW_EXT_LENGTH
     nullptr, // OVERVIEW_INT_NR
     nullptr, // OVERVIEW_LOC_RES
-    nullptr, // OVERVIEW_LOC
+    &NewPage<CLocPage, CLocObject>, // OVERVIEW_LOC
     nullptr, // OVERVIEW_MAILBOX
     nullptr, // OVERVIEW_EXTERNAL_DIALLER
     nullptr, // OVERVIEW_WEB_BOX
