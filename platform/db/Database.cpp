@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DBStatement.h"
+#include "platform/db/DataSources.h"
 #include "platform/db/OdbcCheck.h"
 
 #include <algorithm>
@@ -49,6 +50,18 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
     CString conn = connect;
     if (conn.Left(5).CompareNoCase(u"ODBC;") == 0)
         conn = conn.Mid(5);
+    if (conn.IsEmpty() && !(options & noOdbcDialog) && GetDataSourcePrompt()) {
+        CString name;
+        switch (GetDataSourcePrompt()(GetDataSources(), name)) {
+        case DataSourcePromptResult::Cancelled:
+            return FALSE;
+        case DataSourcePromptResult::Chosen:
+            conn = u"DSN=" + name + u";";
+            break;
+        case DataSourcePromptResult::NoWindow:
+            break;
+        }
+    }
 
     SQLHENV henv = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv)))
@@ -61,7 +74,7 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
         if (options & openReadOnly)
             Check(SQLSetConnectAttr(hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0),
                 SQL_HANDLE_DBC, hdbc);
-        // Never a dialog: the program has no window to lend the driver, and a test none at all.
+        // Never the driver's own dialog: the only prompt is the program's, above.
         Check(SQLDriverConnectW(hdbc, nullptr, odbc::W(conn), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
             SQL_HANDLE_DBC, hdbc);
     } catch (...) {
@@ -72,6 +85,7 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
     }
     m_henv = henv;
     m_hdbc = hdbc;
+    m_strConnect = conn;
 
     SQLWCHAR name[256] = {};
     SQLSMALLINT length = 0;
@@ -107,6 +121,7 @@ void CDatabase::Close()
     }
     m_dialect = DBDialect::Unknown;
     m_strDBMSName.Empty();
+    m_strConnect.Empty();
 }
 
 void CDatabase::ExecuteSQL(const CString& sql)

@@ -1,4 +1,4 @@
-// CDatabase: one ODBC connection, opened from a connect string without any dialog. It runs
+// CDatabase: one ODBC connection, opened from a connect string. It runs
 // batches of SQL, knows the dialect of the server behind it (which decides how names are quoted
 // and how a new row's key is read back) and brackets several changes into one transaction.
 // Every failure raises CDBException.
@@ -32,10 +32,17 @@ public:
     CDatabase& operator=(const CDatabase&) = delete;
 
     // Connects with the connect string ("DSN=x" or "Driver=...;..."; a leading "ODBC;" is
-    // dropped). Never prompts. openReadOnly asks the driver for a read-only connection. Returns
-    // TRUE; raises CDBException with the driver's text when the connection fails. The connect
-    // string (which may hold a password) never appears in an error.
+    // dropped). openReadOnly asks the driver for a read-only connection. Returns TRUE; raises
+    // CDBException with the driver's text when the connection fails. The connect string (which
+    // may hold a password) never appears in an error.
+    // Only an empty connect string without noOdbcDialog asks the user: the installed data-source
+    // prompt (platform/db/DataSources.h) lists the data sources; a choice connects with
+    // "DSN=<name>;", a cancel opens nothing and returns FALSE. Without a prompt or a window to
+    // prompt from, the empty string goes to the driver manager, which refuses it. No other open
+    // ever prompts.
     BOOL OpenEx(const CString& connect, DWORD options = 0);
+    // The connect string the open connection was made with, without "ODBC;" (empty when closed).
+    const CString& GetConnect() const { return m_strConnect; }
     // Rolls back an open transaction, closes every statement and disconnects. Safe when closed.
     void Close();
     BOOL IsOpen() const { return m_hdbc != nullptr; }
@@ -91,6 +98,7 @@ private:
     void* m_hdbc = nullptr;
     DBDialect m_dialect = DBDialect::Unknown;
     CString m_strDBMSName;
+    CString m_strConnect;
     BOOL m_bInTransaction = FALSE;
     CDBStatement* m_pStreaming = nullptr;
     std::vector<CDBStatement*> m_statements;

@@ -3,6 +3,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/sys/ModuleFileName.h"
 #include "platform/ui/CommandLineInfo.h"
+#include "platform/ui/DataSourceDlg.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessageBoxSink.h"
@@ -32,6 +33,8 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
     else
         m_strAppName = LoadResString(AFX_IDS_APP_TITLE);
     g_pApp = this;
+    // Opens without a connect string let the user choose a data source in a dialog of ours.
+    InstallDataSourcePrompt();
     MapCommand(ID_APP_EXIT, &CWinApp::OnAppExit);
     TCHAR szPath[260] = {};
     if (GetModuleFileName(nullptr, szPath, 260) > 0)
