@@ -2,6 +2,7 @@
 // the fields, the type picked with the keyboard, boxes ticked with the space bar, OK clicked.
 #include "app/records/LocPage.h"
 #include "app/records/LocPageRules.h"
+#include "app/SelectDlg.h"
 #include "platform/db/DBStatement.h"
 #include "platform/sys/NetworkComputers.h"
 #include "platform/ui/PropertySheet.h"
@@ -10,6 +11,7 @@
 #include "tests/appui/MainWindowFixture.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QTest>
 #include <QTimer>
@@ -413,6 +415,69 @@ namespace {
             IDOK);
         EXPECT_NE(record.m_nID, -1);
         EXPECT_EQ(Stored(record.m_nID, "LocationName"), "Fresh");
+    }
+
+    // The select dialog's row whose text is text: its point in the list's viewport.
+    QPoint SelectRow(CDialog& dlg, const char16_t* text, QWidget*& viewport)
+    {
+        auto* pList = static_cast<CListCtrl*>(dlg.GetDlgItem(IDC_SELECT_LIST));
+        viewport = static_cast<QAbstractScrollArea*>(pList->GetSafeWidget())->viewport();
+        for (int i = 0; i < pList->GetItemCount(); ++i) {
+            if (pList->GetItemText(i, 0) == CString(text)) {
+                RECT rc {};
+                pList->GetItemRect(i, &rc, LVIR_LABEL);
+                return QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+            }
+        }
+        ADD_FAILURE() << "no row " << CString(text).ToUtf8();
+        return QPoint();
+    }
+
+    TEST_P(LocPageTest, TheSelectionsShowTheChosenNamesAndStoreTheirIds)
+    {
+        CTavObject north, south;
+        north.m_strName = u"North";
+        south.m_strName = u"South";
+        ASSERT_TRUE(m_pApp->ApplyTavObject(north));
+        ASSERT_TRUE(m_pApp->ApplyTavObject(south));
+        CLocObject record;
+        record.m_strName = u"Desk";
+        ASSERT_TRUE(m_pApp->ApplyLocObject(record));
+
+        RunPage(record, [&](CLocPage& page) {
+            // Single mode: a double click on the row chooses it.
+            CDialog::SetModalHook([](CDialog& dlg) {
+                if (dlg.GetTemplateID() != IDD_SELECT)
+                    return;
+                dlg.PostCall([&dlg] {
+                    QWidget* viewport = nullptr;
+                    const QPoint at = SelectRow(dlg, u"North", viewport);
+                    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+                });
+            });
+            QTest::mouseClick(page.GetDlgItem(IDC_LOC_SELECT_STATS_TAV)->GetSafeWidget(), Qt::LeftButton);
+            EXPECT_EQ(Text(page, IDC_LOC_STATS_TAV), CString(u"North"));
+
+            // Multiple mode: two rows with Ctrl, then OK.
+            CDialog::SetModalHook([](CDialog& dlg) {
+                if (dlg.GetTemplateID() != IDD_SELECT)
+                    return;
+                dlg.PostCall([&dlg] {
+                    QWidget* viewport = nullptr;
+                    const QPoint south = SelectRow(dlg, u"South", viewport);
+                    const QPoint north = SelectRow(dlg, u"North", viewport);
+                    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, south);
+                    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, north);
+                    QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetSafeWidget(), Qt::LeftButton);
+                });
+            });
+            QTest::mouseClick(page.GetDlgItem(IDC_LOC_SELECT_TAVS)->GetSafeWidget(), Qt::LeftButton);
+            EXPECT_EQ(Text(page, IDC_LOC_TAVS), CString(u"North, South"));
+            ClickOK(page);
+        });
+        EXPECT_FALSE(m_bStayedOpen);
+        EXPECT_EQ(Stored(record.m_nID, "TAVIDToStoreStats"), std::to_string(north.m_nID));
+        EXPECT_EQ(Stored(record.m_nID, "TAVIDs"), std::to_string(north.m_nID) + ", " + std::to_string(south.m_nID));
     }
 
     INSTANTIATE_DATABASE_TEST(LocPageTest);
