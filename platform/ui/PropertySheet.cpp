@@ -185,7 +185,6 @@ INT_PTR CPropertySheet::DoModal()
     if (m_pages.empty() || GetSafeHwnd())
         return -1;
     LONG cx = 0, cy = 0;
-    CDialogTemplate font;
     for (CPropertyPage* page : m_pages) {
         const CDialogTemplate& t = page->GetDialogTemplate();
         cx = std::max(cx, static_cast<LONG>(t.m_size.cx));
