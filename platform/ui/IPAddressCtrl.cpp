@@ -367,3 +367,38 @@ void CIPAddressCtrl::SetFieldRange(int nField, BYTE nLower, BYTE nUpper)
 {
     SendMessage(IPM_SETRANGE, static_cast<WPARAM>(nField), MAKEIPRANGE(nLower, nUpper));
 }
+
+BOOL CIPAddressCtrl::SetAddressText(const CString& text)
+{
+    DWORD address = 0;
+    int field = 0, digits = 0, value = 0;
+    bool ok = true;
+    for (int i = 0; i <= text.GetLength() && ok; ++i) {
+        char16_t c = i < text.GetLength() ? text[i] : u'.';
+        if (c >= u'0' && c <= u'9') {
+            value = value * 10 + (c - u'0');
+            ok = ++digits <= 3 && value <= 255;
+        } else if (c == u'.' && digits > 0 && field < 4) {
+            address = (address << 8) | static_cast<DWORD>(value);
+            ++field;
+            digits = value = 0;
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok || field != 4) {
+        ClearAddress();
+        return FALSE;
+    }
+    SetAddress(address);
+    return TRUE;
+}
+
+CString CIPAddressCtrl::GetAddressText() const
+{
+    BYTE a = 0, b = 0, c = 0, d = 0;
+    GetAddress(a, b, c, d);
+    CString text;
+    text.Format(u"%d.%d.%d.%d", static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
+    return text;
+}
