@@ -138,8 +138,9 @@ int CComboBox::Find(int nStartAfter, const CString& text, bool bExact) const
     for (int k = 0; k < count; ++k) {
         int i = (start + k) % count;
         CString entry = FromQString(box->itemText(i));
-        bool hit = bExact ? entry.CompareNoCase(text) == 0
-                          : entry.GetLength() >= text.GetLength() && entry.Left(text.GetLength()).CompareNoCase(text) == 0;
+        bool hit = bExact
+            ? entry.CompareNoCase(text) == 0
+            : entry.GetLength() >= text.GetLength() && entry.Left(text.GetLength()).CompareNoCase(text) == 0;
         if (hit)
             return i;
     }
@@ -152,7 +153,8 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (!box)
         return CWnd::DefWindowProc(message, wParam, lParam);
     const int count = box->count();
-    auto text = [lParam] { return CString(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u""); };
+    auto text
+        = [lParam] { return CString(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u""); };
     switch (message) {
     case CB_GETCOUNT:
         return count;
@@ -279,7 +281,8 @@ int CComboBox::AddString(LPCTSTR lpszString)
 
 int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
 {
-    return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszString)));
+    return static_cast<int>(
+        SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszString)));
 }
 
 int CComboBox::DeleteString(UINT nIndex)
@@ -306,7 +309,8 @@ int CComboBox::GetLBTextLen(int nIndex) const
 
 DWORD_PTR CComboBox::GetItemData(int nIndex) const
 {
-    return static_cast<DWORD_PTR>(const_cast<CComboBox*>(this)->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nIndex)));
+    return static_cast<DWORD_PTR>(
+        const_cast<CComboBox*>(this)->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nIndex)));
 }
 
 int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)

@@ -32,7 +32,8 @@ public:
             field->setFrame(false);
             field->setAlignment(Qt::AlignCenter);
             field->setMaxLength(3);
-            field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), field));
+            field->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), field));
             field->setAccessibleName(QStringLiteral("Field %1").arg(i + 1));
             field->installEventFilter(this);
             QObject::connect(field, &QLineEdit::textEdited, field, [this, i](const QString& text) {
@@ -295,7 +296,8 @@ LRESULT CIPAddressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case IPM_SETRANGE:
         if (wParam > 3)
             return 0;
-        fields->SetRange(static_cast<int>(wParam), static_cast<int>(lParam & 0xFF), static_cast<int>((lParam >> 8) & 0xFF));
+        fields->SetRange(
+            static_cast<int>(wParam), static_cast<int>(lParam & 0xFF), static_cast<int>((lParam >> 8) & 0xFF));
         return 1;
     case IPM_SETFOCUS: {
         int field = static_cast<int>(wParam);

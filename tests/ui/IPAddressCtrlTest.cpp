@@ -1,7 +1,7 @@
+#include "platform/ui/IPAddressCtrl.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/IPAddressCtrl.h"
 #include "tests/ui/TestUi.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +51,7 @@ protected:
     }
     void TearDown() override { m_dlg.DestroyWindow(); }
 
-    QLineEdit* Field(int i) const
-    {
-        return m_dlg.m_address.GetSafeWidget()->findChildren<QLineEdit*>().at(i);
-    }
+    QLineEdit* Field(int i) const { return m_dlg.m_address.GetSafeWidget()->findChildren<QLineEdit*>().at(i); }
     QString Shown() const
     {
         QStringList parts;
