@@ -1,243 +1,354 @@
 #include "platform/ui/ComboBox.h"
 
-#include "platform/ui/Dialog.h"
 #include "platform/ui/WndImpl.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
+// The box's widget: tells its window when the drop-down list opens and closes.
+class CComboBoxWidget : public QComboBox {
+public:
+    CComboBoxWidget(CComboBox* owner, QWidget* parent)
+        : QComboBox(parent)
+        , m_pOwner(owner)
+    {
+    }
+
+    void showPopup() override
+    {
+        m_pOwner->Notify(CBN_DROPDOWN);
+        QComboBox::showPopup();
+        m_bDropped = true;
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (m_bDropped) {
+            m_bDropped = false;
+            m_pOwner->Notify(CBN_CLOSEUP);
+        }
+    }
+    bool m_bDropped = false;
+
+private:
+    CComboBox* m_pOwner;
+};
+
 namespace {
 
-QComboBox* Box(const CWnd* wnd)
+CComboBoxWidget* Box(const CWnd* wnd)
 {
-    return qobject_cast<QComboBox*>(wnd->GetSafeWidget());
-}
-
-// Where a new entry goes in a sorted list: behind every entry that is not greater, case ignored.
-int SortedIndex(const QComboBox* box, const CString& text)
-{
-    int low = 0;
-    int high = box->count();
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (FromQString(box->itemText(mid)).CompareNoCase(text) <= 0)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low;
+    return static_cast<CComboBoxWidget*>(wnd->GetSafeWidget());
 }
 
 } // namespace
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    if (!CreateWindowOfKind(u"", dwStyle, &rect, pParentWnd, nID))
-        return FALSE;
-    // The rectangle's height is that of the open list; the box itself is one line high.
-    QWidget* widget = GetSafeWidget();
-    widget->resize(widget->width(), widget->sizeHint().height());
-    return TRUE;
-}
-
-bool CComboBox::IsEditable() const
-{
-    return (m_dwStyle & CBS_TYPEMASK) != CBS_DROPDOWNLIST;
+    return CreateWindowOfKind(u"", dwStyle, &rect, pParentWnd, nID);
 }
 
 QWidget* CComboBox::CreateWidget(QWidget* parentWidget)
 {
-    auto* box = new QComboBox(parentWidget);
+    auto* box = new CComboBoxWidget(this, parentWidget);
+    DWORD type = m_dwStyle & 0x3;
+    box->setEditable(type == CBS_SIMPLE || type == CBS_DROPDOWN);
+    // The box keeps the entries where the layer puts them; typing never adds one.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(12);
     box->setFocusPolicy((m_dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    if (IsEditable()) {
-        box->setEditable(true);
-        // Enter neither adds the text to the list nor completes it from the entries.
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setCompleter(nullptr);
-        QObject::connect(
-            box->lineEdit(), &QLineEdit::textEdited, box, [this] { CWndImpl::NotifyParent(this, CBN_EDITCHANGE); });
-    }
-    QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box, [this] {
-        CWndImpl::NotifyParent(this, CBN_SELCHANGE);
-        CWndImpl::NotifyParent(this, CBN_SELENDOK);
+    QObject::connect(box, &QComboBox::activated, box, [this] {
+        if (m_bQuiet)
+            return;
+        Notify(CBN_SELCHANGE);
+        Notify(CBN_SELENDOK);
     });
-    // The template's initial list, whether the template's control or a dialog's own object
-    // taking it over makes the box.
-    if (const auto* pDialog = dynamic_cast<const CDialog*>(m_pParentWnd)) {
-        for (const CDialogTemplate::Item& item : pDialog->GetDialogTemplate().m_items) {
-            if (item.kind != CDialogTemplate::Kind::ComboBox || item.nID != m_nID || item.strText.IsEmpty())
-                continue;
-            const QStringList entries = ToQString(item.strText).split(QLatin1Char('\n'));
-            for (const QString& entry : entries) {
-                const CString text = FromQString(entry);
-                box->insertItem((m_dwStyle & CBS_SORT) ? SortedIndex(box, text) : box->count(), entry);
-            }
-            box->setCurrentIndex(-1);
-        }
+    if (QLineEdit* edit = box->lineEdit()) {
+        edit->setFocusPolicy(box->focusPolicy());
+        QObject::connect(edit, &QLineEdit::textEdited, box, [this] {
+            Notify(CBN_EDITUPDATE);
+            Notify(CBN_EDITCHANGE);
+        });
     }
     return box;
 }
 
-LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+void CComboBox::Notify(WORD nCode)
 {
-    LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
-    if (message == WM_SETFOCUS)
-        CWndImpl::NotifyParent(this, CBN_SETFOCUS);
-    else if (message == WM_KILLFOCUS)
-        CWndImpl::NotifyParent(this, CBN_KILLFOCUS);
-    return result;
+    if (!m_bQuiet)
+        CWndImpl::NotifyParent(this, nCode);
 }
 
 CString CComboBox::GetWidgetText() const
 {
-    QComboBox* box = Box(this);
-    return box ? FromQString(box->currentText()) : CString();
+    CComboBoxWidget* box = Box(this);
+    if (!box)
+        return CString();
+    return FromQString(box->isEditable() ? box->lineEdit()->text() : box->currentText());
 }
 
 void CComboBox::SetWidgetText(const CString& text)
 {
-    QComboBox* box = Box(this);
+    CComboBoxWidget* box = Box(this);
     if (!box)
         return;
+    m_bQuiet = true;
     if (box->isEditable())
-        box->setEditText(ToQString(text));
+        box->lineEdit()->setText(ToQString(text));
     else if (!text.IsEmpty())
-        box->setCurrentIndex(box->findText(ToQString(text), Qt::MatchFixedString));
+        box->setCurrentIndex(Find(-1, text, true));
+    m_bQuiet = false;
 }
 
-int CComboBox::AddString(LPCTSTR lpszString)
+int CComboBox::Insert(int nIndex, const CString& text, bool bSorted)
 {
-    QComboBox* box = Box(this);
-    if (!box)
-        return CB_ERR;
-    const CString text(lpszString);
-    return InsertString((m_dwStyle & CBS_SORT) ? SortedIndex(box, text) : box->count(), lpszString);
-}
-
-int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
-{
-    QComboBox* box = Box(this);
-    if (!box || nIndex < -1 || nIndex > box->count())
-        return CB_ERR;
-    if (nIndex == -1)
-        nIndex = box->count();
-    // Adding an entry selects none, as the platform's list does; the field keeps its text.
-    const int nCurrent = box->currentIndex();
-    const QString edit = box->currentText();
-    const QSignalBlocker block(box);
-    box->insertItem(nIndex, ToQString(CString(lpszString)));
-    box->setCurrentIndex(nCurrent < 0 ? -1 : nCurrent >= nIndex ? nCurrent + 1 : nCurrent);
-    if (box->isEditable())
-        box->setEditText(edit);
+    CComboBoxWidget* box = Box(this);
+    int count = box->count();
+    if (bSorted) {
+        nIndex = count;
+        for (int i = 0; i < count; ++i) {
+            if (text.CompareNoCase(reinterpret_cast<const char16_t*>(box->itemText(i).utf16())) < 0) {
+                nIndex = i;
+                break;
+            }
+        }
+    } else if (nIndex < 0 || nIndex > count) {
+        if (nIndex > count)
+            return CB_ERR;
+        nIndex = count;
+    }
+    m_bQuiet = true;
+    int current = box->currentIndex();
+    box->insertItem(nIndex, ToQString(text), QVariant::fromValue<quintptr>(0));
+    // An entry added never becomes the selection by itself.
+    if (current < 0)
+        box->setCurrentIndex(-1);
+    m_bQuiet = false;
     return nIndex;
 }
 
-int CComboBox::DeleteString(UINT nIndex)
+int CComboBox::Find(int nStartAfter, const CString& text, bool bExact) const
 {
-    QComboBox* box = Box(this);
-    if (!box || static_cast<int>(nIndex) >= box->count())
+    CComboBoxWidget* box = Box(this);
+    int count = box->count();
+    if (count == 0)
         return CB_ERR;
-    const QSignalBlocker block(box);
-    box->removeItem(static_cast<int>(nIndex));
-    return box->count();
-}
-
-void CComboBox::ResetContent()
-{
-    if (QComboBox* box = Box(this)) {
-        const QSignalBlocker block(box);
-        box->clear();
-        if (box->isEditable())
-            box->clearEditText();
-    }
-}
-
-int CComboBox::GetCount() const
-{
-    QComboBox* box = Box(this);
-    return box ? box->count() : CB_ERR;
-}
-
-int CComboBox::GetCurSel() const
-{
-    QComboBox* box = Box(this);
-    return box && box->currentIndex() >= 0 ? box->currentIndex() : CB_ERR;
-}
-
-int CComboBox::SetCurSel(int nSelect)
-{
-    QComboBox* box = Box(this);
-    if (!box)
-        return CB_ERR;
-    const QSignalBlocker block(box);
-    const bool bExists = nSelect >= 0 && nSelect < box->count();
-    box->setCurrentIndex(bExists ? nSelect : -1);
-    if (!bExists && box->isEditable())
-        box->clearEditText();
-    return bExists ? nSelect : CB_ERR;
-}
-
-int CComboBox::FindStringExact(int nIndexStart, LPCTSTR lpszFind) const
-{
-    QComboBox* box = Box(this);
-    if (!box)
-        return CB_ERR;
-    const CString find(lpszFind);
-    const int n = box->count();
-    // The search goes round from behind nIndexStart to the end and on from the start.
-    for (int k = 1; k <= n; ++k) {
-        const int i = (nIndexStart < 0 ? k - 1 : nIndexStart + k) % n;
-        if (FromQString(box->itemText(i)).CompareNoCase(find) == 0)
+    int start = nStartAfter < 0 || nStartAfter >= count ? 0 : nStartAfter + 1;
+    for (int k = 0; k < count; ++k) {
+        int i = (start + k) % count;
+        CString entry = FromQString(box->itemText(i));
+        bool hit = bExact
+            ? entry.CompareNoCase(text) == 0
+            : entry.GetLength() >= text.GetLength() && entry.Left(text.GetLength()).CompareNoCase(text) == 0;
+        if (hit)
             return i;
     }
     return CB_ERR;
 }
 
+LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CComboBoxWidget* box = Box(this);
+    if (!box)
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    const int count = box->count();
+    auto text
+        = [lParam] { return CString(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u""); };
+    switch (message) {
+    case CB_GETCOUNT:
+        return count;
+    case CB_GETCURSEL:
+        return box->currentIndex() < 0 ? CB_ERR : box->currentIndex();
+    case CB_SETCURSEL: {
+        int n = static_cast<int>(wParam);
+        m_bQuiet = true;
+        box->setCurrentIndex(n >= 0 && n < count ? n : -1);
+        if (n < 0 || n >= count) {
+            if (box->isEditable())
+                box->lineEdit()->clear();
+        }
+        m_bQuiet = false;
+        return n >= 0 && n < count ? n : CB_ERR;
+    }
+    case CB_ADDSTRING:
+        return Insert(-1, text(), (m_dwStyle & CBS_SORT) != 0);
+    case CB_INSERTSTRING:
+        return Insert(static_cast<int>(static_cast<LONG>(wParam)), text(), false);
+    case CB_DELETESTRING: {
+        int n = static_cast<int>(wParam);
+        if (n < 0 || n >= count)
+            return CB_ERR;
+        m_bQuiet = true;
+        box->removeItem(n);
+        m_bQuiet = false;
+        return count - 1;
+    }
+    case CB_RESETCONTENT:
+        m_bQuiet = true;
+        box->clear();
+        if (box->isEditable())
+            box->lineEdit()->clear();
+        m_bQuiet = false;
+        return 0;
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN: {
+        int n = static_cast<int>(wParam);
+        if (n < 0 || n >= count)
+            return CB_ERR;
+        CString entry = FromQString(box->itemText(n));
+        if (message == CB_GETLBTEXT && lParam)
+            *reinterpret_cast<CString*>(lParam) = entry;
+        return entry.GetLength();
+    }
+    case CB_GETITEMDATA: {
+        int n = static_cast<int>(wParam);
+        return n >= 0 && n < count ? static_cast<LRESULT>(box->itemData(n).value<quintptr>()) : CB_ERR;
+    }
+    case CB_SETITEMDATA: {
+        int n = static_cast<int>(wParam);
+        if (n < 0 || n >= count)
+            return CB_ERR;
+        box->setItemData(n, QVariant::fromValue<quintptr>(static_cast<quintptr>(lParam)));
+        return 0;
+    }
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return Find(static_cast<int>(static_cast<LONG>(wParam)), text(), message == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+        int n = Find(static_cast<int>(static_cast<LONG>(wParam)), text(), false);
+        if (n == CB_ERR)
+            return CB_ERR;
+        m_bQuiet = true;
+        box->setCurrentIndex(n);
+        m_bQuiet = false;
+        return n;
+    }
+    case CB_SHOWDROPDOWN:
+        if (wParam)
+            box->showPopup();
+        else
+            box->hidePopup();
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return box->m_bDropped ? TRUE : FALSE;
+    case CB_SETEDITSEL: {
+        if (!box->isEditable())
+            return CB_ERR;
+        QLineEdit* edit = box->lineEdit();
+        int length = static_cast<int>(edit->text().size());
+        int start = static_cast<short>(LOWORD(static_cast<DWORD>(lParam)));
+        int end = static_cast<short>(HIWORD(static_cast<DWORD>(lParam)));
+        if (start < 0) {
+            edit->deselect();
+            return TRUE;
+        }
+        start = std::min(start, length);
+        end = end < 0 ? length : std::min(end, length);
+        edit->setSelection(start, end - start);
+        return TRUE;
+    }
+    default: {
+        LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
+        if (message == WM_SETFOCUS)
+            Notify(CBN_SETFOCUS);
+        else if (message == WM_KILLFOCUS)
+            Notify(CBN_KILLFOCUS);
+        return result;
+    }
+    }
+}
+
+int CComboBox::GetCount() const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(CB_GETCOUNT));
+}
+
+int CComboBox::GetCurSel() const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(CB_GETCURSEL));
+}
+
+int CComboBox::SetCurSel(int nSelect)
+{
+    return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect)));
+}
+
+int CComboBox::AddString(LPCTSTR lpszString)
+{
+    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszString)));
+}
+
+int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
+{
+    return static_cast<int>(
+        SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszString)));
+}
+
+int CComboBox::DeleteString(UINT nIndex)
+{
+    return static_cast<int>(SendMessage(CB_DELETESTRING, nIndex));
+}
+
+void CComboBox::ResetContent()
+{
+    SendMessage(CB_RESETCONTENT);
+}
+
 int CComboBox::GetLBText(int nIndex, CString& rString) const
 {
-    QComboBox* box = Box(this);
-    if (!box || nIndex < 0 || nIndex >= box->count())
-        return CB_ERR;
-    rString = FromQString(box->itemText(nIndex));
-    return rString.GetLength();
+    rString.Empty();
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(
+        CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rString)));
 }
 
 int CComboBox::GetLBTextLen(int nIndex) const
 {
-    CString text;
-    return GetLBText(nIndex, text);
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex)));
 }
 
 DWORD_PTR CComboBox::GetItemData(int nIndex) const
 {
-    QComboBox* box = Box(this);
-    if (!box || nIndex < 0 || nIndex >= box->count())
-        return static_cast<DWORD_PTR>(CB_ERR);
-    return static_cast<DWORD_PTR>(box->itemData(nIndex).toULongLong());
+    return static_cast<DWORD_PTR>(
+        const_cast<CComboBox*>(this)->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nIndex)));
 }
 
 int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
-    QComboBox* box = Box(this);
-    if (!box || nIndex < 0 || nIndex >= box->count())
-        return CB_ERR;
-    box->setItemData(nIndex, QVariant::fromValue(static_cast<qulonglong>(dwItemData)));
-    return 0;
+    return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(dwItemData)));
+}
+
+int CComboBox::FindString(int nStartAfter, LPCTSTR lpszString) const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(
+        CB_FINDSTRING, static_cast<WPARAM>(nStartAfter), reinterpret_cast<LPARAM>(lpszString)));
+}
+
+int CComboBox::FindStringExact(int nIndexStart, LPCTSTR lpszFind) const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(
+        CB_FINDSTRINGEXACT, static_cast<WPARAM>(nIndexStart), reinterpret_cast<LPARAM>(lpszFind)));
+}
+
+int CComboBox::SelectString(int nStartAfter, LPCTSTR lpszString)
+{
+    return static_cast<int>(
+        SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(nStartAfter), reinterpret_cast<LPARAM>(lpszString)));
 }
 
 void CComboBox::ShowDropDown(BOOL bShowIt)
 {
-    if (QComboBox* box = Box(this)) {
-        if (bShowIt)
-            box->showPopup();
-        else
-            box->hidePopup();
-    }
+    SendMessage(CB_SHOWDROPDOWN, bShowIt ? TRUE : FALSE);
 }
 
 BOOL CComboBox::GetDroppedState() const
 {
-    QComboBox* box = Box(this);
-    return box && box->view() && box->view()->isVisible();
+    return static_cast<BOOL>(const_cast<CComboBox*>(this)->SendMessage(CB_GETDROPPEDSTATE));
+}
+
+BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar)
+{
+    return SendMessage(CB_SETEDITSEL, 0,
+               static_cast<LPARAM>(MAKELPARAM(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar))))
+        == TRUE;
 }

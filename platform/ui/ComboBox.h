@@ -1,16 +1,43 @@
-// CComboBox: a combo box. CBS_DROPDOWNLIST: a list to choose from; CBS_DROPDOWN (and CBS_SIMPLE):
-// an edit field with the list, whose window text is what the field holds. CBS_SORT keeps the
-// entries in alphabetical order, case ignored (an entry goes behind those equal to it). A combo
-// box made from a dialog template starts with the template's entries, also when a dialog's own
-// control object takes it over (DDX_Control); the template's height is that of the open list,
-// the box itself is one line high.
-// The parent hears (WM_COMMAND with the id and the code) when the user picks an entry, by mouse
-// or keys: CBN_SELCHANGE, then CBN_SELENDOK; when the user changes the field's text:
-// CBN_EDITCHANGE; focus: CBN_SETFOCUS, CBN_KILLFOCUS. Calls (SetCurSel, AddString ...) send
-// nothing.
+// CComboBox: a combo box: a list of entries (each with a text and an item data value) and either
+// a field to type in (CBS_SIMPLE, CBS_DROPDOWN) or none (CBS_DROPDOWNLIST: the window text is the
+// selected entry's). CBS_SORT puts an added entry where its text sorts (case ignored); InsertString
+// puts it where asked. Every call is a CB_* message handled in DefWindowProc, so a derived class
+// sees them first. The parent is told (WM_COMMAND with the box's id): CBN_SELCHANGE and then
+// CBN_SELENDOK when the user chose an entry, CBN_EDITUPDATE and CBN_EDITCHANGE when the user
+// typed, CBN_DROPDOWN and CBN_CLOSEUP around the drop-down list, CBN_SETFOCUS and CBN_KILLFOCUS.
+// Calls that change the selection or the text tell nothing. CB_GETLBTEXT takes a CString* in
+// lParam (the layer's form of the caller's buffer).
 #pragma once
 
 #include "platform/ui/Wnd.h"
+
+constexpr DWORD CBS_SIMPLE = 0x0001;
+constexpr DWORD CBS_DROPDOWN = 0x0002;
+constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+constexpr DWORD CBS_SORT = 0x0100;
+constexpr DWORD CBS_HASSTRINGS = 0x0200;
+
+constexpr UINT CB_SETEDITSEL = 0x0142;
+constexpr UINT CB_ADDSTRING = 0x0143;
+constexpr UINT CB_DELETESTRING = 0x0144;
+constexpr UINT CB_GETCOUNT = 0x0146;
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_GETLBTEXT = 0x0148;
+constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+constexpr UINT CB_INSERTSTRING = 0x014A;
+constexpr UINT CB_RESETCONTENT = 0x014B;
+constexpr UINT CB_FINDSTRING = 0x014C;
+constexpr UINT CB_SELECTSTRING = 0x014D;
+constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr UINT CB_SHOWDROPDOWN = 0x014F;
+constexpr UINT CB_GETITEMDATA = 0x0150;
+constexpr UINT CB_SETITEMDATA = 0x0151;
+constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+
+constexpr int CB_ERR = -1;
 
 constexpr WORD CBN_SELCHANGE = 1;
 constexpr WORD CBN_DBLCLK = 2;
@@ -23,48 +50,52 @@ constexpr WORD CBN_CLOSEUP = 8;
 constexpr WORD CBN_SELENDOK = 9;
 constexpr WORD CBN_SELENDCANCEL = 10;
 
-// What the index calls answer when there is no such entry.
-constexpr int CB_ERR = -1;
-
 class CComboBox : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-    // Adds an entry: at its sorted place with CBS_SORT, else at the end. Its index.
-    int AddString(LPCTSTR lpszString);
-    // Inserts an entry at nIndex (-1: the end), sorted or not. Its index, or CB_ERR.
-    int InsertString(int nIndex, LPCTSTR lpszString);
-    // Removes entry nIndex; the number of entries left, or CB_ERR.
-    int DeleteString(UINT nIndex);
-    // Removes every entry and empties the edit field.
-    void ResetContent();
     int GetCount() const;
-
-    // The selected entry, or CB_ERR.
+    // The selected entry, CB_ERR when none.
     int GetCurSel() const;
-    // Selects entry nSelect (-1: none; an editable box then shows an empty field); the index, or
-    // CB_ERR when there is no such entry (the selection is then removed).
+    // nSelect -1 clears the selection; CB_ERR for an index out of range (the selection is then
+    // cleared too).
     int SetCurSel(int nSelect);
-    // The first entry after nIndexStart (-1: from the start) whose text equals lpszFind, case
-    // ignored, or CB_ERR.
-    int FindStringExact(int nIndexStart, LPCTSTR lpszFind) const;
-    // The text of entry nIndex into rString; its length, or CB_ERR.
+    // The entry's index, or CB_ERR.
+    int AddString(LPCTSTR lpszString);
+    // nIndex -1: at the end.
+    int InsertString(int nIndex, LPCTSTR lpszString);
+    // The count left, or CB_ERR.
+    int DeleteString(UINT nIndex);
+    void ResetContent();
+    // The entry's text; CB_ERR (and an empty text) for an index out of range.
     int GetLBText(int nIndex, CString& rString) const;
     int GetLBTextLen(int nIndex) const;
-
     DWORD_PTR GetItemData(int nIndex) const;
     int SetItemData(int nIndex, DWORD_PTR dwItemData);
-
-    // Opens (TRUE) or closes the list.
+    // After nStartAfter (-1: from the start), wrapping round: the first entry whose text begins
+    // with (FindString) or equals (FindStringExact) lpszString, case ignored; CB_ERR when none.
+    int FindString(int nStartAfter, LPCTSTR lpszString) const;
+    int FindStringExact(int nIndexStart, LPCTSTR lpszFind) const;
+    // Selects what FindString finds; its index, or CB_ERR (the selection stays).
+    int SelectString(int nStartAfter, LPCTSTR lpszString);
     void ShowDropDown(BOOL bShowIt = TRUE);
     BOOL GetDroppedState() const;
+    // Selects characters nStartChar to nEndChar (-1: the end) of the field; FALSE for a drop-down
+    // list.
+    BOOL SetEditSel(int nStartChar, int nEndChar);
+
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     CString GetWidgetText() const override;
     void SetWidgetText(const CString& text) override;
 
 private:
-    bool IsEditable() const;
+    friend class CComboBoxWidget;
+    void Notify(WORD nCode);
+    int Insert(int nIndex, const CString& text, bool bSorted);
+    int Find(int nStartAfter, const CString& text, bool bExact) const;
+    // Set while the box itself changes what it shows: no notification then.
+    bool m_bQuiet = false;
 };

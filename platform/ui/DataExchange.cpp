@@ -2,6 +2,7 @@
 
 #include "platform/base/MessageBox.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchangeFailure.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Wnd.h"
@@ -103,8 +104,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, LONG& value)
         CString text;
         pDX->m_pDlgWnd->GetDlgItemText(nIDC, text);
         int64_t parsed = 0;
-        if (!ParseInteger(
-                text, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max(), parsed))
+        if (!ParseInteger(text, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max(), parsed))
             FailWith(pDX, LoadResString(IDS_DDX_PARSE_INT));
         value = static_cast<LONG>(parsed);
     } else {
@@ -124,6 +124,34 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
         value = button->GetCheck();
     else
         button->SetCheck(value);
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
+{
+    pDX->PrepareCtrl(nIDC);
+    auto* box = dynamic_cast<CComboBox*>(pDX->m_pDlgWnd->GetDlgItem(nIDC));
+    if (!box)
+        pDX->Fail();
+    if (pDX->m_bSaveAndValidate)
+        index = box->GetCurSel();
+    else
+        box->SetCurSel(index);
+}
+
+void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
+{
+    pDX->PrepareCtrl(nIDC);
+    auto* box = dynamic_cast<CComboBox*>(pDX->m_pDlgWnd->GetDlgItem(nIDC));
+    if (!box)
+        pDX->Fail();
+    if (pDX->m_bSaveAndValidate) {
+        value = box->GetWindowText();
+    } else if ((box->GetStyle() & 0x3) == CBS_DROPDOWNLIST) {
+        if (box->SelectString(-1, value) == CB_ERR)
+            box->SetCurSel(-1);
+    } else {
+        box->SetWindowText(value);
+    }
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)

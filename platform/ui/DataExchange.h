@@ -44,6 +44,11 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, LONG& value);
 // The check state of a check box (BST_UNCHECKED 0, BST_CHECKED 1).
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+// A combo box's selected entry (-1: none).
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
+// A combo box's text: loading selects the first entry that begins with value (a drop-down list) or
+// sets the field's text; saving reads the window text (the selected entry's in a drop-down list).
+void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 // Binds the dialog's control nIDC to rControl: the first exchange replaces the control that the
 // template made by rControl, created in its place with the same id, style, rectangle, text and
 // tab position; later exchanges change nothing. Fails the exchange when there is no such

@@ -16,6 +16,8 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace {
 
 std::function<void(CDialog&)> g_modalHook;
@@ -153,9 +155,14 @@ bool CDialog::CreateFromTemplate(CWnd* pParentWnd)
             break;
         }
         case CDialogTemplate::Kind::ComboBox: {
-            auto combo = std::make_unique<CComboBox>();
-            made = combo->Create(item.dwStyle, rc, this, id);
-            control = std::move(combo);
+            auto box = std::make_unique<CComboBox>();
+            // The template's height includes the drop-down list; the box is one row high.
+            made = box->Create(item.dwStyle, rc, this, id);
+            if (made) {
+                int row = box->GetSafeWidget()->sizeHint().height();
+                box->MoveWindow(rc.left, rc.top, rc.right - rc.left, std::min<int>(row, rc.bottom - rc.top));
+            }
+            control = std::move(box);
             break;
         }
         case CDialogTemplate::Kind::IPAddress: {

@@ -45,8 +45,6 @@ public:
     void MapDialogRect(RECT* pRect) const;
 
     UINT GetTemplateID() const { return m_template.m_nID; }
-    // The template the dialog is made from (its controls' initial data among them).
-    const CDialogTemplate& GetDialogTemplate() const { return m_template; }
 
     // Called for every modal dialog once it is set up, just before its modal loop starts
     // (null: none). Tests use it to act on dialogs that the code under test runs; actions
@@ -58,6 +56,7 @@ protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     // A template made at run time (a sheet sized to its pages), before DoModal.
     void SetDialogTemplate(const CDialogTemplate& dlgTemplate);
+    const CDialogTemplate& GetDialogTemplate() const { return m_template; }
 
     // The window the dialog belongs to (its widget is the dialog's toolkit parent); not a parent:
     // the dialog is not among its children.

@@ -9,13 +9,13 @@
 //       groupbox <id> "<text>" <x> <y> <width> <height> <style words>
 //       listview <id> "<text>" <x> <y> <width> <height> <style words>
 //       ipaddress <id> "" <x> <y> <width> <height> <style words>
-//       combobox <id> "<entries, one a line>" <x> <y> <width> <height> <style words>
+//       combobox <id> "" <x> <y> <width> <height> <style words>
 //   end
 // An icon is a static text of style SS_ICON showing the icon at its own size; a group box is a
 // button of style BS_GROUPBOX, a frame with a caption drawn behind the controls inside it; a list
 // view is the list-view control (CListCtrl, LVS_* styles); an ipaddress is the IP address field
-// (CIPAddressCtrl); a combobox is a combo box (CComboBox) whose text is its initial list, the
-// entries separated by "\n", and whose height is that of the open list.
+// (CIPAddressCtrl); a combobox a combo box (CComboBox, CBS_* styles; the height includes the
+// drop-down list, the box itself is one row high).
 #pragma once
 
 #include "platform/base/String.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/TemplateReader.h"
 
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/WinDef.h"
 
@@ -51,6 +52,7 @@ const std::map<std::u16string, DWORD>& StyleNames()
         { u"CBS_SIMPLE", CBS_SIMPLE },
         { u"CBS_DROPDOWN", CBS_DROPDOWN },
         { u"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST },
+        { u"CBS_OWNERDRAWFIXED", CBS_OWNERDRAWFIXED },
         { u"CBS_AUTOHSCROLL", CBS_AUTOHSCROLL },
         { u"CBS_SORT", CBS_SORT },
         { u"CBS_HASSTRINGS", CBS_HASSTRINGS },

@@ -291,15 +291,6 @@ constexpr DWORD ES_AUTOHSCROLL = 0x00000080;
 constexpr DWORD ES_READONLY = 0x00000800;
 constexpr DWORD ES_NUMBER = 0x00002000;
 
-// Combo box styles.
-constexpr DWORD CBS_SIMPLE = 0x00000001;
-constexpr DWORD CBS_DROPDOWN = 0x00000002;
-constexpr DWORD CBS_DROPDOWNLIST = 0x00000003;
-constexpr DWORD CBS_TYPEMASK = 0x00000003;
-constexpr DWORD CBS_AUTOHSCROLL = 0x00000040;
-constexpr DWORD CBS_SORT = 0x00000100;
-constexpr DWORD CBS_HASSTRINGS = 0x00000200;
-
 // Check states of a check box.
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;

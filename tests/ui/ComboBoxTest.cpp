@@ -5,51 +5,51 @@
 
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
-#include <string>
 #include <vector>
 
 namespace {
 
-// A dialog holding its editable list as a typed member (the drop-down list stays the template's
-// own control) and recording the notifications of both: "<id> sel", "<id> ok", "<id> edit".
-class CCombosDlg : public CDialog {
+// The fixture's address dialog, recording its combo boxes' notifications.
+class CComboDlg : public CDialog {
 public:
-    CCombosDlg()
-        : CDialog(testui::FixtureDialog(390))
+    CComboDlg()
+        : CDialog(testui::FixtureDialog(322))
     {
-        for (int nID : { 1043, 1023 }) {
-            MapControl(CBN_SELCHANGE, nID, [this, nID] { m_calls.push_back(std::to_string(nID) + " sel"); });
-            MapControl(CBN_SELENDOK, nID, [this, nID] { m_calls.push_back(std::to_string(nID) + " ok"); });
-            MapControl(CBN_EDITCHANGE, nID, [this, nID] { m_calls.push_back(std::to_string(nID) + " edit"); });
-        }
+        for (WORD code : { CBN_SELCHANGE, CBN_SELENDOK, CBN_EDITCHANGE, CBN_EDITUPDATE })
+            for (UINT id : { 1040u, 1041u })
+                MapControl(code, id, [this, code, id] { m_codes.push_back({ id, code }); });
     }
+    CComboBox* List() { return static_cast<CComboBox*>(GetDlgItem(1040)); }
+    CComboBox* Field() { return static_cast<CComboBox*>(GetDlgItem(1041)); }
 
-    CComboBox m_names;
-    std::vector<std::string> m_calls;
-
-    CComboBox& Types() { return *dynamic_cast<CComboBox*>(GetDlgItem(1023)); }
+    CString m_strChosen = u"be";
+    int m_nIndex = -1;
+    CString m_strTyped = u"start";
+    std::vector<std::pair<UINT, WORD>> m_codes;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 1043, m_names); }
-};
-
-std::vector<std::string> Entries(const CComboBox& box)
-{
-    std::vector<std::string> entries;
-    for (int i = 0; i < box.GetCount(); ++i) {
-        CString text;
-        const int nLength = box.GetLBText(i, text);
-        EXPECT_EQ(nLength, text.GetLength());
-        entries.push_back(text.ToUtf8());
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_CBString(pDX, 1040, m_strChosen);
+        // Loading the index would undo the string's selection: read back only.
+        if (pDX->m_bSaveAndValidate)
+            DDX_CBIndex(pDX, 1040, m_nIndex);
+        DDX_CBString(pDX, 1041, m_strTyped);
     }
-    return entries;
-}
+    BOOL OnInitDialog() override
+    {
+        for (const char16_t* s : { u"gamma", u"Alpha", u"beta" })
+            List()->AddString(s);
+        Field()->AddString(u"one");
+        Field()->AddString(u"two");
+        return CDialog::OnInitDialog();
+    }
+};
 
 class ComboBoxTest : public ::testing::Test {
 protected:
@@ -59,87 +59,66 @@ protected:
         testui::ShowActive(m_dlg.GetSafeWidget());
     }
     void TearDown() override { m_dlg.DestroyWindow(); }
-
-    CCombosDlg m_dlg;
+    CComboDlg m_dlg;
 };
 
-TEST_F(ComboBoxTest, TheTemplatesListSortedOrAsItStandsNothingSelected)
-{
-    // The editable one was taken over by the dialog's member and kept its list.
-    EXPECT_EQ(Entries(m_dlg.m_names), (std::vector<std::string> { "PC-a", "pc-b", "pc-c" }));
-    EXPECT_EQ(Entries(m_dlg.Types()), (std::vector<std::string> { "Zero", "One", "Two" }));
-    EXPECT_EQ(m_dlg.m_names.GetCurSel(), CB_ERR);
-    EXPECT_EQ(m_dlg.Types().GetCurSel(), CB_ERR);
-    // One line high, whatever the template gives the open list.
-    EXPECT_LT(m_dlg.m_names.GetSafeWidget()->height(), 40);
-}
-
-TEST_F(ComboBoxTest, SortedAddsSelectionAndSearch)
-{
-    CComboBox& names = m_dlg.m_names;
-    names.ResetContent();
-    EXPECT_EQ(names.GetCount(), 0);
-    struct Add {
-        const char16_t* text;
-        int nIndex;
-    };
-    for (const Add& add : { Add { u"(None)", 0 }, Add { u"delta", 1 }, Add { u"Alpha", 1 }, Add { u"alpha", 2 },
-             Add { u"Zulu", 4 }, Add { u"beta", 3 } })
-        EXPECT_EQ(names.AddString(add.text), add.nIndex) << CString(add.text).ToUtf8();
-    EXPECT_EQ(Entries(names), (std::vector<std::string> { "(None)", "Alpha", "alpha", "beta", "delta", "Zulu" }));
-
-    EXPECT_EQ(names.FindStringExact(-1, u"ALPHA"), 1);
-    EXPECT_EQ(names.FindStringExact(1, u"alpha"), 2);
-    EXPECT_EQ(names.FindStringExact(-1, u"alp"), CB_ERR);
-    EXPECT_EQ(names.SetCurSel(names.FindStringExact(-1, u"delta")), 4);
-    EXPECT_EQ(names.GetWindowText(), CString(u"delta"));
-    // A later add keeps the selected entry selected.
-    EXPECT_EQ(names.AddString(u"Bravo"), 4);
-    EXPECT_EQ(names.GetCurSel(), 5);
-    EXPECT_EQ(names.GetWindowText(), CString(u"delta"));
-    EXPECT_EQ(names.SetCurSel(17), CB_ERR);
-    EXPECT_EQ(names.GetCurSel(), CB_ERR);
-    EXPECT_EQ(names.GetWindowText(), CString());
-    EXPECT_EQ(names.DeleteString(0), 6);
-    EXPECT_EQ(names.SetItemData(0, 42), 0);
-    EXPECT_EQ(names.GetItemData(0), 42u);
-    // No call raised a notification.
-    EXPECT_TRUE(m_dlg.m_calls.empty());
-}
-
-TEST_F(ComboBoxTest, TheUsersChoiceAndTypingAreHeard)
-{
-    CComboBox& types = m_dlg.Types();
-    types.SetCurSel(0);
-    types.SetFocus();
-    QTest::keyClick(types.GetSafeWidget(), Qt::Key_Down);
-    EXPECT_EQ(types.GetCurSel(), 1);
-    EXPECT_EQ(types.GetWindowText(), CString(u"One"));
-    EXPECT_EQ(m_dlg.m_calls, (std::vector<std::string> { "1023 sel", "1023 ok" }));
-
-    m_dlg.m_calls.clear();
-    m_dlg.m_names.SetCurSel(0);
-    m_dlg.m_names.SetFocus();
-    QLineEdit* field = m_dlg.m_names.GetSafeWidget()->findChild<QLineEdit*>();
-    ASSERT_NE(field, nullptr);
-    field->selectAll();
-    QTest::keyClicks(field, "desk9");
-    EXPECT_EQ(m_dlg.m_names.GetWindowText(), CString(u"desk9"));
-    EXPECT_EQ(m_dlg.m_calls.size(), 5u);
-    EXPECT_EQ(m_dlg.m_calls.front(), "1043 edit");
-    // Enter adds nothing to the list.
-    QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(m_dlg.m_names.GetCount(), 3);
-    EXPECT_EQ(m_dlg.m_names.GetWindowText(), CString(u"desk9"));
-}
-
-TEST_F(ComboBoxTest, AccessibleAsTheToolkitsComboBox)
-{
-    m_dlg.Types().SetCurSel(2);
-    QAccessibleInterface* pAcc = QAccessible::queryAccessibleInterface(m_dlg.Types().GetSafeWidget());
-    ASSERT_NE(pAcc, nullptr);
-    EXPECT_EQ(pAcc->role(), QAccessible::ComboBox);
-    EXPECT_EQ(pAcc->text(QAccessible::Value), QString("Two"));
-}
-
 } // namespace
+
+TEST_F(ComboBoxTest, SortedEntriesFindAndSelect)
+{
+    CComboBox* box = m_dlg.List();
+    std::vector<CString> entries;
+    for (int i = 0; i < box->GetCount(); ++i) {
+        CString s;
+        int length = box->GetLBText(i, s);
+        EXPECT_EQ(length, s.GetLength());
+        entries.push_back(s);
+    }
+    EXPECT_EQ(entries, (std::vector<CString> { u"Alpha", u"beta", u"gamma" }));
+    // The exchange selected the first entry beginning with "be".
+    EXPECT_EQ(box->GetCurSel(), 1);
+    EXPECT_EQ(box->GetWindowText(), CString(u"beta"));
+    EXPECT_EQ(box->FindStringExact(-1, u"GAMMA"), 2);
+    EXPECT_EQ(box->FindString(-1, u"al"), 0);
+    EXPECT_EQ(box->FindString(0, u"x"), CB_ERR);
+    EXPECT_EQ(box->SelectString(-1, u"x"), CB_ERR);
+    EXPECT_EQ(box->GetCurSel(), 1);
+    EXPECT_EQ(box->SetItemData(2, 42), 0);
+    EXPECT_EQ(box->GetItemData(2), 42u);
+    EXPECT_EQ(box->InsertString(0, u"zeta"), 0);
+    EXPECT_EQ(box->GetItemData(3), 42u);
+    EXPECT_EQ(box->GetCurSel(), 2);
+    EXPECT_EQ(box->DeleteString(9), CB_ERR);
+    EXPECT_EQ(box->DeleteString(0), 3);
+    EXPECT_EQ(box->SetCurSel(7), CB_ERR);
+    EXPECT_EQ(box->GetCurSel(), CB_ERR);
+    box->ResetContent();
+    EXPECT_EQ(box->GetCount(), 0);
+    // Calls tell the parent nothing.
+    EXPECT_TRUE(m_dlg.m_codes.empty());
+}
+
+TEST_F(ComboBoxTest, UserChoicesAndTypingNotifyTheParent)
+{
+    m_dlg.List()->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(m_dlg.List()->GetCurSel(), 2);
+    ASSERT_EQ(m_dlg.m_codes.size(), 2u);
+    EXPECT_EQ(m_dlg.m_codes[0], std::make_pair(1040u, CBN_SELCHANGE));
+    EXPECT_EQ(m_dlg.m_codes[1], std::make_pair(1040u, CBN_SELENDOK));
+
+    m_dlg.m_codes.clear();
+    EXPECT_EQ(m_dlg.Field()->GetWindowText(), CString(u"start"));
+    m_dlg.Field()->SetFocus();
+    m_dlg.Field()->SetEditSel(0, -1);
+    QTest::keyClicks(QApplication::focusWidget(), "thr");
+    ASSERT_EQ(m_dlg.m_codes.size(), 6u);
+    EXPECT_EQ(m_dlg.m_codes[1], std::make_pair(1041u, CBN_EDITCHANGE));
+    EXPECT_TRUE(m_dlg.UpdateData(TRUE));
+    EXPECT_EQ(m_dlg.m_strTyped, CString(u"thr"));
+    EXPECT_EQ(m_dlg.m_strChosen, CString(u"gamma"));
+    EXPECT_EQ(m_dlg.m_nIndex, 2);
+    // Typing never adds an entry.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(m_dlg.Field()->GetCount(), 2);
+}

@@ -1,9 +1,9 @@
 // The data-source chooser against a driver manager configuration of its own: one user and one
 // system data source on the SQLite driver.
-#include "platform/db/DBException.h"
+#include "platform/ui/DataSourceDlg.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSources.h"
-#include "platform/ui/DataSourceDlg.h"
+#include "platform/db/DBException.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
 #include "tests/support/RecordingMessageSink.h"
@@ -23,16 +23,27 @@ namespace {
 
 class DataSourceDlgTest : public ::testing::Test {
 protected:
+    // The driver manager keeps the system folder it first read for the whole process: one
+    // configuration folder for all the tests of the suite.
+    static void SetUpTestSuite()
+    {
+        s_dir = new testsupport::TempDir;
+        // The drivers as installed, the data sources our own.
+        testsupport::WriteFileBytes(s_dir->File("odbcinst.ini"), testsupport::ReadFileBytes("/etc/odbcinst.ini"));
+        testsupport::WriteFileBytes(s_dir->File("odbc.ini"),
+            "[SystemBooks]\nDescription=System books\nDriver=SQLite3\nDatabase=" + s_dir->File("system.db") + "\n");
+        testsupport::WriteFileBytes(s_dir->File("user.ini"),
+            "[UserBooks]\nDescription=User books\nDriver=SQLite3\nDatabase=" + s_dir->File("user.db") + "\n");
+        setenv("ODBCSYSINI", s_dir->Path().c_str(), 1);
+        setenv("ODBCINI", s_dir->File("user.ini").c_str(), 1);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
     void SetUp() override
     {
-        // The drivers as installed, the data sources our own.
-        testsupport::WriteFileBytes(m_dir.File("odbcinst.ini"), testsupport::ReadFileBytes("/etc/odbcinst.ini"));
-        testsupport::WriteFileBytes(m_dir.File("odbc.ini"),
-            "[SystemBooks]\nDescription=System books\nDriver=SQLite3\nDatabase=" + m_dir.File("system.db") + "\n");
-        testsupport::WriteFileBytes(m_dir.File("user.ini"),
-            "[UserBooks]\nDescription=User books\nDriver=SQLite3\nDatabase=" + m_dir.File("user.db") + "\n");
-        setenv("ODBCSYSINI", m_dir.Path().c_str(), 1);
-        setenv("ODBCINI", m_dir.File("user.ini").c_str(), 1);
         m_previous = SetDataSourcePrompt(nullptr);
         InstallDataSourcePrompt();
     }
@@ -57,6 +68,11 @@ protected:
             CDialog* p = &dlg;
             dlg.PostCall([p, action] {
                 action(*p, *static_cast<CListCtrl*>(p->GetDlgItem(IDC_DATA_SOURCE_LIST)));
+                // A test whose action left the chooser open ends it rather than wait.
+                if (p->GetSafeWidget()->isVisible()) {
+                    ADD_FAILURE() << "the chooser is still open";
+                    p->EndDialog(IDCANCEL);
+                }
             });
         });
     }
@@ -79,12 +95,14 @@ protected:
         QTest::mouseClick(static_cast<QAbstractButton*>(dlg.GetDlgItem(id)->GetSafeWidget()), Qt::LeftButton);
     }
 
-    testsupport::TempDir m_dir;
+    static testsupport::TempDir* s_dir;
     testsupport::RecordingMessageSink m_sink;
     DataSourcePrompt m_previous;
     CDialog m_owner { testui::FixtureDialog(300) };
     int m_nShown = 0;
 };
+
+testsupport::TempDir* DataSourceDlgTest::s_dir = nullptr;
 
 } // namespace
 
@@ -118,7 +136,7 @@ TEST_F(DataSourceDlgTest, ChoosingOneConnectsWithItsName)
     EXPECT_EQ(shown, (std::vector<CString> { u"UserBooks|SQLite3|User", u"SystemBooks|SQLite3|System" }));
     // The data source's own database was opened.
     db.Close();
-    EXPECT_TRUE(testsupport::FileExists(m_dir.File("system.db")));
+    EXPECT_TRUE(testsupport::FileExists(s_dir->File("system.db")));
 }
 
 TEST_F(DataSourceDlgTest, DoubleClickChoosesAndOkWithoutAChoiceAsks)
