@@ -8,6 +8,7 @@
 #include "res/StringTable.h"
 #include "store/GeneralSettings.h"
 #include "store/LocObject.h"
+#include "store/StaticTools.h"
 
 namespace {
 
@@ -38,6 +39,21 @@ CLocPage::CLocPage()
 }
 
 CLocPage::~CLocPage() = default;
+
+BOOL CLocPage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    // The type list's entries are the template's initial data, one a line.
+    for (const CDialogTemplate::Item& item : GetDialogTemplate().m_items) {
+        if (item.nID != IDC_LOC_TYPE)
+            continue;
+        CStringArray entries;
+        CStaticTools::LireChaineSeparateurString(item.strText, u'\n', entries);
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+            m_wndType.AddString(entries[i]);
+    }
+    return TRUE;
+}
 
 void CLocPage::DoDataExchange(CDataExchange* pDX)
 {

@@ -19,6 +19,8 @@ public:
     CLocPage();
     ~CLocPage() override;
 
+    // Fills the type list with its eight entries.
+    BOOL OnInitDialog() override;
     // Fills the page from *m_pRecord; FALSE without a record. A new location starts modified.
     BOOL OnSetActive() override;
     // The checks in their order; a modified page writes the record back and stores it through the
