@@ -33,6 +33,7 @@ class CCmdUI;
 class CAction;
 class CDBaseObject;
 class CDocTemplate;
+class CWnd;
 class CMultiDocTemplate;
 class CPropertyPage;
 class CDelayedMessage;
@@ -187,6 +188,13 @@ public:
     // overview is active.
     void OnUpdateProperties(CCmdUI* pCmdUI);
     void OnUpdateDelete(CCmdUI* pCmdUI);
+
+    // Runs the one-page property sheet of an existing record (Properties, double-click), titled
+    // with string nTitleID, over pParent, with the page that newPage makes for the record (a copy
+    // the caller owns); nothing when the type has no page yet. An accepted change is stored by the
+    // page through the type's apply function.
+    virtual void OpenRecordSheet(
+        UINT nTitleID, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&), CWnd* pParent);
 
     // Help "&About Merivane...": the about box.
     void ShowAboutBox();

@@ -5,8 +5,8 @@
 #include "app/ChildFrame.h"
 #include "app/MerivaneApp.h"
 #include "app/MerivaneDoc.h"
-#include "app/PlaceholderView.h"
 #include "app/records/RecordPages.h"
+#include "app/records/RecordViews.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -39,28 +39,38 @@ constexpr UINT IDS_NEW_EXTERNAL_DIALLER = 62442;
 constexpr UINT IDS_NEW_WEB_BOX = 62567;
 constexpr UINT IDS_NEW_WEB_BOX_VAR_DID = 62573;
 
-// The record templates: their resource id, the application's field and slot, and the name each
-// document is opened with.
+// The record templates: their resource id, the application's field and slot, the name each
+// document is opened with and the overview it shows.
 struct RecordTemplate {
     UINT nIDResource;
     CMultiDocTemplate* CMerivaneApp::*pTemplate;
     IRecordOverview* CMerivaneApp::*pView;
     const char16_t* pszDocName;
+    CView* (*newView)();
 };
 
+template <class T> CView* NewView()
+{
+    return new T;
+}
+
 const RecordTemplate kRecordTemplates[] = {
-    { IDR_TAV, &CMerivaneApp::m_pTavTemplate, &CMerivaneApp::m_pTavView, u"TAV" },
-    { IDR_DID, &CMerivaneApp::m_pDIDTemplate, &CMerivaneApp::m_pDIDView, u"DID" },
-    { IDR_EXT_LENGTH, &CMerivaneApp::m_pExtLengthTemplate, &CMerivaneApp::m_pExtLengthView, u"EXTLENGTH" },
-    { IDR_INT_NR, &CMerivaneApp::m_pIntNrTemplate, &CMerivaneApp::m_pIntNrView, u"INTNR" },
-    { IDR_LOC_RES, &CMerivaneApp::m_pLocResTemplate, &CMerivaneApp::m_pLocResView, u"LOCRES" },
-    { IDR_LOC, &CMerivaneApp::m_pLocTemplate, &CMerivaneApp::m_pLocView, u"LOC" },
-    { IDR_MAILBOX, &CMerivaneApp::m_pMailboxTemplate, &CMerivaneApp::m_pMailboxView, u"MAILBOX" },
+    { IDR_TAV, &CMerivaneApp::m_pTavTemplate, &CMerivaneApp::m_pTavView, u"TAV", &NewView<CTavView> },
+    { IDR_DID, &CMerivaneApp::m_pDIDTemplate, &CMerivaneApp::m_pDIDView, u"DID", &NewView<CDIDView> },
+    { IDR_EXT_LENGTH, &CMerivaneApp::m_pExtLengthTemplate, &CMerivaneApp::m_pExtLengthView, u"EXTLENGTH",
+        &NewView<CExtLengthView> },
+    { IDR_INT_NR, &CMerivaneApp::m_pIntNrTemplate, &CMerivaneApp::m_pIntNrView, u"INTNR", &NewView<CIntNrView> },
+    { IDR_LOC_RES, &CMerivaneApp::m_pLocResTemplate, &CMerivaneApp::m_pLocResView, u"LOCRES",
+        &NewView<CLocResView> },
+    { IDR_LOC, &CMerivaneApp::m_pLocTemplate, &CMerivaneApp::m_pLocView, u"LOC", &NewView<CLocView> },
+    { IDR_MAILBOX, &CMerivaneApp::m_pMailboxTemplate, &CMerivaneApp::m_pMailboxView, u"MAILBOX",
+        &NewView<CMailboxView> },
     { IDR_EXTERNAL_DIALLER, &CMerivaneApp::m_pExternalDiallerTemplate, &CMerivaneApp::m_pExternalDiallerView,
-        u"EXTERNALDIALLER" },
-    { IDR_WEB_BOX, &CMerivaneApp::m_pWebBoxTemplate, &CMerivaneApp::m_pWebBoxView, u"WEBBOX" },
+        u"EXTERNALDIALLER", &NewView<CExternalDiallerView> },
+    { IDR_WEB_BOX, &CMerivaneApp::m_pWebBoxTemplate, &CMerivaneApp::m_pWebBoxView, u"WEBBOX",
+        &NewView<CWebBoxView> },
     { IDR_WEB_BOX_VAR_DID, &CMerivaneApp::m_pWebBoxVarDidTemplate, &CMerivaneApp::m_pWebBoxVarDidView,
-        u"WEBBOXVARDID" },
+        u"WEBBOXVARDID", &NewView<CWebBoxVarDidView> },
 };
 
 const RecordTemplate& TemplateOf(IRecordOverview* CMerivaneApp::*pView)
@@ -133,9 +143,8 @@ void CMerivaneApp::AddDocTemplates()
     AddDocTemplate(new CMultiDocTemplate(
         IDR_MERIVANETYPE, &NewObject<CMerivaneDoc>, &NewObject<CChildFrame>, &NewObject<CMerivaneView>));
     for (const RecordTemplate& t : kRecordTemplates) {
-        auto slot = t.pView;
-        auto* pTemplate = new CMultiDocTemplate(t.nIDResource, &NewObject<CBaseDoc>, &NewObject<CChildFrame>,
-            [slot] { return new CPlaceholderView(slot); });
+        auto* pTemplate
+            = new CMultiDocTemplate(t.nIDResource, &NewObject<CBaseDoc>, &NewObject<CChildFrame>, t.newView);
         AddDocTemplate(pTemplate);
         this->*t.pTemplate = pTemplate;
     }
@@ -162,6 +171,14 @@ void CMerivaneApp::OnNewPopup()
 void CMerivaneApp::OpenNewRecordSheet(UINT, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&))
 {
     // The record pages are not built yet: a type without its page opens nothing.
+    if (!newPage)
+        return;
+    (void)record;
+}
+
+void CMerivaneApp::OpenRecordSheet(UINT, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&), CWnd*)
+{
+    // As for the New sheets: a type without its page opens nothing.
     if (!newPage)
         return;
     (void)record;

@@ -103,6 +103,7 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
     } else {
         entry.nID = static_cast<UINT>(nIDNewItem);
         entry.strText = lpszNewItem ? lpszNewItem : u"";
+        entry.nState = nFlags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
     }
     m_entries.push_back(std::move(entry));
     return TRUE;
@@ -207,8 +208,20 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const RECT*)
     CFrameWnd* pFrame = dynamic_cast<CFrameWnd*>(pWnd);
     if (!pFrame)
         pFrame = pWnd->GetParentFrame();
-    auto update = [pFrame](QMenu* popup) {
-        if (pFrame)
+    // The entries' own states first; the owner's routing may change them.
+    const QList<QAction*> actions = menu.actions();
+    for (size_t i = 0; i < m_entries.size() && i < static_cast<size_t>(actions.size()); ++i) {
+        const Entry& entry = m_entries[i];
+        if (entry.bSeparator || entry.pPopup)
+            continue;
+        QAction* action = actions[static_cast<qsizetype>(i)];
+        action->setEnabled(!(entry.nState & (MF_GRAYED | MF_DISABLED)));
+        action->setCheckable((entry.nState & MF_CHECKED) != 0);
+        action->setChecked((entry.nState & MF_CHECKED) != 0);
+    }
+    const bool bRoute = !(nFlags & TPM_NONOTIFY);
+    auto update = [pFrame, bRoute](QMenu* popup) {
+        if (pFrame && bRoute)
             UpdateMenuActions(popup, pFrame);
     };
     update(&menu);
@@ -218,10 +231,11 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const RECT*)
     if (g_trackHook)
         g_trackHook(*this, &menu, pt);
     QAction* chosen = menu.exec(QPoint(x, y));
-    const UINT nID = chosen && chosen->data().isValid() ? chosen->data().toUInt() : 0;
+    const bool bChosen = chosen && chosen->data().isValid();
+    const UINT nID = bChosen ? chosen->data().toUInt() : 0;
     if (nFlags & TPM_RETURNCMD)
         return static_cast<BOOL>(nID);
-    if (nID != 0 && pWnd->GetSafeHwnd())
+    if (bChosen && pWnd->GetSafeHwnd())
         pWnd->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), 0), 0);
     return TRUE;
 }

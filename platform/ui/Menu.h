@@ -5,8 +5,10 @@
 // any depth). A menu that is not created answers like one with no entries.
 //
 // TrackPopupMenu shows the menu at a point: it brings the items' states up to date through the
-// owner frame's command routing (as before its menus open), runs the menu until an item is
-// chosen or it is dismissed, and hands the chosen command to the owner as a menu command.
+// owner frame's command routing (as before its menus open; not with TPM_NONOTIFY, which keeps
+// the states the entries were appended with: MF_GRAYED, MF_DISABLED, MF_CHECKED), runs the menu
+// until an item is chosen or it is dismissed, and hands the chosen command to the owner as a
+// menu command (id 0 included).
 #pragma once
 
 #include "platform/base/String.h"
@@ -33,6 +35,12 @@ constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_POPUP = 0x0010;
+// Entry states given to AppendMenu.
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
 
 class CMenu {
 public:
@@ -87,6 +95,7 @@ private:
         UINT nID = 0;
         CString strText;
         bool bSeparator = false;
+        UINT nState = 0; // MF_GRAYED, MF_DISABLED, MF_CHECKED
         std::unique_ptr<CMenu> pPopup;
     };
     // Appends the template's entries, popups with theirs.

@@ -27,17 +27,31 @@ namespace {
         return nullptr;
     }
 
+    std::unique_ptr<CDBaseObject> CopyRecord(CDBaseObject& record)
+    {
+        std::unique_ptr<CDBaseObject> copy;
+        for (auto make : { &CopyAs<CTavObject>, &CopyAs<CDIDObject>, &CopyAs<CExtLengthObject>, &CopyAs<CIntNrObject>,
+                 &CopyAs<CLocResObject>, &CopyAs<CLocObject>, &CopyAs<CMailboxObject>,
+                 &CopyAs<CExternalDiallerObject>, &CopyAs<CWebBoxObject>, &CopyAs<CWebBoxVarDidObject> })
+            if (!copy)
+                copy = make(record);
+        return copy;
+    }
+
 } // namespace
 
 void CRecordingApp::OpenNewRecordSheet(UINT nTitleID, CDBaseObject& record, CPropertyPage* (*)(CDBaseObject&))
 {
-    std::unique_ptr<CDBaseObject> copy;
-    for (auto make : { &CopyAs<CTavObject>, &CopyAs<CDIDObject>, &CopyAs<CExtLengthObject>, &CopyAs<CIntNrObject>,
-             &CopyAs<CLocResObject>, &CopyAs<CLocObject>, &CopyAs<CMailboxObject>, &CopyAs<CExternalDiallerObject>,
-             &CopyAs<CWebBoxObject>, &CopyAs<CWebBoxVarDidObject> })
-        if (!copy)
-            copy = make(record);
-    m_sheets.push_back({ nTitleID, std::move(copy) });
+    m_sheets.push_back({ nTitleID, CopyRecord(record) });
+}
+
+void CRecordingApp::OpenRecordSheet(UINT nTitleID, CDBaseObject& record, CPropertyPage* (*)(CDBaseObject&), CWnd* pParent)
+{
+    EditSheet sheet;
+    sheet.nTitleID = nTitleID;
+    sheet.pRecord = CopyRecord(record);
+    sheet.pParent = pParent;
+    m_editSheets.push_back(std::move(sheet));
 }
 
 void MainWindowTest::SetUp()

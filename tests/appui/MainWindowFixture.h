@@ -23,8 +23,8 @@ class QMenu;
 
 namespace appui {
 
-// The application with its New sheets recorded: which title was asked for, and a copy of the
-// record the sheet would have shown.
+// The application with its sheets recorded instead of run: which title was asked for, and a copy
+// of the record the sheet would have shown.
 class CRecordingApp : public CMerivaneApp {
 public:
     struct Sheet {
@@ -32,6 +32,14 @@ public:
         std::unique_ptr<CDBaseObject> pRecord;
     };
     std::vector<Sheet> m_sheets;
+    // The sheets of existing records (Properties, double-click), with the window they were over.
+    struct EditSheet : Sheet {
+        CWnd* pParent;
+    };
+    std::vector<EditSheet> m_editSheets;
+
+    void OpenRecordSheet(
+        UINT nTitleID, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&), CWnd* pParent) override;
 
 protected:
     void OpenNewRecordSheet(UINT nTitleID, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&)) override;

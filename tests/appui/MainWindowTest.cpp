@@ -164,16 +164,16 @@ namespace {
             UINT nID;
             const char16_t* caption;
         } toggles[] = {
-            { ID_VIEW_TAV, u"TAV" },
-            { ID_VIEW_DID, u"DID" },
-            { ID_VIEW_EXT_LENGTH, u"EXTLENGTH" },
-            { ID_VIEW_INT_NR, u"INTNR" },
-            { ID_VIEW_LOC_RES, u"LOCRES" },
-            { ID_VIEW_LOC, u"LOC" },
-            { ID_VIEW_MAILBOX, u"MAILBOX" },
-            { ID_VIEW_EXTERNAL_DIALLER, u"EXTERNALDIALLER" },
-            { ID_VIEW_WEB_BOX, u"WEBBOX" },
-            { ID_VIEW_WEB_BOX_VAR_DID, u"WEBBOXVARDID" },
+            { ID_VIEW_TAV, u"Overview TAV" },
+            { ID_VIEW_DID, u"Overview DID" },
+            { ID_VIEW_EXT_LENGTH, u"Overview External Number Length" },
+            { ID_VIEW_INT_NR, u"Overview Internal Numbers" },
+            { ID_VIEW_LOC_RES, u"Overview Location Restrictions" },
+            { ID_VIEW_LOC, u"Overview Locations" },
+            { ID_VIEW_MAILBOX, u"Overview Mailboxes" },
+            { ID_VIEW_EXTERNAL_DIALLER, u"Overview External Diallers" },
+            { ID_VIEW_WEB_BOX, u"Overview Web Contacts" },
+            { ID_VIEW_WEB_BOX_VAR_DID, u"Overview Web Contacts Variable DID" },
         };
         const auto overviews = Slots();
         for (size_t i = 0; i < std::size(toggles); ++i) {
@@ -196,7 +196,7 @@ namespace {
         MenuAction(ID_VIEW_LOC)->trigger();
         Settle();
         // The active child is the one the MDI area brought to the front last.
-        EXPECT_EQ(ActiveChildCaption(), CString(u"LOC"));
+        EXPECT_EQ(ActiveChildCaption(), CString(u"Overview Locations"));
         m_pApp->SaveViewSettings();
         const LONG settings[] = { GS_VIEW_TAV, GS_VIEW_DID, GS_VIEW_EXT_LENGTH, GS_VIEW_INT_NR, GS_VIEW_LOC_RES,
             GS_VIEW_LOC, GS_VIEW_MAILBOX, GS_VIEW_EXTERNAL_DIALLER, GS_VIEW_WEB_BOX, GS_VIEW_WEB_BOX_VAR_DID };
@@ -249,7 +249,7 @@ namespace {
             Frame().SendMessage(WM_COMMAND, nID);
         }
         EXPECT_TRUE(EnabledState(ID_PROPERTIES).item);
-        // An overview that lists nothing is no list with a selection: both grey.
+        // An overview without a selected row: both grey.
         MenuAction(ID_VIEW_DID)->trigger();
         EXPECT_FALSE(EnabledState(ID_PROPERTIES).button);
         EXPECT_FALSE(EnabledState(ID_DELETE).button);

@@ -1,0 +1,209 @@
+#include "app/records/OverviewView.h"
+
+#include "app/records/RecordPages.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Menu.h"
+#include "store/DBaseObject.h"
+
+namespace {
+
+// The small images of the Tav and location restriction overviews; no row shows one.
+constexpr UINT IDB_RECORD = 239;
+constexpr UINT IDB_DEFAULT_RECORD = 238;
+constexpr COLORREF kImageMask = RGB(255, 0, 255);
+
+constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
+
+} // namespace
+
+COverviewView::COverviewView(OverviewKind nKind)
+    : CListViewEx(GetOverviewType(nKind).m_nTitleID)
+    , m_type(GetOverviewType(nKind))
+{
+    // A report list with at most one selected row, its selection shown without the focus.
+    m_dwDefaultStyle |= LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+
+    MapNotifyReflect(NM_RCLICK, &COverviewView::OnRClick);
+    MapNotifyReflect(NM_DBLCLK, &COverviewView::OnDblClk);
+    for (UINT nID : { ID_DELETE, m_type.m_nDeleteID })
+        MapCommand(nID, &COverviewView::OnDelete);
+    for (UINT nID : { ID_PROPERTIES, m_type.m_nPropertiesID })
+        MapCommand(nID, &COverviewView::OnProperties);
+    // ID_DELETE and ID_PROPERTIES keep the application's update handler.
+    MapCommandUI(m_type.m_nDeleteID, &COverviewView::OnUpdateSelection);
+    MapCommandUI(m_type.m_nPropertiesID, &COverviewView::OnUpdateSelection);
+    if (m_type.HasDefault()) {
+        MapCommand(m_type.m_nSetDefaultID, &COverviewView::OnSetDefault);
+        MapCommandUI(m_type.m_nSetDefaultID, &COverviewView::OnUpdateSetDefault);
+    }
+}
+
+COverviewView::~COverviewView() = default;
+
+void COverviewView::OnInitialUpdate()
+{
+    CListViewEx::OnInitialUpdate();
+    ShowSortIcon(true, 0);
+    ColorSortColumn(true, 0);
+    KeepIconLeft(true);
+
+    UINT nMask = LVIF_TEXT;
+    if (m_type.m_bSmallImages) {
+        m_bmpRecord.LoadBitmap(IDB_RECORD);
+        m_bmpDefault.LoadBitmap(IDB_DEFAULT_RECORD);
+        m_images.Create(16, 16, ILC_COLORDDB | ILC_MASK, 2, 1);
+        m_images.Add(&m_bmpRecord, kImageMask);
+        m_images.Add(&m_bmpDefault, kImageMask);
+        SetImageList(&m_images, LVSIL_SMALL);
+        nMask |= LVIF_IMAGE;
+    }
+
+    for (const COverviewColumn& column : m_type.m_columns)
+        InsertColumn(column.nColumnID, column.nTitleID, column.nWidth, true, LVCFMT_LEFT);
+
+    for (LONG nID : m_type.GetFirstFill())
+        AppendRow(nID, nMask);
+
+    if (CMerivaneApp* pApp = GetMerivaneApp())
+        pApp->*m_type.m_pSlot = this;
+    ApplyViewTitle(TRUE);
+}
+
+bool COverviewView::GetCellText(DWORD_PTR itemData, int columnId, CString& text, VARIANT* sortKey)
+{
+    const LONG nID = static_cast<LONG>(itemData);
+    if (const COverviewColumn* pColumn = m_type.FindColumn(columnId); pColumn && pColumn->bSortByID && sortKey) {
+        sortKey->vt = VT_I4;
+        sortKey->lVal = nID;
+    }
+    return m_type.GetCellText(nID, columnId, text);
+}
+
+void COverviewView::AppendRow(LONG nID, UINT nMask)
+{
+    LVITEM item {};
+    item.mask = nMask | LVIF_PARAM;
+    item.iItem = GetItemCount();
+    item.pszText = LPSTR_TEXTCALLBACK;
+    item.iImage = I_IMAGECALLBACK;
+    item.lParam = static_cast<LPARAM>(nID);
+    InsertItem(&item);
+}
+
+int COverviewView::FindRow(LONG nID) const
+{
+    const int nCount = GetItemCount();
+    for (int i = 0; i < nCount; ++i)
+        if (static_cast<LONG>(GetItemData(i)) == nID)
+            return i;
+    return -1;
+}
+
+LONG COverviewView::GetSelectedID() const
+{
+    const int nRow = GetNextItem(-1, LVNI_SELECTED);
+    return nRow < 0 ? -1 : static_cast<LONG>(GetItemData(nRow));
+}
+
+void COverviewView::AddItem(LONG nID)
+{
+    // Appended, not sorted in: it stays last until the user sorts.
+    AppendRow(nID, LVIF_TEXT | LVIF_IMAGE);
+}
+
+void COverviewView::RemoveItem(LONG nID)
+{
+    if (const int nRow = FindRow(nID); nRow >= 0)
+        DeleteItem(nRow);
+}
+
+void COverviewView::RefreshItem(LONG nID)
+{
+    const int nRow = FindRow(nID);
+    if (nRow < 0)
+        return;
+    SetItemState(nRow, kSelectedAndFocused, kSelectedAndFocused);
+    SetItem(nRow, 0, LVIF_TEXT, LPSTR_TEXTCALLBACK, 0, 0, 0, 0);
+    // The changed record is the one the user looks for: a new one at the end scrolls into sight.
+    EnsureVisible(nRow, FALSE);
+}
+
+void COverviewView::Invalidate(BOOL bErase)
+{
+    CListViewEx::Invalidate(bErase);
+}
+
+void COverviewView::RedrawAllItems()
+{
+    if (const int nCount = GetItemCount(); nCount > 0)
+        RedrawItems(0, nCount - 1);
+}
+
+void COverviewView::OnProperties()
+{
+    const int nRow = GetNextItem(-1, LVNI_SELECTED);
+    CMerivaneApp* pApp = GetMerivaneApp();
+    if (nRow < 0 || !pApp)
+        return;
+    std::unique_ptr<CDBaseObject> pCopy = m_type.CopyRecord(static_cast<LONG>(GetItemData(nRow)));
+    pApp->OpenRecordSheet(m_type.m_nSheetTitleID, *pCopy, GetRecordPageFactory(m_type.m_nKind), this);
+}
+
+void COverviewView::OnDelete()
+{
+    const int nRow = GetNextItem(-1, LVNI_SELECTED);
+    if (CMerivaneApp* pApp = GetMerivaneApp(); nRow >= 0 && pApp)
+        m_type.Delete(*pApp, static_cast<LONG>(GetItemData(nRow)));
+}
+
+void COverviewView::OnSetDefault()
+{
+    const int nRow = GetNextItem(-1, LVNI_SELECTED);
+    if (CMerivaneApp* pApp = GetMerivaneApp(); nRow >= 0 && pApp)
+        m_type.SetAsDefault(*pApp, static_cast<LONG>(GetItemData(nRow)));
+}
+
+void COverviewView::OnUpdateSelection(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetNextItem(-1, LVNI_SELECTED) >= 0);
+}
+
+void COverviewView::OnUpdateSetDefault(CCmdUI* pCmdUI)
+{
+    const int nRow = GetNextItem(-1, LVNI_SELECTED);
+    pCmdUI->Enable(nRow >= 0 && !m_type.IsDefault(static_cast<LONG>(GetItemData(nRow))));
+}
+
+void COverviewView::OnDblClk(NMHDR*, LRESULT* pResult)
+{
+    OnProperties();
+    *pResult = 0;
+}
+
+void COverviewView::OnRClick(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_OVERVIEW_CONTEXT))
+        return;
+    CMerivaneApp* pApp = GetMerivaneApp();
+    if (CMenu* pPopup = menu.GetSubMenu(m_type.m_nContextMenu); pPopup && pApp) {
+        POINT pt;
+        GetCursorPos(&pt);
+        // Owned by the main window, so that the chosen command takes the normal routing to the
+        // active view.
+        pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, pApp->m_pMainWnd);
+    }
+    menu.DestroyMenu();
+}
+
+void COverviewView::OnDraw(CDC*) { }
+
+void COverviewView::PostNcDestroy()
+{
+    // A newer overview of the type may have taken the slot meanwhile.
+    if (CMerivaneApp* pApp = GetMerivaneApp(); pApp && pApp->*m_type.m_pSlot == this)
+        pApp->*m_type.m_pSlot = nullptr;
+    CListViewEx::PostNcDestroy();
+}

@@ -1,0 +1,177 @@
+// Figures for the DID overview on 100,000 DIDs (MERIVANE_BENCH_DIDS): the snapshot of the cache
+// with its natural sort, the rows inserted, and the first paint of a full window; beside a
+// QTableView over a QStandardItemModel holding the same texts, sorted the same way (natural order,
+// case ignored), in the same run.
+#include "app/records/RecordViews.h"
+#include "controls/NaturalCompare.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/WinApp.h"
+#include "store/DIDObject.h"
+#include "store/TavObject.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+long Size(const char* name, long fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? std::atol(v) : fallback;
+}
+
+struct Figures {
+    double snapshot = 0, insert = 0, paint = 0;
+};
+
+class CBenchDoc : public CDocument { };
+
+CView* g_pView = nullptr;
+
+// The DID overview in its MDI child, maximised in a main frame of 1024 by 768.
+Figures RunOverview()
+{
+    Figures f;
+    CWinApp app(u"Merivane");
+    auto* frame = new CMDIFrameWnd;
+    frame->LoadFrame(128);
+    app.m_pMainWnd = frame;
+    frame->MoveWindow(RECT { 0, 0, 1024, 768 });
+    frame->ShowWindow(SW_SHOW);
+    auto* docTemplate = new CMultiDocTemplate(134, &NewObject<CBenchDoc>, &NewObject<CMDIChildWnd>, [] {
+        auto* p = new CDIDView;
+        g_pView = p;
+        return p;
+    });
+    app.AddDocTemplate(docTemplate);
+
+    // The snapshot with its sort alone, then the whole first fill (snapshot, sort and rows).
+    auto start = Clock::now();
+    const size_t n = GetOverviewType(OVERVIEW_DID).GetFirstFill().size();
+    f.snapshot = Ms(Clock::now() - start);
+    start = Clock::now();
+    docTemplate->OpenDocumentFile(u"DID");
+    f.insert = Ms(Clock::now() - start) - f.snapshot;
+    g_pView->GetParentFrame()->ShowWindow(SW_SHOWMAXIMIZED);
+    AfxPumpMessages();
+    start = Clock::now();
+    g_pView->GetSafeWidget()->grab();
+    f.paint = Ms(Clock::now() - start);
+    if (static_cast<size_t>(static_cast<COverviewView*>(g_pView)->GetItemCount()) != n)
+        std::fprintf(stderr, "bench_overview: the overview lists %d rows, not %zu\n",
+            static_cast<COverviewView*>(g_pView)->GetItemCount(), n);
+    frame->DestroyWindow();
+    AfxPumpMessagesUntil([] { return false; }, 50);
+    return f;
+}
+
+QString Q(const CString& s)
+{
+    return QString::fromUtf16(s.GetString(), s.GetLength());
+}
+
+// An item that sorts as the overview does, on the text it was made from.
+class CNaturalItem : public QStandardItem {
+public:
+    explicit CNaturalItem(const CString& text)
+        : QStandardItem(Q(text))
+        , m_strKey(text)
+    {
+    }
+    bool operator<(const QStandardItem& other) const override
+    {
+        return NaturalCompare(m_strKey, static_cast<const CNaturalItem&>(other).m_strKey, true) < 0;
+    }
+
+private:
+    CString m_strKey;
+};
+
+// The same texts, read from the cache into a model, sorted, shown in a full window.
+Figures RunTableView()
+{
+    Figures f;
+    QTableView view;
+    view.resize(1024, 768);
+    view.show();
+    auto start = Clock::now();
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({ "DID Number", "TAV Name" });
+    {
+        CDIDObject::Loop loop;
+        while (loop.m_pos) {
+            CDIDObject* p = loop.Next();
+            const CTavObject* pTav = CTavObject::m_Map.GetAt(p->m_nTavID);
+            QList<QStandardItem*> row;
+            row.append(new CNaturalItem(p->m_strDID));
+            row.append(new QStandardItem(pTav ? Q(pTav->m_strName) : QString()));
+            model.appendRow(row);
+        }
+    }
+    model.sort(0);
+    f.snapshot = Ms(Clock::now() - start);
+    start = Clock::now();
+    view.setModel(&model);
+    f.insert = Ms(Clock::now() - start);
+    start = Clock::now();
+    view.grab();
+    f.paint = Ms(Clock::now() - start);
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication qtApp(argc, argv);
+    const long nDIDs = Size("MERIVANE_BENCH_DIDS", 100000);
+    std::mt19937 random(42);
+    for (LONG t = 1; t <= 20; ++t) {
+        auto* tav = new CTavObject;
+        tav->m_nID = t;
+        tav->m_strName.Format(u"Tav %ld", t);
+        CTavObject::m_Map.Add(tav);
+    }
+    for (long i = 0; i < nDIDs; ++i) {
+        auto* did = new CDIDObject;
+        did->m_nID = static_cast<LONG>(i + 1);
+        did->m_strDID.Format(u"0%ld %ld", static_cast<LONG>(random() % 900 + 100), static_cast<LONG>(random() % 1000000));
+        did->m_nTavID = static_cast<LONG>(i % 21); // 0: no such Tav
+        CDIDObject::m_Map.Add(did);
+    }
+    // "overview" or "table" as the argument runs one side only (for profiling).
+    const std::string only = argc > 1 ? argv[1] : "";
+    const Figures overview = only == "table" ? Figures() : RunOverview();
+    const Figures table = only == "overview" ? Figures() : RunTableView();
+    std::printf("%-34s %14s %12s %8s\n", (std::to_string(nDIDs) + " DIDs").c_str(), "overview (ms)", "table (ms)", "ratio");
+    auto line = [](const char* what, double a, double b) {
+        std::printf("%-34s %14.1f %12.1f %8.2f\n", what, a, b, b > 0 ? a / b : 0.0);
+    };
+    line("snapshot and natural sort", overview.snapshot, table.snapshot);
+    line("insert", overview.insert, table.insert);
+    line("first paint of a full window", overview.paint, table.paint);
+    line("all", overview.snapshot + overview.insert + overview.paint, table.snapshot + table.insert + table.paint);
+    CDIDObject::m_Map.RemoveAll();
+    CTavObject::m_Map.RemoveAll();
+    return 0;
+}

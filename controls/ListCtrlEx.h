@@ -1,0 +1,61 @@
+// CListCtrlEx: a list-view control for dialogs with the shared list behaviour of CListBase
+// (hideable columns, item store, tint, tips, geometry); base of the editable grid. It does not
+// sort on a header click by itself.
+#pragma once
+
+#include "controls/ListBase.h"
+#include "platform/ui/ListCtrl.h"
+
+class CListCtrlEx : public CListCtrl, public CListBase {
+public:
+    CListCtrlEx();
+    ~CListCtrlEx() override;
+
+    // Creates the control and sets the list up; FALSE when creation failed.
+    virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // Sorts by a logical column with the text compare (-1: the current sort column).
+    virtual void SortItems(int nColumn, bool bDescending);
+    // Offered; nothing calls it.
+    virtual bool IsEditable() const { return false; }
+
+    CWnd* GetWnd() override { return this; }
+
+    // Appends a column at the end; the logical index, -1 on failure.
+    // (A title given as a literal goes through CString: CString(u"..."); a bare literal picks the
+    // control's own InsertColumn(index, title, format, width).)
+    int InsertColumn(int nColumnId, UINT nTitleId, int nWidth, bool bHideable, int nFormat = LVCFMT_LEFT);
+    int InsertColumn(int nColumnId, const CString& strTitle, int nWidth, bool bHideable, int nFormat = LVCFMT_LEFT);
+    using CListCtrlCalls::InsertColumn;
+    using CListCtrlCalls::SortItems;
+    using CListCtrlCalls::GetSubItemRect;
+    using CListBase::GetSubItemRect;
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The compares of SortItems: by the stored cell text of the sort column, natural order.
+    static int CompareByItemText(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+    static int CompareByItemTextDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+protected:
+    int OnCreate() override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    void OnMouseLeave() override;
+    void OnSetFocus(CWnd* pOldWnd) override;
+    void OnKillFocus(CWnd* pNewWnd) override;
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
+    void OnDestroy() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnSysColorChange() override;
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    bool ComparesRecords(PFNLVCOMPARE pfnCompare) const override;
+};
