@@ -92,7 +92,8 @@ std::vector<CSelectDlg::Row> CSelectDlg::BuildRows() const
         }
     }
     // One selection in single mode: a record selected replaces "<None>".
-    if (!multiple && m_bAllowNone && std::any_of(rows.begin() + first, rows.end(), [](const Row& r) { return r.bSelected; }))
+    if (!multiple && m_bAllowNone
+        && std::any_of(rows.begin() + first, rows.end(), [](const Row& r) { return r.bSelected; }))
         rows.front().bSelected = false;
     return rows;
 }
@@ -100,8 +101,8 @@ std::vector<CSelectDlg::Row> CSelectDlg::BuildRows() const
 BOOL CSelectDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    UINT bitmap = m_nType == SELECT_TAV ? IDB_SELECT_TAV
-        : m_nType == SELECT_LOC_RES     ? IDB_SELECT_LOC_RES
+    UINT bitmap = m_nType == SELECT_TAV      ? IDB_SELECT_TAV
+        : m_nType == SELECT_LOC_RES          ? IDB_SELECT_LOC_RES
         : m_nType == SELECT_EXTERNAL_DIALLER ? IDB_SELECT_EXTERNAL_DIALLER
                                              : 0;
     if (bitmap)

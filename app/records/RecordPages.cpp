@@ -9,6 +9,8 @@
 #include "app/TavPage.h"
 #include "app/WebBoxPage.h"
 #include "app/WebBoxVarDidPage.h"
+#include "app/records/LocPage.h"
+#include "store/LocObject.h"
 
 #include <array>
 
@@ -32,7 +34,7 @@ constexpr std::array<RecordPageFactory, OVERVIEW_COUNT> kFactories = {
     &NewPage<CExtLengthPage, CExtLengthObject>, // OVERVIEW_EXT_LENGTH
     &NewPage<CIntNrPage, CIntNrObject>, // OVERVIEW_INT_NR
     &NewLocResPage, // OVERVIEW_LOC_RES
-    nullptr, // OVERVIEW_LOC
+    &NewPage<CLocPage, CLocObject>, // OVERVIEW_LOC
     &NewPage<CMailboxPage, CMailboxObject>, // OVERVIEW_MAILBOX
     &NewPage<CExternalDiallerPage, CExternalDiallerObject>, // OVERVIEW_EXTERNAL_DIALLER
     &NewPage<CWebBoxPage, CWebBoxObject>, // OVERVIEW_WEB_BOX

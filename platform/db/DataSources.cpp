@@ -14,16 +14,17 @@ void Fetch(SQLHENV henv, SQLUSMALLINT first, bool bSystem, std::vector<CDataSour
 {
     SQLUSMALLINT direction = first;
     for (;;) {
-        SQLWCHAR name[SQL_MAX_DSN_LENGTH + 1] = {};
+        // Names may be longer than the standard's 32 characters in the driver manager's files.
+        SQLWCHAR name[256] = {};
         SQLWCHAR driver[512] = {};
         SQLSMALLINT nameLength = 0, driverLength = 0;
-        SQLRETURN rc = SQLDataSourcesW(henv, direction, name, SQL_MAX_DSN_LENGTH + 1, &nameLength, driver,
-            static_cast<SQLSMALLINT>(sizeof(driver) / sizeof(driver[0])), &driverLength);
+        SQLRETURN rc = SQLDataSourcesW(henv, direction, name, static_cast<SQLSMALLINT>(sizeof(name) / sizeof(name[0])),
+            &nameLength, driver, static_cast<SQLSMALLINT>(sizeof(driver) / sizeof(driver[0])), &driverLength);
         if (!SQL_SUCCEEDED(rc))
             break;
         direction = SQL_FETCH_NEXT;
         CDataSourceInfo info;
-        info.strName = odbc::FromW(name, std::min<size_t>(static_cast<size_t>(nameLength), SQL_MAX_DSN_LENGTH));
+        info.strName = odbc::FromW(name, std::min<size_t>(static_cast<size_t>(nameLength), 255));
         info.strDriver = odbc::FromW(driver, std::min<size_t>(static_cast<size_t>(driverLength), 511));
         info.bSystem = bSystem;
         out.push_back(info);

@@ -328,8 +328,9 @@ int CComboBox::Find(int nStartAfter, const CString& text, bool bExact) const
     for (int k = 0; k < count; ++k) {
         int i = (start + k) % count;
         CString entry = FromQString(box->itemText(i));
-        bool hit = bExact ? entry.CompareNoCase(text) == 0
-                          : entry.GetLength() >= text.GetLength() && entry.Left(text.GetLength()).CompareNoCase(text) == 0;
+        bool hit = bExact
+            ? entry.CompareNoCase(text) == 0
+            : entry.GetLength() >= text.GetLength() && entry.Left(text.GetLength()).CompareNoCase(text) == 0;
         if (hit)
             return i;
     }
@@ -342,7 +343,8 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (!box)
         return CWnd::DefWindowProc(message, wParam, lParam);
     const int count = box->count();
-    auto text = [lParam] { return CString(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u""); };
+    auto text
+        = [lParam] { return CString(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u""); };
     switch (message) {
     case CB_GETCOUNT:
         return count;
@@ -472,7 +474,8 @@ int CComboBox::AddString(LPCTSTR lpszString)
 
 int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
 {
-    return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszString)));
+    return static_cast<int>(
+        SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszString)));
 }
 
 int CComboBox::DeleteString(UINT nIndex)
@@ -499,7 +502,8 @@ int CComboBox::GetLBTextLen(int nIndex) const
 
 DWORD_PTR CComboBox::GetItemData(int nIndex) const
 {
-    return static_cast<DWORD_PTR>(const_cast<CComboBox*>(this)->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nIndex)));
+    return static_cast<DWORD_PTR>(
+        const_cast<CComboBox*>(this)->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nIndex)));
 }
 
 int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)

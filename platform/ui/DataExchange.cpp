@@ -104,8 +104,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, LONG& value)
         CString text;
         pDX->m_pDlgWnd->GetDlgItemText(nIDC, text);
         int64_t parsed = 0;
-        if (!ParseInteger(
-                text, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max(), parsed))
+        if (!ParseInteger(text, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max(), parsed))
             FailWith(pDX, LoadResString(IDS_DDX_PARSE_INT));
         value = static_cast<LONG>(parsed);
     } else {

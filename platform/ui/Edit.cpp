@@ -3,9 +3,10 @@
 #include "platform/ui/WndImpl.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QRegularExpressionValidator>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -31,6 +32,13 @@ QWidget* CEdit::CreateWidget(QWidget* parentWidget)
     if (m_dwStyle & ES_PASSWORD)
         edit->setEchoMode(QLineEdit::Password);
     edit->setReadOnly((m_dwStyle & ES_READONLY) != 0);
+    // A read-only field without WS_BORDER reads as a label: no frame, the parent's background.
+    if ((m_dwStyle & ES_READONLY) && !(m_dwStyle & WS_BORDER)) {
+        edit->setFrame(false);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        edit->setPalette(palette);
+    }
     if (m_dwStyle & ES_NUMBER)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { CWndImpl::NotifyParent(this, EN_CHANGE); });

@@ -1,9 +1,10 @@
 // CEdit: a one-line text field (ES_PASSWORD hides the text, ES_READONLY refuses typing,
-// ES_NUMBER takes digits only; ES_MULTILINE: several lines, CR LF between them in the window
-// text, wrapped at the width unless ES_AUTOHSCROLL). Its window text is what the field holds. It
-// tells its parent (WM_COMMAND with its id, the code and its handle) when its text changed — by
-// typing, pasting, cutting, undoing or SetWindowText — (EN_CHANGE) and when it gains
-// (EN_SETFOCUS) or loses (EN_KILLFOCUS) the focus.
+// ES_NUMBER takes digits only; a read-only field without WS_BORDER has no frame and shows the
+// parent's background; ES_MULTILINE: several lines, CR LF between them in the window text,
+// wrapped at the width unless ES_AUTOHSCROLL). Its window text is what the field holds. It tells
+// its parent (WM_COMMAND with its id, the code and its handle) when its text changed — by typing,
+// pasting, cutting, undoing or SetWindowText — (EN_CHANGE) and when it gains (EN_SETFOCUS) or
+// loses (EN_KILLFOCUS) the focus.
 // Key messages sent to a one-line field (not typed; a PreTranslateMessage that dispatches a key
 // itself) act as typed ones: WM_KEYDOWN VK_DELETE deletes the selection or the character after
 // the caret (Shift held: cuts the selection), WM_CHAR of a printable character types it.

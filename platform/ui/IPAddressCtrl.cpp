@@ -32,7 +32,8 @@ public:
             field->setFrame(false);
             field->setAlignment(Qt::AlignCenter);
             field->setMaxLength(3);
-            field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), field));
+            field->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), field));
             field->setAccessibleName(QStringLiteral("Field %1").arg(i + 1));
             field->installEventFilter(this);
             QObject::connect(field, &QLineEdit::textEdited, field, [this, i](const QString& text) {
@@ -295,7 +296,8 @@ LRESULT CIPAddressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case IPM_SETRANGE:
         if (wParam > 3)
             return 0;
-        fields->SetRange(static_cast<int>(wParam), static_cast<int>(lParam & 0xFF), static_cast<int>((lParam >> 8) & 0xFF));
+        fields->SetRange(
+            static_cast<int>(wParam), static_cast<int>(lParam & 0xFF), static_cast<int>((lParam >> 8) & 0xFF));
         return 1;
     case IPM_SETFOCUS: {
         int field = static_cast<int>(wParam);
@@ -366,4 +368,39 @@ void CIPAddressCtrl::SetFieldFocus(WORD nField)
 void CIPAddressCtrl::SetFieldRange(int nField, BYTE nLower, BYTE nUpper)
 {
     SendMessage(IPM_SETRANGE, static_cast<WPARAM>(nField), MAKEIPRANGE(nLower, nUpper));
+}
+
+BOOL CIPAddressCtrl::SetAddressText(const CString& text)
+{
+    DWORD address = 0;
+    int field = 0, digits = 0, value = 0;
+    bool ok = true;
+    for (int i = 0; i <= text.GetLength() && ok; ++i) {
+        char16_t c = i < text.GetLength() ? text[i] : u'.';
+        if (c >= u'0' && c <= u'9') {
+            value = value * 10 + (c - u'0');
+            ok = ++digits <= 3 && value <= 255;
+        } else if (c == u'.' && digits > 0 && field < 4) {
+            address = (address << 8) | static_cast<DWORD>(value);
+            ++field;
+            digits = value = 0;
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok || field != 4) {
+        ClearAddress();
+        return FALSE;
+    }
+    SetAddress(address);
+    return TRUE;
+}
+
+CString CIPAddressCtrl::GetAddressText() const
+{
+    BYTE a = 0, b = 0, c = 0, d = 0;
+    GetAddress(a, b, c, d);
+    CString text;
+    text.Format(u"%d.%d.%d.%d", static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
+    return text;
 }

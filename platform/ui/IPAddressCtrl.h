@@ -67,6 +67,11 @@ public:
     int GetAddress(DWORD& dwAddress) const;
     void SetAddress(BYTE nField0, BYTE nField1, BYTE nField2, BYTE nField3);
     void SetAddress(DWORD dwAddress);
+    // The address as dotted text: exactly four numbers of 0 to 255 (one to three digits each)
+    // separated by dots show in the fields (TRUE); any other text clears the control (FALSE).
+    BOOL SetAddressText(const CString& text);
+    // The four fields as "a.b.c.d", blank fields as 0 ("0.0.0.0" for a blank control).
+    CString GetAddressText() const;
     // nField above 3: the first blank field (the first field when none is blank).
     void SetFieldFocus(WORD nField);
     void SetFieldRange(int nField, BYTE nLower, BYTE nUpper);

@@ -4,6 +4,7 @@
 #include "platform/ui/WndImpl.h"
 #include "res/StringTable.h"
 
+#include <QFrame>
 #include <QTabBar>
 
 #include <algorithm>
@@ -185,7 +186,6 @@ INT_PTR CPropertySheet::DoModal()
     if (m_pages.empty() || GetSafeHwnd())
         return -1;
     LONG cx = 0, cy = 0;
-    CDialogTemplate font;
     for (CPropertyPage* page : m_pages) {
         const CDialogTemplate& t = page->GetDialogTemplate();
         cx = std::max(cx, static_cast<LONG>(t.m_size.cx));
@@ -228,9 +228,19 @@ BOOL CPropertySheet::OnInitDialog()
     MapDialogRect(&m_rcPage);
     RECT rcTabs { kMargin, kMargin, GetDialogTemplate().m_size.cx - kMargin, kMargin + kTabHeight };
     MapDialogRect(&rcTabs);
+    // The frame the pages sit in, below the tabs and behind the pages.
+    RECT rcFrame { kMargin, kMargin + kTabHeight, GetDialogTemplate().m_size.cx - kMargin,
+        GetDialogTemplate().m_size.cy - kMargin - kButtonHeight - kMargin };
+    MapDialogRect(&rcFrame);
+    auto* frame = new QFrame(GetSafeWidget());
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setGeometry(ToQRect(rcFrame));
+    frame->lower();
+    frame->show();
     m_pTabBar = new QTabBar(GetSafeWidget());
     m_pTabBar->setGeometry(ToQRect(rcTabs));
-    m_pTabBar->setDrawBase(true);
+    m_pTabBar->setExpanding(false);
+    m_pTabBar->setDrawBase(false);
     for (CPropertyPage* page : m_pages)
         m_pTabBar->addTab(ToQString(page->GetCaption()));
     m_pTabBar->show();

@@ -106,12 +106,15 @@ TEST_F(SelectDlgTest, RowsStartSelectedAsTheCallerAsked)
     gone.Add(13);
     const Case cases[] = {
         { "single, nothing chosen", [] { return CSelectDlg(-1, SELECT_TAV, TRUE); }, { "*<None>", "Tav 9", "Tav 10" } },
-        { "single, a listed record", [] { return CSelectDlg(11, SELECT_TAV, TRUE); }, { "<None>", "Tav 9", "*Tav 10" } },
-        { "single, a deleted record", [] { return CSelectDlg(13, SELECT_TAV, TRUE); }, { "*<None>", "Tav 9", "Tav 10" } },
+        { "single, a listed record", [] { return CSelectDlg(11, SELECT_TAV, TRUE); },
+            { "<None>", "Tav 9", "*Tav 10" } },
+        { "single, a deleted record", [] { return CSelectDlg(13, SELECT_TAV, TRUE); },
+            { "*<None>", "Tav 9", "Tav 10" } },
         { "single, no <None>", [] { return CSelectDlg(12, SELECT_TAV, FALSE); }, { "*Tav 9", "Tav 10" } },
         { "multiple, no ids", [&] { return CSelectDlg(none, SELECT_TAV, TRUE); }, { "*<None>", "Tav 9", "Tav 10" } },
         { "multiple, two ids", [&] { return CSelectDlg(both, SELECT_TAV, TRUE); }, { "<None>", "*Tav 9", "*Tav 10" } },
-        { "multiple, a deleted id", [&] { return CSelectDlg(gone, SELECT_TAV, TRUE); }, { "<None>", "Tav 9", "Tav 10" } },
+        { "multiple, a deleted id", [&] { return CSelectDlg(gone, SELECT_TAV, TRUE); },
+            { "<None>", "Tav 9", "Tav 10" } },
         { "restrictions", [] { return CSelectDlg(21, SELECT_LOC_RES, TRUE); }, { "<None>", "*Night" } },
         { "no records", [] { return CSelectDlg(-1, SELECT_EXTERNAL_DIALLER, TRUE); }, { "*<None>" } },
     };

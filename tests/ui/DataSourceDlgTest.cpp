@@ -1,9 +1,9 @@
 // The data-source chooser against a driver manager configuration of its own: one user and one
 // system data source on the SQLite driver.
-#include "platform/db/DBException.h"
+#include "platform/ui/DataSourceDlg.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSources.h"
-#include "platform/ui/DataSourceDlg.h"
+#include "platform/db/DBException.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
 #include "tests/support/RecordingMessageSink.h"

@@ -1,7 +1,7 @@
+#include "platform/ui/IPAddressCtrl.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/IPAddressCtrl.h"
 #include "tests/ui/TestUi.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +51,7 @@ protected:
     }
     void TearDown() override { m_dlg.DestroyWindow(); }
 
-    QLineEdit* Field(int i) const
-    {
-        return m_dlg.m_address.GetSafeWidget()->findChildren<QLineEdit*>().at(i);
-    }
+    QLineEdit* Field(int i) const { return m_dlg.m_address.GetSafeWidget()->findChildren<QLineEdit*>().at(i); }
     QString Shown() const
     {
         QStringList parts;
@@ -104,6 +101,41 @@ TEST_F(IPAddressCtrlTest, SetShowsTheFourFieldsAndReadsBack)
     EXPECT_EQ(Read(&filled), 0u);
     EXPECT_EQ(filled, 0);
     // Setting and clearing are no change of the user's.
+    EXPECT_TRUE(m_dlg.m_changes.empty());
+}
+
+// Dotted texts are taken strictly: four numbers of 0 to 255, nothing else; anything else leaves
+// the control blank, which reads as four zeros.
+TEST_F(IPAddressCtrlTest, DottedTextShowsInTheFieldsOrClearsThem)
+{
+    struct Case {
+        const char16_t* text;
+        const char* shown;
+        const char16_t* readBack;
+    };
+    const Case cases[] = {
+        { u"10.1.2.3", "10|1|2|3", u"10.1.2.3" },
+        { u"255.255.255.255", "255|255|255|255", u"255.255.255.255" },
+        { u"0.0.0.0", "0|0|0|0", u"0.0.0.0" },
+        { u"010.001.2.3", "10|1|2|3", u"10.1.2.3" },
+        { u"300.1.2.3", "|||", u"0.0.0.0" },
+        { u"-1.2.3.4", "|||", u"0.0.0.0" },
+        { u"1.2.3", "|||", u"0.0.0.0" },
+        { u"1.2.3.4.5", "|||", u"0.0.0.0" },
+        { u"1..3.4", "|||", u"0.0.0.0" },
+        { u" 1.2.3.4", "|||", u"0.0.0.0" },
+        { u"1.2.3.4x", "|||", u"0.0.0.0" },
+        { u"1.2.3.0004", "|||", u"0.0.0.0" },
+        { u"", "|||", u"0.0.0.0" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        m_dlg.m_address.SetAddress(MAKEIPADDRESS(9, 9, 9, 9));
+        BOOL parsed = m_dlg.m_address.SetAddressText(c.text);
+        EXPECT_EQ(Shown(), QString(c.shown));
+        EXPECT_EQ(parsed, QString(c.shown) != "|||");
+        EXPECT_EQ(m_dlg.m_address.GetAddressText(), CString(c.readBack));
+    }
     EXPECT_TRUE(m_dlg.m_changes.empty());
 }
 

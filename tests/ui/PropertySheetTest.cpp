@@ -1,10 +1,10 @@
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DataExchangeFailure.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/PropertyPage.h"
-#include "platform/ui/PropertySheet.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/TestUi.h"
@@ -405,4 +405,26 @@ TEST_F(PropertySheetTest, BoundControlKeepsItsTabPlace)
     } });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(afterCheck, list);
+}
+
+// Keys as a user gives them: Enter in a page's field presses OK, Escape cancels.
+TEST_F(PropertySheetTest, EnterPressesOkAndEscapeCancels)
+{
+    for (bool enter : { true, false }) {
+        SCOPED_TRACE(enter ? "Enter" : "Escape");
+        m_store.clear();
+        Record record { u"alpha", 5, 0 };
+        CTestPage page(record, m_store);
+        CPropertySheet sheet(u"Record properties");
+        sheet.AddPage(&page);
+        bool focusInPage = false;
+        WhenModal({ [&](CPropertySheet&) {
+            focusInPage = page.GetSafeWidget()->isAncestorOf(QApplication::focusWidget());
+            Retype(page, 1001, "omega");
+            QTest::keyClick(QApplication::focusWidget(), enter ? Qt::Key_Return : Qt::Key_Escape);
+        } });
+        EXPECT_EQ(sheet.DoModal(), enter ? IDOK : IDCANCEL);
+        EXPECT_TRUE(focusInPage);
+        EXPECT_EQ(m_store.size(), enter ? 1u : 0u);
+    }
 }

@@ -1,0 +1,95 @@
+// The location page for a regular phone and for a VOIP soft phone, and the count dialog of a
+// confirmed paste.
+#include "app/MerivaneApp.h"
+#include "app/NumPasteDlg.h"
+#include "app/records/LocPage.h"
+#include "app/records/LocPageRules.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/PropertySheet.h"
+#include "store/LocObject.h"
+#include "store/TavObject.h"
+#include "tests/screenshots/ShotRegistry.h"
+#include "tests/support/UserInput.h"
+
+#include <functional>
+
+namespace {
+
+// The location page over record in its sheet, pictured once steps have run.
+bool ShootPage(shots::Context& ctx, CLocObject& record, const std::string& name, std::function<void(CLocPage&)> steps)
+{
+    CLocPage page;
+    page.m_pRecord = &record;
+    CPropertySheet sheet(IDS_LOC_PROPERTIES, ctx.app.m_pMainWnd);
+    sheet.AddPage(&page);
+    bool saved = false;
+    CDialog::SetModalHook([&](CDialog& dlg) {
+        if (&dlg != &sheet)
+            return;
+        dlg.PostCall([&] {
+            testsupport::ActivateWindow(dlg.GetSafeWidget());
+            steps(page);
+            saved = ctx.Save(dlg.GetSafeWidget(), name);
+            dlg.EndDialog(IDCANCEL);
+        });
+    });
+    sheet.DoModal();
+    CDialog::SetModalHook(nullptr);
+    return saved;
+}
+
+LONG StoreTav(CMerivaneApp& app, const char16_t* name)
+{
+    CTavObject tav;
+    tav.m_strName = name;
+    return app.ApplyTavObject(tav) ? tav.m_nID : -1;
+}
+
+} // namespace
+
+MERIVANE_SHOT("location-page-regular")
+{
+    const LONG nTav = StoreTav(ctx.app, u"Harbour 2");
+    CLocObject record;
+    record.m_nID = 17;
+    record.m_strName = u"Desk 17";
+    record.m_strDescription = u"First floor, by the window";
+    record.m_nLocationType = LOCATION_REGULAR_PHONE;
+    record.m_strNumber = u"4117";
+    record.m_strTavIDs.Format(u"%ld", nTav);
+    record.m_nTavIDToStoreStats = nTav;
+    return ShootPage(
+        ctx, record, "location-page-regular", [](CLocPage& page) { page.GetDlgItem(IDC_LOC_NAME)->SetFocus(); });
+}
+
+MERIVANE_SHOT("location-page-voip-softphone")
+{
+    CLocObject record;
+    record.m_nID = 18;
+    record.m_strName = u"Home office 3";
+    record.m_nLocationType = LOCATION_VOIP;
+    record.m_strNumber = u"2203@10.1.2.3";
+    return ShootPage(ctx, record, "location-page-voip-softphone", [](CLocPage& page) {
+        page.GetDlgItem(IDC_LOC_CATI_SOFT_PHONE)->SetFocus();
+        testsupport::PressKey(Qt::Key_Space);
+    });
+}
+
+MERIVANE_SHOT("paste-count-dialog")
+{
+    bool saved = false;
+    CDialog::SetModalHook([&](CDialog& dlg) {
+        dlg.PostCall([&] {
+            testsupport::ActivateWindow(dlg.GetSafeWidget());
+            dlg.GetDlgItem(IDC_NUM_PASTE_COUNT)->SetFocus();
+            testsupport::PressKey(Qt::Key_A, Qt::ControlModifier);
+            testsupport::TypeText("25");
+            saved = ctx.Save(dlg.GetSafeWidget(), "paste-count-dialog");
+            dlg.EndDialog(IDCANCEL);
+        });
+    });
+    CNumPasteDlg dlg;
+    dlg.DoModal();
+    CDialog::SetModalHook(nullptr);
+    return saved;
+}
