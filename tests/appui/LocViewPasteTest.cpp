@@ -251,6 +251,24 @@ namespace {
         EXPECT_EQ(StoredAfter(nDesk).size(), 3u);
     }
 
+    TEST_P(LocViewPasteTest, TheCopiedLocationOutlivesItsOverview)
+    {
+        const LONG nDesk = Store(u"Desk", u"100");
+        CLocView& first = OpenLocations();
+        ClickRow(first, first.FindRow(nDesk));
+        Key(first, Qt::Key_C, Qt::ControlModifier);
+        MenuAction(ID_VIEW_LOC)->trigger();
+        ASSERT_TRUE(AfxPumpMessagesUntil([&] { return m_pApp->m_pLocView == nullptr; }, 3000));
+
+        // A new overview: nothing selected, so no Copy, but Paste of the earlier copy, through
+        // the page (the new overview has confirmed nothing).
+        CLocView& second = OpenLocations();
+        const std::vector<UINT> enabled = ContextMenu(second, -1, ID_LOC_PASTE);
+        EXPECT_FALSE(Has(enabled, ID_LOC_COPY));
+        EXPECT_TRUE(Has(enabled, ID_LOC_PASTE));
+        EXPECT_EQ(m_shown, (std::vector<std::string> { "sheet 101" }));
+    }
+
     INSTANTIATE_DATABASE_TEST(LocViewPasteTest);
 
 } // namespace
