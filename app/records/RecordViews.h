@@ -44,12 +44,23 @@ public:
     }
 };
 
+// The location overview adds Copy and Paste: many locations made like one (LocView.cpp).
 class CLocView : public COverviewView {
 public:
-    CLocView()
-        : COverviewView(OVERVIEW_LOC)
-    {
-    }
+    CLocView();
+
+    // Copy: the first selected row's location becomes the copied one; nothing without a row.
+    void OnCopy();
+    // Enabled exactly when one row is selected.
+    void OnUpdateCopy(CCmdUI* pCmdUI);
+    // Paste: clones of the copied location, the first through the location page, once one was
+    // accepted there unchanged as many as the count dialog asks for.
+    void OnPaste();
+    // Enabled while a location is copied that is still there and not deleted.
+    void OnUpdatePaste(CCmdUI* pCmdUI);
+
+    // A pasted clone was accepted in its sheet unchanged but for its id and name.
+    BOOL m_bPasteConfirmed = FALSE;
 };
 
 class CMailboxView : public COverviewView {
