@@ -14,6 +14,7 @@
 #include "tests/appui/MainWindowFixture.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -516,6 +517,36 @@ namespace {
             Close(c.kind);
         }
         EXPECT_TRUE(m_messages.Messages().empty());
+    }
+
+    // A screen reader reads an open overview as a table: the column titles, every row's cells with
+    // the texts the overview shows, and the row the user selected.
+    TEST_P(OverviewViewTest, AnOpenOverviewReadsAsATableThroughAccessibility)
+    {
+        ASSERT_TRUE(StartEmpty());
+        const LONG nTav = StoreOverviewRecord(*m_pApp, OVERVIEW_TAV, u"North");
+        StoreOverviewRecord(*m_pApp, OVERVIEW_DID, u"a10", nTav);
+        StoreOverviewRecord(*m_pApp, OVERVIEW_DID, u"a2", nTav);
+        COverviewView& view = Open(OVERVIEW_DID);
+        Click(view, 1);
+
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view.GetSafeWidget());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->role(), QAccessible::Table);
+        QAccessibleTableInterface* table = list->tableInterface();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->columnCount(), 2);
+        ASSERT_EQ(table->rowCount(), 2);
+        EXPECT_EQ(table->columnDescription(0).toStdString(), LoadResString(view.GetType().m_columns[0].nTitleID).ToUtf8());
+        const Rows shown = Texts(view);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                EXPECT_EQ(table->cellAt(r, c)->text(QAccessible::Name).toStdString(), shown[r][c]) << r << "," << c;
+        EXPECT_EQ(shown[0][0], "a2");
+        EXPECT_EQ(shown[1][1], "North");
+        EXPECT_EQ(table->selectedRows(), QList<int> { 1 });
+        EXPECT_TRUE(table->cellAt(1, 0)->state().selected);
+        EXPECT_FALSE(table->cellAt(0, 0)->state().selected);
     }
 
     INSTANTIATE_DATABASE_TEST(OverviewViewTest);
