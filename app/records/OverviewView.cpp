@@ -93,11 +93,11 @@ void COverviewView::AppendRow(LONG nID, UINT nMask)
 
 int COverviewView::FindRow(LONG nID) const
 {
-    const int nCount = GetItemCount();
-    for (int i = 0; i < nCount; ++i)
-        if (static_cast<LONG>(GetItemData(i)) == nID)
-            return i;
-    return -1;
+    // One search inside the list over its item data, not a message a row.
+    LVFINDINFO find {};
+    find.flags = LVFI_PARAM;
+    find.lParam = static_cast<LPARAM>(nID);
+    return FindItem(&find, -1);
 }
 
 LONG COverviewView::GetSelectedID() const

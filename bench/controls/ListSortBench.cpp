@@ -2,6 +2,7 @@
 // come from its cell-text hook, sorted ascending and then descending in natural order (case
 // ignored), beside a QTableView over a QStandardItemModel with the same texts sorted the same way
 // (its items compare in natural order too), in the same run.
+#include "bench/support/SortBench.h"
 #include "controls/ListViewEx.h"
 #include "controls/NaturalCompare.h"
 #include "platform/ui/DocTemplate.h"
@@ -15,7 +16,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -23,13 +23,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRows = 100000;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
 
 std::vector<CString> g_names;
 
@@ -62,23 +56,11 @@ public:
 };
 CBenchView* CBenchView::s_pLast = nullptr;
 
-class CNaturalItem : public QStandardItem {
-public:
-    using QStandardItem::QStandardItem;
-    bool operator<(const QStandardItem& other) const override
-    {
-        return NaturalCompare(static_cast<const CNaturalItem&>(other).m_text, m_text, true) > 0;
-    }
-    CString m_text;
-};
+using sortbench::CNaturalItem;
+using sortbench::SortFigures;
 
-struct Figures {
-    double ascending = 0, descending = 0;
-};
-
-Figures RunListViewEx()
+SortFigures RunListViewEx()
 {
-    Figures f;
     CWinApp app(u"Merivane");
     auto* frame = new CMDIFrameWnd;
     frame->LoadFrame(128);
@@ -91,24 +73,8 @@ Figures RunListViewEx()
     docTemplate->OpenDocumentFile(u"bench");
     CBenchView* view = CBenchView::s_pLast;
     AfxPumpMessages();
-    // A header click on the first column: its notification, then the sort (the first click
-    // sorts ascending, the second descending).
-    auto click = [view] {
-        NMLISTVIEW nm;
-        nm.hdr.hwndFrom = view->GetSafeHwnd();
-        nm.hdr.idFrom = static_cast<UINT_PTR>(view->GetDlgCtrlID());
-        nm.hdr.code = LVN_COLUMNCLICK;
-        nm.iItem = -1;
-        nm.iSubItem = 0;
-        view->GetParent()->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
-        view->GetSafeWidget()->grab();
-    };
-    auto start = Clock::now();
-    click();
-    f.ascending = Ms(Clock::now() - start);
-    start = Clock::now();
-    click();
-    f.descending = Ms(Clock::now() - start);
+    // A header click on the first column: the first sorts ascending, the second descending.
+    const SortFigures f = sortbench::ClickHeaderTwice(*view, 0);
     if (view->GetSortValue() != -1 || NaturalCompare(view->GetItemText(0, 0), view->GetItemText(1, 0), true) < 0)
         std::fprintf(stderr, "the list did not end sorted descending\n");
     frame->DestroyWindow();
@@ -116,30 +82,18 @@ Figures RunListViewEx()
     return f;
 }
 
-Figures RunTableView()
+SortFigures RunTableView()
 {
-    Figures f;
     QStandardItemModel model(kRows, 1);
-    for (int i = 0; i < kRows; ++i) {
-        auto* item = new CNaturalItem(QString::fromUtf16(g_names[static_cast<size_t>(i)].GetString()));
-        item->m_text = g_names[static_cast<size_t>(i)];
-        model.setItem(i, 0, item);
-    }
+    for (int i = 0; i < kRows; ++i)
+        model.setItem(i, 0, new CNaturalItem(g_names[static_cast<size_t>(i)]));
     QTableView table;
     table.resize(900, 700);
     table.setModel(&model);
     table.setSortingEnabled(false);
     table.show();
     QApplication::processEvents();
-    auto start = Clock::now();
-    table.sortByColumn(0, Qt::AscendingOrder);
-    table.grab();
-    f.ascending = Ms(Clock::now() - start);
-    start = Clock::now();
-    table.sortByColumn(0, Qt::DescendingOrder);
-    table.grab();
-    f.descending = Ms(Clock::now() - start);
-    return f;
+    return sortbench::SortTable(table, 0);
 }
 
 } // namespace
@@ -157,8 +111,8 @@ int main(int argc, char** argv)
         name += CString(std::u16string(number.begin(), number.end()));
         g_names.push_back(name);
     }
-    Figures list = RunListViewEx();
-    Figures table = RunTableView();
+    const SortFigures list = RunListViewEx();
+    const SortFigures table = RunTableView();
     std::printf("%d rows, natural order, case ignored; times in ms (first paint included)\n", kRows);
     std::printf("%-28s %12s %12s\n", "", "ascending", "descending");
     std::printf("%-28s %12.1f %12.1f\n", "CListViewEx header click", list.ascending, list.descending);

@@ -1,8 +1,10 @@
 // Figures for the DID overview on 100,000 DIDs (MERIVANE_BENCH_DIDS): the snapshot of the cache
-// with its natural sort, the rows inserted, and the first paint of a full window; beside a
-// QTableView over a QStandardItemModel holding the same texts, sorted the same way (natural order,
-// case ignored), in the same run.
+// with its natural sort, the rows inserted, the first paint of a full window, and two header
+// clicks on the DID column (ascending, then descending); beside a QTableView over a
+// QStandardItemModel holding the same texts, sorted the same way (natural order, case ignored), in
+// the same run. Then the overview alone: records refreshed and removed by id, as stores do.
 #include "app/records/RecordViews.h"
+#include "bench/support/SortBench.h"
 #include "controls/NaturalCompare.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -18,7 +20,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -26,12 +28,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using sortbench::CNaturalItem;
+using sortbench::Clock;
+using sortbench::Ms;
+using sortbench::Q;
 
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+// Records refreshed and then removed, spread over the list.
+constexpr long kChanged = 200;
 
 long Size(const char* name, long fallback)
 {
@@ -41,6 +44,8 @@ long Size(const char* name, long fallback)
 
 struct Figures {
     double snapshot = 0, insert = 0, paint = 0;
+    sortbench::SortFigures sort;
+    double refresh = 0, remove = 0;
 };
 
 class CBenchDoc : public CDocument { };
@@ -76,35 +81,27 @@ Figures RunOverview()
     start = Clock::now();
     g_pView->GetSafeWidget()->grab();
     f.paint = Ms(Clock::now() - start);
-    if (static_cast<size_t>(static_cast<COverviewView*>(g_pView)->GetItemCount()) != n)
-        std::fprintf(stderr, "bench_overview: the overview lists %d rows, not %zu\n",
-            static_cast<COverviewView*>(g_pView)->GetItemCount(), n);
+    auto* pView = static_cast<COverviewView*>(g_pView);
+    if (static_cast<size_t>(pView->GetItemCount()) != n)
+        std::fprintf(stderr, "bench_overview: the overview lists %d rows, not %zu\n", pView->GetItemCount(), n);
+    f.sort = sortbench::ClickHeaderTwice(*pView, 0);
+    if (NaturalCompare(pView->GetItemText(0, 0), pView->GetItemText(1, 0), true) < 0)
+        std::fprintf(stderr, "bench_overview: the overview did not end sorted descending\n");
+    const LONG nStep = std::max<LONG>(static_cast<LONG>(n / kChanged), 1);
+    start = Clock::now();
+    for (LONG nID = 1; nID <= static_cast<LONG>(n); nID += nStep)
+        pView->RefreshItem(nID);
+    f.refresh = Ms(Clock::now() - start);
+    start = Clock::now();
+    for (LONG nID = 1; nID <= static_cast<LONG>(n); nID += nStep)
+        pView->RemoveItem(nID);
+    f.remove = Ms(Clock::now() - start);
+    if (static_cast<size_t>(pView->GetItemCount()) != n - (n + nStep - 1) / nStep)
+        std::fprintf(stderr, "bench_overview: %d rows left after the removals\n", pView->GetItemCount());
     frame->DestroyWindow();
     AfxPumpMessagesUntil([] { return false; }, 50);
     return f;
 }
-
-QString Q(const CString& s)
-{
-    return QString::fromUtf16(s.GetString(), s.GetLength());
-}
-
-// An item that sorts as the overview does, on the text it was made from.
-class CNaturalItem : public QStandardItem {
-public:
-    explicit CNaturalItem(const CString& text)
-        : QStandardItem(Q(text))
-        , m_strKey(text)
-    {
-    }
-    bool operator<(const QStandardItem& other) const override
-    {
-        return NaturalCompare(m_strKey, static_cast<const CNaturalItem&>(other).m_strKey, true) < 0;
-    }
-
-private:
-    CString m_strKey;
-};
 
 // The same texts, read from the cache into a model, sorted, shown in a full window.
 Figures RunTableView()
@@ -135,6 +132,7 @@ Figures RunTableView()
     start = Clock::now();
     view.grab();
     f.paint = Ms(Clock::now() - start);
+    f.sort = sortbench::SortTable(view, 0);
     return f;
 }
 
@@ -170,7 +168,12 @@ int main(int argc, char** argv)
     line("snapshot and natural sort", overview.snapshot, table.snapshot);
     line("insert", overview.insert, table.insert);
     line("first paint of a full window", overview.paint, table.paint);
-    line("all", overview.snapshot + overview.insert + overview.paint, table.snapshot + table.insert + table.paint);
+    line("header click: ascending", overview.sort.ascending, table.sort.ascending);
+    line("header click: descending", overview.sort.descending, table.sort.descending);
+    line("all", overview.snapshot + overview.insert + overview.paint + overview.sort.ascending + overview.sort.descending,
+        table.snapshot + table.insert + table.paint + table.sort.ascending + table.sort.descending);
+    std::printf("%-34s %14.1f\n", (std::to_string(kChanged) + " rows refreshed by id").c_str(), overview.refresh);
+    std::printf("%-34s %14.1f\n", (std::to_string(kChanged) + " rows removed by id").c_str(), overview.remove);
     CDIDObject::m_Map.RemoveAll();
     CTavObject::m_Map.RemoveAll();
     return 0;

@@ -8,7 +8,36 @@
 #include <QRegularExpressionValidator>
 #include <QTextCursor>
 
+#include <QResizeEvent>
+
 #include <algorithm>
+
+namespace {
+
+// A one-line field keeps its line at the top of a box made taller than a line, as the platform's
+// fields do; in a box of about a line's height the line stays centred.
+class COneLineField : public QLineEdit {
+public:
+    COneLineField(Qt::Alignment horizontal, QWidget* parent)
+        : QLineEdit(parent)
+        , m_horizontal(horizontal)
+    {
+        setAlignment(m_horizontal | Qt::AlignVCenter);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const int nLine = fontMetrics().height();
+        setAlignment(m_horizontal | (event->size().height() >= 2 * nLine ? Qt::AlignTop : Qt::AlignVCenter));
+        QLineEdit::resizeEvent(event);
+    }
+
+private:
+    Qt::Alignment m_horizontal;
+};
+
+} // namespace
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
@@ -26,9 +55,9 @@ QWidget* CEdit::CreateWidget(QWidget* parentWidget)
         QObject::connect(text, &QPlainTextEdit::textChanged, text, [this] { CWndImpl::NotifyParent(this, EN_CHANGE); });
         return text;
     }
-    auto* edit = new QLineEdit(parentWidget);
-    DWORD align = m_dwStyle & 0x3;
-    edit->setAlignment(align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
+    const DWORD align = m_dwStyle & 0x3;
+    auto* edit = new COneLineField(
+        align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft, parentWidget);
     if (m_dwStyle & ES_PASSWORD)
         edit->setEchoMode(QLineEdit::Password);
     edit->setReadOnly((m_dwStyle & ES_READONLY) != 0);

@@ -1,7 +1,8 @@
 // CEdit: a one-line text field (ES_PASSWORD hides the text, ES_READONLY refuses typing,
 // ES_NUMBER takes digits only; a read-only field without WS_BORDER has no frame and shows the
 // parent's background; ES_MULTILINE: several lines, CR LF between them in the window text,
-// wrapped at the width unless ES_AUTOHSCROLL). Its window text is what the field holds. It tells
+// wrapped at the width unless ES_AUTOHSCROLL). A one-line field in a box of two lines' height
+// or more shows its line at the top of the box. Its window text is what the field holds. It tells
 // its parent (WM_COMMAND with its id, the code and its handle) when its text changed — by typing,
 // pasting, cutting, undoing or SetWindowText — (EN_CHANGE) and when it gains (EN_SETFOCUS) or
 // loses (EN_KILLFOCUS) the focus.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -26,16 +27,41 @@ std::vector<Shot>& Registry()
     return all;
 }
 
-bool Context::Save(QWidget* widget, const std::string& name) const
+namespace {
+
+bool Write(const QPixmap& picture, const std::string& path)
 {
-    Settle();
-    const std::string path = folder + "/" + name + ".png";
-    if (!widget || !widget->grab().save(QString::fromStdString(path), "PNG")) {
+    if (picture.isNull() || !picture.save(QString::fromStdString(path), "PNG")) {
         std::fprintf(stderr, "merivane_screenshots: cannot write %s\n", path.c_str());
         return false;
     }
     std::printf("%s\n", path.c_str());
     return true;
+}
+
+} // namespace
+
+bool Context::Save(QWidget* widget, const std::string& name) const
+{
+    Settle();
+    return Write(widget ? widget->grab() : QPixmap(), folder + "/" + name + ".png");
+}
+
+bool Context::SaveWithPopups(QWidget* window, const std::string& name) const
+{
+    Settle();
+    if (!window)
+        return Write(QPixmap(), folder + "/" + name + ".png");
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = top->windowType();
+        if (top != window && top->isVisible() && (type == Qt::Popup || type == Qt::ToolTip))
+            painter.drawPixmap(top->mapToGlobal(QPoint(0, 0)) - origin, top->grab());
+    }
+    painter.end();
+    return Write(picture, folder + "/" + name + ".png");
 }
 
 void Context::Settle() const

@@ -1,5 +1,11 @@
-// The overviews with rows: DIDs, locations and Tavs, each maximised in the main window.
+// The overviews with rows: DIDs, locations and Tavs, each maximised in the main window; the
+// location overview sorted descending by a header click with a column hidden through the header's
+// menu, that menu open, and a label tip over a cut-off cell.
 #include "app/MerivaneApp.h"
+#include "app/records/OverviewView.h"
+#include "platform/ui/HeaderCtrl.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageLoop.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Wnd.h"
 #include "store/DIDObject.h"
@@ -7,7 +13,16 @@
 #include "store/TavObject.h"
 #include "tests/screenshots/ShotRegistry.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -52,23 +67,25 @@ void StoreRecords(CMerivaneApp& app)
     }
 }
 
-// Opens the overview (when it is not open), shows it maximised in the main window and saves the
-// picture; the overview is left as it was found.
-bool ShootOverview(shots::Context& ctx, IRecordOverview* CMerivaneApp::*slot, void (CMerivaneApp::*toggle)(),
-    const std::string& name)
+// Opens the overview (when it is not open), shows it maximised in the main window, lets `act`
+// work on it and take the pictures; the overview is left as it was found.
+bool WithOverview(shots::Context& ctx, IRecordOverview* CMerivaneApp::*slot, void (CMerivaneApp::*toggle)(),
+    const std::function<bool(COverviewView&)>& act)
 {
     StoreRecords(ctx.app);
     const bool wasOpen = ctx.app.*slot != nullptr;
     if (!wasOpen)
         (ctx.app.*toggle)();
     ctx.Settle();
-    auto* pView = dynamic_cast<CWnd*>(ctx.app.*slot);
+    auto* pView = dynamic_cast<COverviewView*>(ctx.app.*slot);
     auto* pChild = pView ? dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame()) : nullptr;
     if (!pChild)
         return false;
     pChild->MDIActivate();
     pChild->ShowWindow(SW_SHOWMAXIMIZED);
-    const bool saved = ctx.Save(ctx.app.m_pMainWnd->GetSafeWidget(), name);
+    ctx.app.m_pMainWnd->GetSafeWidget()->activateWindow();
+    ctx.Settle();
+    const bool saved = act(*pView);
     pChild->ShowWindow(SW_RESTORE);
     if (!wasOpen)
         (ctx.app.*toggle)();
@@ -76,7 +93,60 @@ bool ShootOverview(shots::Context& ctx, IRecordOverview* CMerivaneApp::*slot, vo
     return saved;
 }
 
+bool ShootOverview(shots::Context& ctx, IRecordOverview* CMerivaneApp::*slot, void (CMerivaneApp::*toggle)(),
+    const std::string& name)
+{
+    return WithOverview(ctx, slot, toggle,
+        [&](COverviewView&) { return ctx.Save(ctx.app.m_pMainWnd->GetSafeWidget(), name); });
+}
+
+QWidget* HeaderViewport(COverviewView& view)
+{
+    return static_cast<QHeaderView*>(view.GetHeaderCtrl()->GetSafeWidget())->viewport();
+}
+
+// A left click in the middle of the header of a real column, as the user makes it.
+void ClickHeader(COverviewView& view, int nReal)
+{
+    RECT rc;
+    view.GetHeaderCtrl()->GetItemRect(nReal, &rc);
+    const QPoint at((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    QCursor::setPos(HeaderViewport(view)->mapToGlobal(at));
+    QTest::mouseClick(HeaderViewport(view), Qt::LeftButton, Qt::NoModifier, at);
+    AfxPumpMessages();
+}
+
+// A right click on the header opens its menu; `whileOpen` runs with the menu shown, then the entry
+// titled `choose` is chosen (none: the menu is closed). False when no menu opened or no such entry.
+bool HeaderMenu(COverviewView& view, const QString& choose, const std::function<void()>& whileOpen)
+{
+    bool opened = false, chosen = choose.isEmpty();
+    CMenu::SetTrackHook([&](CMenu&, QMenu* menu, POINT) {
+        opened = true;
+        QTimer::singleShot(50, menu, [&, menu] {
+            if (whileOpen)
+                whileOpen();
+            for (QAction* a : menu->actions())
+                if (!chosen && a->text() == choose) {
+                    chosen = true;
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+    });
+    // The menu opens where the pointer is.
+    const QPoint at(30, 8);
+    QCursor::setPos(HeaderViewport(view)->mapToGlobal(at));
+    QTest::mouseClick(HeaderViewport(view), Qt::RightButton, Qt::NoModifier, at);
+    CMenu::SetTrackHook(nullptr);
+    AfxPumpMessages();
+    return opened && chosen;
+}
+
 } // namespace
+
 
 MERIVANE_SHOT("overview-did")
 {
@@ -91,4 +161,54 @@ MERIVANE_SHOT("overview-locations")
 MERIVANE_SHOT("overview-tav")
 {
     return ShootOverview(ctx, &CMerivaneApp::m_pTavView, &CMerivaneApp::ToggleTavView, "overview-tav");
+}
+
+// The location overview sorted descending by its names (two header clicks) with the computer
+// names hidden through the header's menu; then that menu open again, the hidden column unticked.
+MERIVANE_SHOT("overview-sorted-hidden-column")
+{
+    return WithOverview(ctx, &CMerivaneApp::m_pLocView, &CMerivaneApp::ToggleLocView, [&](COverviewView& view) {
+        ClickHeader(view, 1);
+        ClickHeader(view, 1);
+        if (!HeaderMenu(view, QStringLiteral("Computer Name"), nullptr))
+            return false;
+        QWidget* window = ctx.app.m_pMainWnd->GetSafeWidget();
+        bool saved = ctx.Save(window, "overview-sorted-hidden-column");
+        bool menuSaved = false;
+        saved = HeaderMenu(view, QStringLiteral("Computer Name"),
+                    [&] { menuSaved = ctx.SaveWithPopups(window, "overview-header-menu"); })
+            && saved;
+        return saved && menuSaved;
+    });
+}
+
+// The pointer resting on a location's Tavs cut off in their column: the tip shows them whole over
+// the cell.
+MERIVANE_SHOT("overview-label-tip")
+{
+    return WithOverview(ctx, &CMerivaneApp::m_pLocView, &CMerivaneApp::ToggleLocView, [&](COverviewView& view) {
+        int nColumn = -1;
+        for (int i = 0; i < view.GetHeaderCtrl()->GetItemCount(); ++i) {
+            char16_t title[64] = {};
+            HDITEM hdi {};
+            hdi.mask = HDI_TEXT;
+            hdi.pszText = title;
+            hdi.cchTextMax = 64;
+            view.GetHeaderCtrl()->GetItem(i, &hdi);
+            if (CString(title) == CString(u"TAV Name"))
+                nColumn = i;
+        }
+        RECT cell {};
+        if (nColumn < 0 || !view.GetSubItemRect(2, nColumn, LVIR_LABEL, cell))
+            return false;
+        view.ClientToScreen(&cell);
+        auto* viewport = static_cast<QAbstractScrollArea*>(view.GetSafeWidget())->viewport();
+        const QPoint at = viewport->mapFromGlobal(QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        for (int x = at.x() - 30; x <= at.x(); x += 10) {
+            QCursor::setPos(viewport->mapToGlobal(QPoint(x, at.y())));
+            QTest::mouseMove(viewport, QPoint(x, at.y()));
+            AfxPumpMessages();
+        }
+        return ctx.SaveWithPopups(ctx.app.m_pMainWnd->GetSafeWidget(), "overview-label-tip");
+    });
 }

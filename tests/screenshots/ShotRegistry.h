@@ -17,6 +17,9 @@ struct Context {
     std::string folder;
     // Writes the widget as <folder>/<name>.png; false (said on standard error) when it cannot.
     bool Save(QWidget* widget, const std::string& name) const;
+    // As Save, with the windows shown over it (menus, tips: top-level windows of their own) drawn
+    // in at their places.
+    bool SaveWithPopups(QWidget* window, const std::string& name) const;
     // Lets the event loop lay out and paint what was opened.
     void Settle() const;
 };
