@@ -4,9 +4,10 @@
 #pragma once
 
 #include "controls/ListBase.h"
+#include "controls/ListBaseWnd.h"
 #include "platform/ui/ListCtrl.h"
 
-class CListCtrlEx : public CListCtrl, public CListBase {
+class CListCtrlEx : public TListBaseWnd<CListCtrl> {
 public:
     CListCtrlEx();
     ~CListCtrlEx() override;
@@ -18,7 +19,6 @@ public:
     // Offered; nothing calls it.
     virtual bool IsEditable() const { return false; }
 
-    CWnd* GetWnd() override { return this; }
 
     // Appends a column at the end; the logical index, -1 on failure.
     // (A title given as a literal goes through CString: CString(u"..."); a bare literal picks the
@@ -32,7 +32,6 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The compares of SortItems: by the stored cell text of the sort column, natural order.
     static int CompareByItemText(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
@@ -40,22 +39,5 @@ public:
 
 protected:
     int OnCreate() override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
-    void OnMouseMove(UINT nFlags, CPoint point) override;
-    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
-    void OnMouseLeave() override;
-    void OnSetFocus(CWnd* pOldWnd) override;
-    void OnKillFocus(CWnd* pNewWnd) override;
-    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
-    void OnDestroy() override;
-    BOOL OnEraseBkgnd(CDC* pDC) override;
-    void OnSysColorChange() override;
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     bool ComparesRecords(PFNLVCOMPARE pfnCompare) const override;
 };

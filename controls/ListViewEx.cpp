@@ -228,49 +228,7 @@ BOOL CListViewEx::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
     return CListView::OnChildNotify(message, wParam, lParam, pResult);
 }
 
-LRESULT CListViewEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (OnListMessage(message, wParam, lParam, result))
-        return result;
-    return CListView::WindowProc(message, wParam, lParam);
-}
 
-BOOL CListViewEx::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
-    LRESULT result = 0;
-    if (OnListNotify(wParam, lParam, &result)) {
-        if (pResult)
-            *pResult = result;
-        return TRUE;
-    }
-    return CListView::OnNotify(wParam, lParam, pResult);
-}
 
-BOOL CListViewEx::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (OnListCommand(wParam, lParam))
-        return TRUE;
-    return CListView::OnCommand(wParam, lParam);
-}
 
-void CListViewEx::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { OnListKeyDown(nChar, nRepCnt, nFlags); }
-void CListViewEx::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) { OnListKeyUp(nChar, nRepCnt, nFlags); }
-void CListViewEx::OnLButtonDown(UINT nFlags, CPoint point) { OnListLButtonDown(nFlags, point); }
-void CListViewEx::OnLButtonDblClk(UINT nFlags, CPoint point) { OnListLButtonDblClk(nFlags, point); }
-void CListViewEx::OnLButtonUp(UINT nFlags, CPoint point) { OnListLButtonUp(nFlags, point); }
-void CListViewEx::OnMouseMove(UINT nFlags, CPoint point) { OnListMouseMove(nFlags, point); }
-BOOL CListViewEx::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) { return OnListMouseWheel(nFlags, zDelta, pt); }
-void CListViewEx::OnMouseLeave() { OnListMouseLeave(); }
-void CListViewEx::OnSetFocus(CWnd* pOldWnd) { OnListSetFocus(pOldWnd); }
-void CListViewEx::OnKillFocus(CWnd* pNewWnd) { OnListKillFocus(pNewWnd); }
-void CListViewEx::OnContextMenu(CWnd* pWnd, CPoint pos) { OnListContextMenu(pWnd, pos); }
-BOOL CListViewEx::OnEraseBkgnd(CDC* pDC) { return OnListEraseBkgnd(pDC); }
-void CListViewEx::OnSysColorChange() { OnListSysColorChange(); }
-void CListViewEx::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) { OnListHScroll(nSBCode, nPos); }
 
-void CListViewEx::OnDestroy()
-{
-    OnListDestroy();
-    CListView::OnDestroy();
-}

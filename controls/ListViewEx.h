@@ -4,13 +4,14 @@
 #pragma once
 
 #include "controls/ListBase.h"
+#include "controls/ListBaseWnd.h"
 #include "platform/base/Array.h"
 #include "platform/sys/CriticalSection.h"
 #include "platform/ui/ListView.h"
 
 #include <vector>
 
-class CListViewEx : public CListView, public CListBase {
+class CListViewEx : public TListBaseWnd<CListView> {
 public:
     CListViewEx();
     explicit CListViewEx(UINT nTitleId);
@@ -22,7 +23,6 @@ public:
     // sorting, which the overview may fill with a typed key. The base supplies nothing (false).
     virtual bool GetCellText(DWORD_PTR dwItemData, int nColumnId, CString& strText, VARIANT* pSortKey);
 
-    CWnd* GetWnd() override { return this; }
 
     // Appends a column at the end; the logical index, -1 on failure (or an unknown string).
     // (A title given as a literal goes through CString: CString(u"..."); a bare literal picks the
@@ -52,7 +52,6 @@ public:
     void OnInitialUpdate() override;
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The compares of SortItems: the cell-text hook's keys or texts.
     static int CompareByCellText(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
@@ -63,23 +62,6 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnSysCommand(UINT nID, LPARAM lParam) override;
     void OnTimer(UINT_PTR nIDEvent) override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
-    void OnMouseMove(UINT nFlags, CPoint point) override;
-    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
-    void OnMouseLeave() override;
-    void OnSetFocus(CWnd* pOldWnd) override;
-    void OnKillFocus(CWnd* pNewWnd) override;
-    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
-    void OnDestroy() override;
-    BOOL OnEraseBkgnd(CDC* pDC) override;
-    void OnSysColorChange() override;
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     // Answers a text request that came back through reflection, through the hooks.
     void AnswerDispInfo(NMLVDISPINFO* pInfo);
 
