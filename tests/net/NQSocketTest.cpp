@@ -25,11 +25,13 @@ UINT BindPortBelowSettingBound(Listener& listener, bool listen)
 }
 
 // Points the settings at port on loopback; a link for it that does not pause in its handshake.
-std::unique_ptr<TestLink> LinkForPort(UINT port)
+// Held by a shared pointer: a link that owns itself frees itself when a connection attempt fails,
+// which would leave the test holding a freed link.
+std::shared_ptr<TestLink> LinkForPort(UINT port)
 {
     SetSettingString(GS_REMOTE_HOST, u"127.0.0.1", false);
     SetSettingLong(GS_REMOTE_PORT, static_cast<LONG>(port), false);
-    std::unique_ptr<TestLink> link = std::make_unique<TestLink>();
+    std::shared_ptr<TestLink> link = std::make_shared<TestLink>();
     link->SetHandshakePause([](DWORD) {});
     return link;
 }
@@ -215,7 +217,7 @@ TEST(NQSocket, ConnectsToTheHostAndPortOfTheSettings)
     RecordingSocket accepted;
     listener.accept = [&](Listener& l) { l.Accept(accepted); };
     RecordingOwner owner;
-    std::unique_ptr<TestLink> link = LinkForPort(port);
+    std::shared_ptr<TestLink> link = LinkForPort(port);
     ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
     if (!link->ConnectToHost()) {
         EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
@@ -256,7 +258,7 @@ TEST(NQSocket, EveryConnectionHasKeepAliveAlsoAfterAFailedAttempt)
     ASSERT_NE(port, 0u);
     probe.Close();
     RecordingOwner owner;
-    std::unique_ptr<TestLink> link = LinkForPort(port);
+    std::shared_ptr<TestLink> link = LinkForPort(port);
     ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
     bool on = false;
     DWORD idle = 0;
@@ -265,8 +267,9 @@ TEST(NQSocket, EveryConnectionHasKeepAliveAlsoAfterAFailedAttempt)
     EXPECT_TRUE(on);
 
     // The server is down: the attempt fails, at once or through OnConnect.
-    if (!link->ConnectToHost() && CAsyncSocket::GetLastError() == WSAEWOULDBLOCK)
+    if (!link->ConnectToHost() && CAsyncSocket::GetLastError() == WSAEWOULDBLOCK) {
         ASSERT_TRUE(WaitFor([&] { return link->GetConnectError() != 0; }));
+    }
 
     // The server is back: the next attempt runs on a new handle, which must have keep-alive too.
     Listener listener;
