@@ -6,6 +6,56 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+namespace {
+
+// A check box that tells its owner of every toggle once. A click toggles through nextCheckState
+// and then reports "clicked"; a toggle that is no click (assistive tools toggle the box directly)
+// and no SetCheck is reported all the same.
+class CCheckBoxWidget : public QCheckBox {
+public:
+    CCheckBoxWidget(CButton* owner, bool bAuto, QWidget* parent)
+        : QCheckBox(parent)
+        , m_pOwner(owner)
+        , m_bAuto(bAuto)
+    {
+        QObject::connect(this, &QCheckBox::clicked, this, [this] { CWndImpl::NotifyParent(m_pOwner, BN_CLICKED); });
+        QObject::connect(this, &QCheckBox::toggled, this, [this](bool checked) {
+            if (m_bClicking || m_bSetting)
+                return;
+            // A plain check box keeps its state; only its owner changes it.
+            if (!m_bAuto)
+                SetChecked(!checked);
+            CWndImpl::NotifyParent(m_pOwner, BN_CLICKED);
+        });
+    }
+
+    // The owner's own change, which is no toggle of the user's.
+    void SetChecked(bool checked)
+    {
+        m_bSetting = true;
+        setChecked(checked);
+        m_bSetting = false;
+    }
+
+protected:
+    void nextCheckState() override
+    {
+        if (!m_bAuto)
+            return;
+        m_bClicking = true;
+        QCheckBox::nextCheckState();
+        m_bClicking = false;
+    }
+
+private:
+    CButton* m_pOwner;
+    bool m_bAuto;
+    bool m_bClicking = false;
+    bool m_bSetting = false;
+};
+
+} // namespace
+
 BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     return CreateWindowOfKind(lpszCaption, dwStyle, &rect, pParentWnd, nID);
@@ -22,12 +72,8 @@ QWidget* CButton::CreateWidget(QWidget* parentWidget)
     }
     DWORD type = m_dwStyle & BS_TYPEMASK;
     if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
-        auto* box = new QCheckBox(parentWidget);
+        auto* box = new CCheckBoxWidget(this, type == BS_AUTOCHECKBOX, parentWidget);
         box->setFocusPolicy((m_dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-        // A plain check box keeps its state; only its owner changes it.
-        if (type == BS_CHECKBOX)
-            QObject::connect(box, &QCheckBox::clicked, box, [box](bool checked) { box->setChecked(!checked); });
-        QObject::connect(box, &QCheckBox::clicked, box, [this] { CWndImpl::NotifyParent(this, BN_CLICKED); });
         return box;
     }
     auto* button = new QPushButton(parentWidget);
@@ -62,6 +108,6 @@ int CButton::GetCheck() const
 
 void CButton::SetCheck(int nCheck)
 {
-    if (auto* box = qobject_cast<QCheckBox*>(GetSafeWidget()))
-        box->setChecked(nCheck == BST_CHECKED);
+    if (auto* box = dynamic_cast<CCheckBoxWidget*>(GetSafeWidget()))
+        box->SetChecked(nCheck == BST_CHECKED);
 }

@@ -2,8 +2,9 @@
 // parent, with the button's own handle; BS_DEFPUSHBUTTON makes it the button that Enter presses.
 // BS_GROUPBOX makes it a group box: a frame with its text as caption, drawn behind its siblings,
 // that takes no input. BS_CHECKBOX and BS_AUTOCHECKBOX make it a check box with its text beside
-// the box; a click on an automatic one toggles it, then sends BN_CLICKED (SetCheck sends
-// nothing).
+// the box. Every toggle by the user — a click, Space, its mnemonic, or the toggle action of
+// assistive tools — sends BN_CLICKED exactly once, after an automatic box has changed its state;
+// a plain BS_CHECKBOX keeps its state (its owner sets it). SetCheck sends nothing.
 #pragma once
 
 #include "platform/ui/Wnd.h"

@@ -4,6 +4,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DataExchangeFailure.h"
+#include "platform/ui/DialogNavigation.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/IPAddressCtrl.h"
@@ -185,6 +186,7 @@ bool CDialog::CreateFromTemplate(CWnd* pParentWnd)
         }
         m_controls.push_back(std::move(control));
     }
+    CDialogNavigation::Arrange(*this);
     return true;
 }
 

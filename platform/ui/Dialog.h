@@ -3,6 +3,14 @@
 // OnInitDialog, runs the modal loop until EndDialog, destroys the window and returns the
 // result. Buttons send their ids as commands; IDOK runs OnOK, IDCANCEL (also Escape and the
 // close box) OnCancel.
+// The controls keep the template's order, also those bound later with SubclassDlgItem or
+// DDX_Control, as the platform's dialog manager keeps it:
+// - Tab and Shift+Tab visit the controls with WS_TABSTOP in that order; a control without it is
+//   reached by the mouse only.
+// - A static text just before a control without a caption of its own (an edit, a combo box, an
+//   address field, a list: anything but a button or a text) is its label: assistive tools name
+//   the control by the label's text without the '&', and Alt with the label's mnemonic letter
+//   gives the control the focus.
 #pragma once
 
 #include "platform/ui/DialogTemplate.h"

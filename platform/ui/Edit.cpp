@@ -1,7 +1,9 @@
 #include "platform/ui/Edit.h"
 
+#include "platform/ui/EditAccessible.h"
 #include "platform/ui/WndImpl.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -18,10 +20,12 @@ namespace {
 // fields do; in a box of about a line's height the line stays centred.
 class COneLineField : public QLineEdit {
 public:
-    COneLineField(Qt::Alignment horizontal, QWidget* parent)
+    COneLineField(Qt::Alignment horizontal, bool bReadOnly, QWidget* parent)
         : QLineEdit(parent)
         , m_horizontal(horizontal)
     {
+        // First, before a setter of the toolkit asks for the field's accessible interface.
+        setReadOnly(bReadOnly);
         setAlignment(m_horizontal | Qt::AlignVCenter);
     }
 
@@ -36,6 +40,13 @@ protected:
 private:
     Qt::Alignment m_horizontal;
 };
+
+// A read-only field gets an interface of its own; the toolkit answers the others.
+QAccessibleInterface* ReadOnlyFieldFactory(const QString&, QObject* object)
+{
+    auto* field = dynamic_cast<COneLineField*>(object);
+    return field && field->isReadOnly() ? new CReadOnlyEditAccessible(field) : nullptr;
+}
 
 } // namespace
 
@@ -55,12 +66,18 @@ QWidget* CEdit::CreateWidget(QWidget* parentWidget)
         QObject::connect(text, &QPlainTextEdit::textChanged, text, [this] { CWndImpl::NotifyParent(this, EN_CHANGE); });
         return text;
     }
+    static const bool installed = [] {
+        QAccessible::installFactory(&ReadOnlyFieldFactory);
+        return true;
+    }();
+    (void)installed;
     const DWORD align = m_dwStyle & 0x3;
-    auto* edit = new COneLineField(
-        align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft, parentWidget);
+    auto* edit = new COneLineField(align == ES_CENTER ? Qt::AlignHCenter
+            : align == ES_RIGHT                       ? Qt::AlignRight
+                                                      : Qt::AlignLeft,
+        (m_dwStyle & ES_READONLY) != 0, parentWidget);
     if (m_dwStyle & ES_PASSWORD)
         edit->setEchoMode(QLineEdit::Password);
-    edit->setReadOnly((m_dwStyle & ES_READONLY) != 0);
     // A read-only field without WS_BORDER reads as a label: no frame, the parent's background.
     if ((m_dwStyle & ES_READONLY) && !(m_dwStyle & WS_BORDER)) {
         edit->setFrame(false);

@@ -6,6 +6,8 @@
 // its parent (WM_COMMAND with its id, the code and its handle) when its text changed — by typing,
 // pasting, cutting, undoing or SetWindowText — (EN_CHANGE) and when it gains (EN_SETFOCUS) or
 // loses (EN_KILLFOCUS) the focus.
+// Assistive tools read an ES_READONLY field as read-only and not editable, and every field by
+// its label in a dialog (see CDialog).
 // Key messages sent to a one-line field (not typed; a PreTranslateMessage that dispatches a key
 // itself) act as typed ones: WM_KEYDOWN VK_DELETE deletes the selection or the character after
 // the caret (Shift held: cuts the selection), WM_CHAR of a printable character types it.

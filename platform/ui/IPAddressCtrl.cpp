@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,7 +14,9 @@
 
 #include <array>
 
-// The four fields and their dots; it tracks the value each field had when it was entered.
+// The four fields and their dots; it tracks the text of each field last told to the owner.
+// Tab reaches the first field only and leaves the control from any field; the control's own focus
+// (its label's mnemonic, a click on a dot) goes to the first field.
 class CIPAddressWidget : public QFrame {
 public:
     CIPAddressWidget(CIPAddressCtrl* owner, QWidget* parent)
@@ -35,9 +38,13 @@ public:
             field->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), field));
             field->setAccessibleName(QStringLiteral("Field %1").arg(i + 1));
+            field->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
             field->installEventFilter(this);
             QObject::connect(field, &QLineEdit::textEdited, field, [this, i](const QString& text) {
-                if (text.size() == 3 && i < 3)
+                // A change is told at once, as an edit tells its changes, so that the owner knows
+                // of it before a key that ends the dialog.
+                Notify(i);
+                if (text.size() == 3 && i < 3 && m_fields[i]->text().size() == 3)
                     EnterField(i + 1, true);
             });
             m_fields[i] = field;
@@ -48,10 +55,7 @@ public:
                 layout->addWidget(dot);
             }
         }
-        setFocusProxy(m_fields[0]);
-        setFocusPolicy(Qt::StrongFocus);
-        for (int i = 0; i < 4; ++i)
-            m_entered[i] = QString();
+        setFocusPolicy(Qt::ClickFocus);
     }
 
     QLineEdit* Field(int i) const { return m_fields[i]; }
@@ -66,7 +70,7 @@ public:
     void SetValue(int i, int value)
     {
         m_fields[i]->setText(value < 0 ? QString() : QString::number(value));
-        m_entered[i] = m_fields[i]->text();
+        m_told[i] = m_fields[i]->text();
     }
 
     void SetRange(int i, int low, int high)
@@ -93,15 +97,17 @@ public:
     }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QFrame::focusInEvent(event);
+        m_fields[0]->setFocus(event->reason());
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         int i = IndexOf(watched);
         if (i < 0)
             return false;
-        if (event->type() == QEvent::FocusIn) {
-            m_entered[i] = m_fields[i]->text();
-            return false;
-        }
         if (event->type() == QEvent::FocusOut) {
             LeaveField(i);
             return false;
@@ -111,6 +117,12 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         QLineEdit* field = m_fields[i];
         switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Shift+Tab leaves the control from any field, as Tab does.
+            if (i > 0 && (key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier)))
+                return FocusBefore();
+            return false;
         case Qt::Key_Period:
         case Qt::Key_Space:
             if (!field->text().isEmpty() && !field->hasSelectedText() && i < 3)
@@ -161,15 +173,37 @@ private:
             if (m_fields[i]->text() != QString::number(value))
                 m_fields[i]->setText(QString::number(value));
         }
-        if (m_fields[i]->text() == m_entered[i])
+        Notify(i);
+    }
+
+    // Tells the owner of field i when its text differs from what it was last told.
+    void Notify(int i)
+    {
+        if (m_fields[i]->text() == m_told[i])
             return;
-        m_entered[i] = m_fields[i]->text();
-        m_pOwner->NotifyFieldChanged(i, value);
+        m_told[i] = m_fields[i]->text();
+        m_pOwner->NotifyFieldChanged(i, Value(i));
+    }
+
+    // Gives the focus to the tab stop before the control, as Shift+Tab from its first field does.
+    bool FocusBefore()
+    {
+        for (QWidget* w = previousInFocusChain(); w && w != this; w = w->previousInFocusChain()) {
+            QWidget* proxy = w;
+            while (proxy->focusProxy())
+                proxy = proxy->focusProxy();
+            if (w->window() == window() && !isAncestorOf(w) && (proxy->focusPolicy() & Qt::TabFocus) && w->isVisible()
+                && w->isEnabled() && (proxy == w || !w->isAncestorOf(proxy))) {
+                w->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return false;
     }
 
     CIPAddressCtrl* m_pOwner;
     std::array<QLineEdit*, 4> m_fields {};
-    std::array<QString, 4> m_entered;
+    std::array<QString, 4> m_told;
     std::array<int, 4> m_low { 0, 0, 0, 0 };
     std::array<int, 4> m_high { 255, 255, 255, 255 };
 };

@@ -1,11 +1,16 @@
 // CIPAddressCtrl: the IP address field: four fields of 0 to 255 separated by dots. Each field
 // takes digits only; after its third digit, or on ".", the caret moves to the next field;
 // Backspace in an empty field and Left at a field's start move back, Right at its end forward.
-// A field typed above 255 becomes 255 when it is left. When the user leaves a field whose value
-// changed, the parent gets IPN_FIELDCHANGED (NMIPADDRESS: the field 0-3 and its value, -1 for a
-// blank field); SetAddress and ClearAddress send nothing. The address is a DWORD with the first
-// field in the high byte. Accessible as a group of four editable fields whose value is the
-// whole address ("10.1.2.3"; blank fields are empty between the dots).
+// Tab enters the control at its first field and Tab / Shift+Tab leave it from any field; the
+// control's own focus (SetFocus, its label's mnemonic) goes to the first field.
+// Every change of a field by the user (typing, deleting, pasting) sends the parent
+// IPN_FIELDCHANGED at once, as an edit sends EN_CHANGE (NMIPADDRESS: the field 0-3 and its value,
+// -1 for a blank field; the parent may put another value into iValue). A field typed above its
+// range becomes its upper bound when it is left, which is told the same way. SetAddress and
+// ClearAddress send nothing. The address is a DWORD with the first field in the high byte.
+// Accessible as a group named by the control's label, whose value is the whole address
+// ("10.1.2.3"; blank fields are empty between the dots), with the four editable fields as its
+// children.
 #pragma once
 
 #include "platform/ui/Wnd.h"
@@ -84,8 +89,8 @@ protected:
 
 private:
     friend class CIPAddressWidget;
-    // A field was left with a changed value: IPN_FIELDCHANGED to the parent; the parent may
-    // change the value in the notification.
+    // A field's value changed: IPN_FIELDCHANGED to the parent; the parent may change the value
+    // in the notification.
     void NotifyFieldChanged(int nField, int nValue);
     class CIPAddressWidget* Fields() const;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/Static.h"
 
+#include "platform/ui/Dialog.h"
 #include "platform/ui/WndImpl.h"
 #include "res/Images.h"
 
@@ -35,7 +36,6 @@ QWidget* CStatic::CreateWidget(QWidget* parentWidget)
     if (m_dwStyle & SS_SUNKEN)
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap((m_dwStyle & SS_TYPEMASK) <= SS_RIGHT);
     return label;
 }
 
@@ -63,7 +63,53 @@ void CStatic::SetWidgetText(const CString& text)
             label->clear();
         return;
     }
-    label->setText((m_dwStyle & SS_NOPREFIX) ? ToQString(text) : StripMnemonics(text));
+    ShowText();
+}
+
+void CStatic::ShowText()
+{
+    auto* label = static_cast<QLabel*>(GetSafeWidget());
+    // A label keeps its mnemonic for the toolkit, which underlines it and moves the focus on it.
+    const bool bLabel = label->buddy() != nullptr;
+    QString shown;
+    if (m_dwStyle & SS_NOPREFIX)
+        shown = bLabel ? ToQString(m_strShown).replace(QLatin1Char('&'), QLatin1String("&&")) : ToQString(m_strShown);
+    else
+        shown = bLabel ? ToMnemonicText(m_strShown) : StripMnemonics(m_strShown);
+    label->setText(shown);
+
+    const DWORD type = m_dwStyle & SS_TYPEMASK;
+    const bool bOneLine = type <= SS_RIGHT && !(m_dwStyle & (SS_EDITCONTROL | SS_SUNKEN))
+        && label->height() < 2 * label->fontMetrics().height();
+    label->setWordWrap(type <= SS_RIGHT && !bOneLine);
+    if (!bOneLine || !dynamic_cast<CDialog*>(GetParent()))
+        return;
+    // A one-line text that the dialog's substituted font makes wider than its box in dialog units
+    // runs on beyond it; the controls after it in the dialog lie above it, so it can only slip
+    // under their edges.
+    const int nExtra = label->sizeHint().width() - label->width();
+    if (nExtra <= 0)
+        return;
+    QRect rc = label->geometry();
+    if (type == SS_RIGHT)
+        rc.setLeft(rc.left() - nExtra);
+    else if (type == SS_CENTER)
+        rc.adjust(-nExtra / 2, 0, nExtra - nExtra / 2, 0);
+    else
+        rc.setRight(rc.right() + nExtra);
+    label->setGeometry(rc);
+}
+
+void CStatic::SetLabelFor(CWnd* pControl)
+{
+    auto* label = static_cast<QLabel*>(GetSafeWidget());
+    if (!label || IsIcon(m_dwStyle))
+        return;
+    QWidget* buddy = pControl ? pControl->GetSafeWidget() : nullptr;
+    if (label->buddy() == buddy)
+        return;
+    label->setBuddy(buddy);
+    ShowText();
 }
 
 void CStatic::SetTextColor(COLORREF crText)

@@ -35,6 +35,7 @@ const std::map<std::u16string, DWORD>& StyleNames()
         { u"SS_RIGHT", SS_RIGHT },
         { u"SS_NOPREFIX", SS_NOPREFIX },
         { u"SS_SUNKEN", SS_SUNKEN },
+        { u"SS_EDITCONTROL", SS_EDITCONTROL },
         { u"SS_ICON", SS_ICON },
         { u"BS_PUSHBUTTON", BS_PUSHBUTTON },
         { u"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON },

@@ -285,6 +285,7 @@ constexpr DWORD SS_ICON = 0x00000003;
 constexpr DWORD SS_TYPEMASK = 0x0000001F;
 constexpr DWORD SS_NOPREFIX = 0x00000080;
 constexpr DWORD SS_SUNKEN = 0x00001000;
+constexpr DWORD SS_EDITCONTROL = 0x00002000;
 
 // Button styles.
 constexpr DWORD BS_PUSHBUTTON = 0x00000000;
@@ -307,7 +308,6 @@ constexpr DWORD ES_NUMBER = 0x00002000;
 // Check states of a check box.
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
-
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;

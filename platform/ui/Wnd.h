@@ -62,8 +62,9 @@ public:
     // Puts this window (not yet created) in the place of pParent's child nID, which the parent's
     // template made: the child is destroyed and this window is created with its id, style,
     // rectangle, text and tab position, so that an object of the caller's own control class
-    // stands for the template's control. FALSE when there is no such child or this window
-    // exists already.
+    // stands for the template's control; in a dialog it keeps the old one's place among the
+    // children, so its label and its Tab position stay. FALSE when there is no such child or
+    // this window exists already.
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
     HWND GetSafeHwnd() const;

@@ -1,6 +1,10 @@
 #include "platform/ui/Wnd.h"
 
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogNavigation.h"
 #include "platform/ui/WndImpl.h"
+
+#include <algorithm>
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
@@ -18,23 +22,23 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
         style |= WS_DISABLED;
     m_dwExStyle = old->GetExStyle();
     CString text = old->GetWindowText();
-    // The widget that comes before the old one in the tab order: the new one takes its place.
-    QWidget* before = oldWidget->previousInFocusChain();
+    // The new window takes the old one's place among the children (the template order, which
+    // labels and Tab follow) and in the stacking order.
+    auto& siblings = pParent->m_children;
+    const auto at = std::find(siblings.begin(), siblings.end(), old) - siblings.begin();
     QWidget* under = nullptr;
-    const QObjectList& siblings = oldWidget->parentWidget()->children();
-    int at = siblings.indexOf(oldWidget);
-    for (int i = at + 1; i < siblings.size() && !under; ++i)
-        if (siblings[i]->isWidgetType())
-            under = static_cast<QWidget*>(siblings[i]);
-    if (before == oldWidget)
-        before = nullptr;
+    const QObjectList& widgets = oldWidget->parentWidget()->children();
+    for (qsizetype i = widgets.indexOf(oldWidget) + 1; i < widgets.size() && !under; ++i)
+        if (widgets[i]->isWidgetType())
+            under = static_cast<QWidget*>(widgets[i]);
     old->DestroyWindowNow();
     if (!CreateWindowOfKind(text, style, &rc, pParent, nID))
         return FALSE;
-    QWidget* widget = GetSafeWidget();
-    if (before && before != widget)
-        QWidget::setTabOrder(before, widget);
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.insert(siblings.begin() + std::min<std::ptrdiff_t>(at, std::ssize(siblings)), this);
     if (under)
-        widget->stackUnder(under);
+        GetSafeWidget()->stackUnder(under);
+    if (dynamic_cast<CDialog*>(pParent))
+        CDialogNavigation::Arrange(*pParent);
     return TRUE;
 }

@@ -179,26 +179,54 @@ TEST_F(IPAddressCtrlTest, BackspaceInAnEmptyFieldGoesBack)
     EXPECT_EQ(Field(0)->text(), QString("1"));
 }
 
-TEST_F(IPAddressCtrlTest, LeavingAChangedFieldNotifiesTheParent)
+TEST_F(IPAddressCtrlTest, AChangedFieldNotifiesTheParentAtOnce)
 {
     m_dlg.m_address.SetAddress(MAKEIPADDRESS(10, 1, 2, 3));
     m_dlg.m_address.SetFieldFocus(1);
-    // Tabbing through an unchanged field tells nothing.
+    // Moving through an unchanged field tells nothing.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget(), Field(2));
     EXPECT_TRUE(m_dlg.m_changes.empty());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClicks(QApplication::focusWidget(), "7");
-    m_dlg.GetDlgItem(1001)->SetFocus();
+    // Told while the caret is still in the field, as an edit tells its changes.
     ASSERT_EQ(m_dlg.m_changes.size(), 1u);
     EXPECT_EQ(m_dlg.m_changes[0], std::make_pair(2, 27));
+    m_dlg.GetDlgItem(1001)->SetFocus();
+    EXPECT_EQ(m_dlg.m_changes.size(), 1u);
     // A field emptied reports -1.
     m_dlg.m_address.SetFieldFocus(3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    m_dlg.GetDlgItem(1001)->SetFocus();
     ASSERT_EQ(m_dlg.m_changes.size(), 2u);
     EXPECT_EQ(m_dlg.m_changes[1], std::make_pair(3, -1));
+    // A value above the range becomes its bound when the field is left, and that is told too.
+    m_dlg.m_changes.clear();
+    m_dlg.m_address.SetFieldFocus(0);
+    QTest::keyClicks(QApplication::focusWidget(), "300");
+    EXPECT_EQ(m_dlg.m_changes, (std::vector<std::pair<int, int>> { { 0, 3 }, { 0, 30 }, { 0, 300 }, { 0, 255 } }));
+}
+
+TEST_F(IPAddressCtrlTest, TabEntersAtTheFirstFieldAndLeavesFromAnyField)
+{
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        m_dlg.m_address.SetFieldFocus(static_cast<WORD>(i));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(m_dlg.GetFocus(), m_dlg.GetDlgItem(1002));
+        m_dlg.m_address.SetFieldFocus(static_cast<WORD>(i));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(m_dlg.GetFocus(), m_dlg.GetDlgItem(1001));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Field(0));
+    m_dlg.GetDlgItem(1002)->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Field(0));
+    // The control's own focus goes to its first field.
+    m_dlg.GetDlgItem(1001)->SetFocus();
+    m_dlg.m_address.SetFocus();
+    EXPECT_EQ(QApplication::focusWidget(), Field(0));
 }
 
 TEST_F(IPAddressCtrlTest, AccessibleAsFourFieldsWithTheAddressAsValue)

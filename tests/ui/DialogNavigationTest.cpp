@@ -1,0 +1,134 @@
+// A form built from a template, as a keyboard and a screen reader use it: the text before a
+// control without a caption names it, its mnemonic focuses it, and Tab follows the template,
+// also through the controls bound to members. One-line labels stay on one line.
+#include "tests/ui/FormDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <iterator>
+
+namespace {
+
+class DialogNavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dlg.CreateModeless(nullptr));
+        testui::ShowActive(m_dlg.GetSafeWidget());
+    }
+    void TearDown() override { m_dlg.DestroyWindow(); }
+
+    QAccessibleInterface* AccessibleOf(int nID) const
+    {
+        return QAccessible::queryAccessibleInterface(m_dlg.GetDlgItem(nID)->GetSafeWidget());
+    }
+    // The dialog's control that has the focus, 0 for none.
+    int Focused() const
+    {
+        for (CWnd* p = CWnd::GetFocus(); p; p = p->GetParent())
+            if (p->GetParent() == &m_dlg)
+                return p->GetDlgCtrlID();
+        return 0;
+    }
+    QLabel* LabelShowing(const QString& text) const
+    {
+        for (QLabel* label : m_dlg.GetSafeWidget()->findChildren<QLabel*>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    }
+
+    testui::CFormDlg m_dlg;
+};
+
+} // namespace
+
+TEST_F(DialogNavigationTest, TheTextBeforeAControlWithoutACaptionNamesIt)
+{
+    struct Case {
+        int nID;
+        const char* name;
+    };
+    const Case cases[] = {
+        { 1001, "Name" }, // without its '&'
+        { 1038, "Address" }, // an address field bound to a member
+        { 1002, "Shown only" }, { 1004, "Items" }, // a list bound to a member
+        { 1005, "Minimum Length" }, { 1003, "Go" }, // a button keeps its own caption
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* iface = AccessibleOf(c.nID);
+        ASSERT_NE(iface, nullptr) << c.nID;
+        EXPECT_EQ(iface->text(QAccessible::Name), QString(c.name)) << c.nID;
+    }
+    // The label is the "labelled by" relation of each of them; a combo box is known by that alone
+    // on this desktop (its name is its text).
+    for (int nID : { 1001, 1038, 1002, 1040, 1004, 1005 }) {
+        const auto labels = AccessibleOf(nID)->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << nID;
+        EXPECT_FALSE(labels.front().first->text(QAccessible::Name).isEmpty()) << nID;
+    }
+    EXPECT_EQ(
+        AccessibleOf(1040)->relations(QAccessible::Label).front().first->text(QAccessible::Name), QString("Kind"));
+    EXPECT_TRUE(AccessibleOf(1003)->relations(QAccessible::Label).isEmpty());
+}
+
+TEST_F(DialogNavigationTest, AltWithTheLabelsLetterFocusesItsControl)
+{
+    m_dlg.GetDlgItem(1005)->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(Focused(), 1001);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+    EXPECT_EQ(Focused(), 1040);
+    // The label shows its text without the '&'.
+    EXPECT_EQ(m_dlg.GetDlgItem(1010)->GetWindowText(), CString(u"&Kind"));
+    EXPECT_NE(LabelShowing("&Name"), nullptr);
+}
+
+TEST_F(DialogNavigationTest, TabFollowsTheTemplateThroughBoundControlsAndSkipsNonTabStops)
+{
+    // 1002 has no WS_TABSTOP.
+    const int order[] = { 1001, 1038, 1040, 1003, 1004, 1005, 1006, 1007, IDOK };
+    m_dlg.GetDlgItem(order[0])->SetFocus();
+    for (size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(Focused(), order[i]) << "after " << order[i - 1];
+    }
+    for (size_t i = std::size(order) - 1; i > 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(Focused(), order[i - 1]) << "before " << order[i];
+    }
+    // A control that is no tab stop is still reached by the mouse.
+    QTest::mouseClick(m_dlg.GetDlgItem(1002)->GetSafeWidget(), Qt::LeftButton);
+    EXPECT_EQ(Focused(), 1002);
+}
+
+TEST_F(DialogNavigationTest, AOneLineLabelKeepsItsLineAndRunsUnderTheNextControl)
+{
+    QLabel* narrow = LabelShowing("Minimum Length");
+    ASSERT_NE(narrow, nullptr);
+    RECT box { 7, 99, 27, 107 };
+    m_dlg.MapDialogRect(&box);
+    EXPECT_FALSE(narrow->wordWrap());
+    EXPECT_EQ(narrow->geometry().left(), box.left);
+    EXPECT_EQ(narrow->height(), box.bottom - box.top);
+    EXPECT_GE(narrow->width(), narrow->fontMetrics().horizontalAdvance("Minimum Length"));
+    // Where it reaches under the edit after it, the edit is on top and takes the mouse.
+    QWidget* edit = m_dlg.GetDlgItem(1005)->GetSafeWidget();
+    const QRect overlap = narrow->geometry() & edit->geometry();
+    ASSERT_FALSE(overlap.isEmpty());
+    QWidget* hit = m_dlg.GetSafeWidget()->childAt(overlap.center());
+    EXPECT_TRUE(hit == edit || edit->isAncestorOf(hit));
+
+    // A text in a box of two lines still wraps within its box.
+    QLabel* tall = LabelShowing("A text that is long enough to wrap onto a second line");
+    ASSERT_NE(tall, nullptr);
+    RECT tallBox { 120, 62, 210, 82 };
+    m_dlg.MapDialogRect(&tallBox);
+    EXPECT_TRUE(tall->wordWrap());
+    EXPECT_EQ(tall->width(), tallBox.right - tallBox.left);
+}
