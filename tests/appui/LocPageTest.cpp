@@ -12,6 +12,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QComboBox>
 #include <QTest>
 #include <QTimer>
@@ -478,6 +479,52 @@ namespace {
         EXPECT_FALSE(m_bStayedOpen);
         EXPECT_EQ(Stored(record.m_nID, "TAVIDToStoreStats"), std::to_string(north.m_nID));
         EXPECT_EQ(Stored(record.m_nID, "TAVIDs"), std::to_string(north.m_nID) + ", " + std::to_string(south.m_nID));
+    }
+
+    // A screen reader reads the page's fields by their labels, and the fields the page only shows
+    // as read-only.
+    TEST_P(LocPageTest, AScreenReaderReadsTheFieldsByTheirLabelsAndTheShownOnesAsReadOnly)
+    {
+        CLocObject record;
+        record.m_nLocationType = 4;
+        struct Field {
+            int nID;
+            const char* name;
+            bool bReadOnly;
+        };
+        const Field fields[] = {
+            { IDC_LOC_ID, "Location ID", true },
+            { IDC_LOC_NAME, "Location Name", false },
+            { IDC_LOC_IP_ADDRESS, "GW", false },
+            { IDC_LOC_CLI, "CLI", false },
+            { IDC_LOC_RINGS, "Number of Rings", false },
+            { IDC_LOC_TAVS, "TAVs for use", true },
+            { IDC_LOC_STATS_TAV, "TAV to store stats", true },
+            { IDC_LOC_RESTRICTION, "Restriction", true },
+            { IDC_LOC_NUMBER_LABEL, "", true },
+        };
+        RunPage(record, [&](CLocPage& page) {
+            for (const Field& f : fields) {
+                SCOPED_TRACE(f.name);
+                QAccessibleInterface* iface
+                    = QAccessible::queryAccessibleInterface(page.GetDlgItem(f.nID)->GetSafeWidget());
+                ASSERT_NE(iface, nullptr);
+                EXPECT_EQ(iface->text(QAccessible::Name), QString(f.name));
+                if (f.nID == IDC_LOC_IP_ADDRESS)
+                    continue;
+                EXPECT_EQ(iface->state().readOnly, f.bReadOnly);
+                EXPECT_EQ(iface->state().editable, !f.bReadOnly);
+            }
+            // A combo box is known by its "labelled by" relation (its name is its text).
+            const auto labels
+                = QAccessible::queryAccessibleInterface(page.GetDlgItem(IDC_LOC_COMPUTER_NAME)->GetSafeWidget())
+                      ->relations(QAccessible::Label);
+            ASSERT_EQ(labels.size(), 1);
+            EXPECT_EQ(labels.front().first->text(QAccessible::Name), QString("Computer Name"));
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(page.GetDlgItem(IDC_LOC_ID)->GetSafeWidget())
+                          ->text(QAccessible::Value),
+                QString("-1"));
+        });
     }
 
     INSTANTIATE_DATABASE_TEST(LocPageTest);

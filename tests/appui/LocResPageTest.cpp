@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -283,6 +284,30 @@ TEST_P(LocResPageTest, NameChecksAndANewRestriction)
             EXPECT_GE(record.m_nID, 0);
         }
     }
+}
+
+// From the keyboard the page runs name, the two boxes, then the grid; a screen reader names the
+// grid by the text above it.
+TEST_P(LocResPageTest, TabRunsThroughThePageInItsOrderAndTheGridIsNamedByItsLabel)
+{
+    const LONG nID = StoreLocal();
+    CLocResObject copy(*CLocResObject::m_Map.GetAt(nID));
+    std::vector<int> visited;
+    QString gridName;
+    RunSheet(copy, [&](CPropertySheet& sheet, CLocResPage& page) {
+        page.GetDlgItem(IDC_LOC_RES_NAME)->SetFocus();
+        for (int i = 0; i < 4; ++i) {
+            CWnd* pFocus = CWnd::GetFocus();
+            visited.push_back(pFocus && pFocus->GetParent() == &page ? pFocus->GetDlgCtrlID() : 0);
+            testsupport::PressKey(Qt::Key_Tab);
+        }
+        gridName = QAccessible::queryAccessibleInterface(page.m_grid.GetSafeWidget())->text(QAccessible::Name);
+        Click(sheet.GetDlgItem(IDCANCEL));
+    });
+    EXPECT_EQ(visited,
+        (std::vector<int> { static_cast<int>(IDC_LOC_RES_NAME), static_cast<int>(IDC_LOC_RES_INTERNAL),
+            static_cast<int>(IDC_LOC_RES_EXTERNAL), static_cast<int>(IDC_LOC_RES_GRID) }));
+    EXPECT_EQ(gridName, QString("Forbidden Destinations:"));
 }
 
 INSTANTIATE_DATABASE_TEST(LocResPageTest);

@@ -1,4 +1,5 @@
-// The Tav page in a real sheet: the IP address between its stored text and the four-field control.
+// The Tav page in a real sheet: the IP address between its stored text and the four-field control,
+// the page from the keyboard and as a screen reader reads it.
 #include "app/PageResource.h"
 #include "platform/ui/IPAddressCtrl.h"
 #include "store/TavObject.h"
@@ -9,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -87,6 +93,56 @@ TEST_P(TavPageTest, AnAddressTypedIntoTheFieldsAloneMarksThePageAndIsStored)
     EXPECT_TRUE(bApplyEnabled);
     EXPECT_FALSE(m_bLeftOpen);
     EXPECT_EQ(CTavObject::m_Map.GetAt(nID)->m_strIPAddress, CString(u"192.168.0.99"));
+}
+
+TEST_P(TavPageTest, TheAddressControlReadsWithItsLabelAndTheAddress)
+{
+    const LONG nID = StoreTav(u"North", u"10.1.2.3");
+    QString name, value;
+    int nFields = 0;
+    WhenSheet({ [&](CPropertySheet&, CPropertyPage& page) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(AddressOf(page).GetSafeWidget());
+        name = iface->text(QAccessible::Name);
+        value = iface->text(QAccessible::Value);
+        nFields = iface->childCount();
+    } });
+    RunProperties(OVERVIEW_TAV, nID);
+    EXPECT_EQ(name, QString("IP Address"));
+    EXPECT_EQ(value, QString("10.1.2.3"));
+    EXPECT_EQ(nFields, 4);
+}
+
+TEST_P(TavPageTest, TabRunsThroughTheTavPageInItsOrder)
+{
+    const LONG nID = StoreTav(u"North", u"10.1.2.3");
+    const int order[] = { IDC_TAV_NAME, IDC_TAV_DESCRIPTION, IDC_TAV_APPLICATION_ID, IDC_TAV_MAX_LOGGED_IN,
+        IDC_TAV_LCR_TABLE, IDC_TAV_IP_ADDRESS, IDC_TAV_DSN, IDC_TAV_CHOOSE_DSN };
+    std::vector<int> visited;
+    WhenSheet({ [&](CPropertySheet&, CPropertyPage& page) {
+        visited.push_back(FocusedControl(page));
+        for (size_t i = 1; i < std::size(order); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.push_back(FocusedControl(page));
+        }
+    } });
+    RunProperties(OVERVIEW_TAV, nID);
+    EXPECT_EQ(visited, std::vector<int>(std::begin(order), std::end(order)));
+}
+
+TEST_P(TavPageTest, EnterRightAfterAnAddressFieldIsChangedStoresTheAddress)
+{
+    const LONG nID = StoreTav(u"North", u"10.1.2.3");
+    WhenSheet({ [&](CPropertySheet&, CPropertyPage& page) {
+        QLineEdit* last = AddressOf(page).GetSafeWidget()->findChildren<QLineEdit*>().at(3);
+        QTest::mouseClick(last, Qt::LeftButton);
+        last->selectAll();
+        QTest::keyClicks(last, "9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } });
+    RunProperties(OVERVIEW_TAV, nID);
+    EXPECT_FALSE(m_bLeftOpen);
+    EXPECT_EQ(CTavObject::m_Map.GetAt(nID)->m_strIPAddress, CString(u"10.1.2.9"));
+    EXPECT_EQ(CountRows(u"[TAVs]", u"[TAVID]", nID, u"[IPAddress] = '10.1.2.9'"), 1);
 }
 
 // "..." against a driver manager configuration of the test's own: one user and one system data

@@ -1,20 +1,57 @@
-// A form built from a template, as a keyboard and a screen reader use it: the text before a
-// control without a caption names it, its mnemonic focuses it, and Tab follows the template,
-// also through the controls bound to members. One-line labels stay on one line.
-#include "tests/ui/FormDlg.h"
+// A form built from a template, as the keyboard, the mouse and a screen reader use it: the text
+// before a control without a caption names it, its mnemonic focuses it, Tab follows the template
+// also through the controls bound to members, one-line labels stay on one line, and check boxes
+// tell every toggle once.
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/IPAddressCtrl.h"
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/Static.h"
+#include "tests/ui/TestUi.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 
 #include <iterator>
+#include <map>
 
 namespace {
 
-class DialogNavigationTest : public ::testing::Test {
+// The fixture form dialog 323, with its address field, combo box, list and one label bound to
+// members as a page binds them, and the clicks of its check boxes counted.
+class CFormDlg : public CDialog {
+public:
+    CFormDlg()
+        : CDialog(testui::FixtureDialog(323))
+    {
+        for (int nID : { 1006, 1007 })
+            MapControl(BN_CLICKED, nID, [this, nID] { ++m_clicks[nID]; });
+    }
+
+    CIPAddressCtrl m_address;
+    CComboBox m_kind;
+    CStatic m_kindLabel;
+    CListCtrl m_items;
+    std::map<int, int> m_clicks;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Control(pDX, 1038, m_address);
+        DDX_Control(pDX, 1040, m_kind);
+        DDX_Control(pDX, 1010, m_kindLabel);
+        DDX_Control(pDX, 1004, m_items);
+    }
+};
+
+class FormDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -43,22 +80,28 @@ protected:
         return nullptr;
     }
 
-    testui::CFormDlg m_dlg;
+    CButton& Box(int nID) { return *static_cast<CButton*>(m_dlg.GetDlgItem(nID)); }
+
+    CFormDlg m_dlg;
 };
 
 } // namespace
 
-TEST_F(DialogNavigationTest, TheTextBeforeAControlWithoutACaptionNamesIt)
+TEST_F(FormDialogTest, TheTextBeforeAControlWithoutACaptionNamesIt)
 {
     struct Case {
         int nID;
         const char* name;
     };
+    // The label's '&' is no part of the name; the address field and the list are bound to
+    // members; a button keeps its own caption.
     const Case cases[] = {
-        { 1001, "Name" }, // without its '&'
-        { 1038, "Address" }, // an address field bound to a member
-        { 1002, "Shown only" }, { 1004, "Items" }, // a list bound to a member
-        { 1005, "Minimum Length" }, { 1003, "Go" }, // a button keeps its own caption
+        { 1001, "Name" },
+        { 1038, "Address" },
+        { 1002, "Shown only" },
+        { 1004, "Items" },
+        { 1005, "Minimum Length" },
+        { 1003, "Go" },
     };
     for (const Case& c : cases) {
         QAccessibleInterface* iface = AccessibleOf(c.nID);
@@ -77,7 +120,7 @@ TEST_F(DialogNavigationTest, TheTextBeforeAControlWithoutACaptionNamesIt)
     EXPECT_TRUE(AccessibleOf(1003)->relations(QAccessible::Label).isEmpty());
 }
 
-TEST_F(DialogNavigationTest, AltWithTheLabelsLetterFocusesItsControl)
+TEST_F(FormDialogTest, AltWithTheLabelsLetterFocusesItsControl)
 {
     m_dlg.GetDlgItem(1005)->SetFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
@@ -89,7 +132,7 @@ TEST_F(DialogNavigationTest, AltWithTheLabelsLetterFocusesItsControl)
     EXPECT_NE(LabelShowing("&Name"), nullptr);
 }
 
-TEST_F(DialogNavigationTest, TabFollowsTheTemplateThroughBoundControlsAndSkipsNonTabStops)
+TEST_F(FormDialogTest, TabFollowsTheTemplateThroughBoundControlsAndSkipsNonTabStops)
 {
     // 1002 has no WS_TABSTOP.
     const int order[] = { 1001, 1038, 1040, 1003, 1004, 1005, 1006, 1007, IDOK };
@@ -107,7 +150,7 @@ TEST_F(DialogNavigationTest, TabFollowsTheTemplateThroughBoundControlsAndSkipsNo
     EXPECT_EQ(Focused(), 1002);
 }
 
-TEST_F(DialogNavigationTest, AOneLineLabelKeepsItsLineAndRunsUnderTheNextControl)
+TEST_F(FormDialogTest, AOneLineLabelKeepsItsLineAndRunsUnderTheNextControl)
 {
     QLabel* narrow = LabelShowing("Minimum Length");
     ASSERT_NE(narrow, nullptr);
@@ -131,4 +174,53 @@ TEST_F(DialogNavigationTest, AOneLineLabelKeepsItsLineAndRunsUnderTheNextControl
     m_dlg.MapDialogRect(&tallBox);
     EXPECT_TRUE(tall->wordWrap());
     EXPECT_EQ(tall->width(), tallBox.right - tallBox.left);
+}
+
+TEST_F(FormDialogTest, EveryToggleSendsOneClickAndAPlainBoxKeepsItsState)
+{
+    enum class Way { Mouse, Space, Accessible };
+    struct Case {
+        const char* name;
+        int nID;
+        Way way;
+        int checkedAfter;
+    };
+    const Case cases[] = {
+        { "automatic, mouse", 1006, Way::Mouse, BST_CHECKED },
+        { "automatic, Space", 1006, Way::Space, BST_CHECKED },
+        { "automatic, toggle action", 1006, Way::Accessible, BST_CHECKED },
+        { "plain, mouse", 1007, Way::Mouse, BST_UNCHECKED },
+        { "plain, Space", 1007, Way::Space, BST_UNCHECKED },
+        { "plain, toggle action", 1007, Way::Accessible, BST_UNCHECKED },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box(c.nID).SetCheck(BST_UNCHECKED);
+        m_dlg.m_clicks.clear();
+        QWidget* widget = Box(c.nID).GetSafeWidget();
+        switch (c.way) {
+        case Way::Mouse:
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, widget->height() / 2));
+            break;
+        case Way::Space:
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Space);
+            break;
+        case Way::Accessible: {
+            QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(widget)->actionInterface();
+            ASSERT_NE(actions, nullptr);
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            break;
+        }
+        }
+        EXPECT_EQ(m_dlg.m_clicks[c.nID], 1);
+        EXPECT_EQ(Box(c.nID).GetCheck(), c.checkedAfter);
+    }
+    // The program's own change is no click.
+    m_dlg.m_clicks.clear();
+    Box(1006).SetCheck(BST_CHECKED);
+    Box(1007).SetCheck(BST_CHECKED);
+    Box(1006).SetCheck(BST_UNCHECKED);
+    EXPECT_TRUE(m_dlg.m_clicks.empty());
+    EXPECT_EQ(Box(1007).GetCheck(), BST_CHECKED);
 }
