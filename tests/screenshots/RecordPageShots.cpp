@@ -1,4 +1,5 @@
-// The record sheets: a new DID with a number typed and the limit set, and a Tav's properties.
+// The record sheets: a new DID with a number typed and the limit set, a new external number
+// length with its lengths, and a Tav's properties.
 #include "app/MerivaneApp.h"
 #include "app/PageResource.h"
 #include "platform/ui/PropertyPage.h"
@@ -49,6 +50,23 @@ MERIVANE_SHOT("did-sheet")
             testsupport::TypeText("25");
         },
         [&] { ctx.app.OnNewDID(); });
+}
+
+MERIVANE_SHOT("ext-length-sheet")
+{
+    return ShootSheet(
+        ctx, "ext-length-sheet",
+        [](CPropertyPage& page) {
+            page.GetDlgItem(IDC_EXT_LENGTH_PREFIX)->SetFocus();
+            testsupport::TypeText("0049");
+            page.GetDlgItem(IDC_EXT_LENGTH_MIN)->SetFocus();
+            testsupport::PressKey(Qt::Key_A, Qt::ControlModifier);
+            testsupport::TypeText("6");
+            page.GetDlgItem(IDC_EXT_LENGTH_MAX)->SetFocus();
+            testsupport::PressKey(Qt::Key_A, Qt::ControlModifier);
+            testsupport::TypeText("12");
+        },
+        [&] { ctx.app.OnNewExtLength(); });
 }
 
 MERIVANE_SHOT("tav-sheet")
