@@ -40,6 +40,9 @@ struct COLUMN_DATA {
     bool bHideable = false;
     bool bVisible = true;
     int nHiddenWidth = 0;
+    // An auto-size (LVSCW_AUTOSIZE or LVSCW_AUTOSIZE_USEHEADER) asked while the column is not in
+    // the control, done when it is shown again; 0 for none.
+    int nHiddenAutoSize = 0;
     int nOrder = 0;
     LVCOLUMN* pColumn = nullptr;
 };
@@ -208,6 +211,12 @@ protected:
     void RestoreRealColumn(int nColumn);
     // Moves logical column nColumn to display position nOrder, the columns between shifting.
     void MoveColumnOrder(int nColumn, int nOrder);
+    // The control's display position of a shown column once MoveColumnOrder(nColumn, nOrder) has
+    // run: the shown columns that then lie before it.
+    int GetRealOrderAfterMove(int nColumn, int nOrder) const;
+    // The width of a column that is not in the control: never negative; an auto-size waits for
+    // the column to be shown.
+    static void SetHiddenWidth(COLUMN_DATA* pData, int nWidth);
     // An owned copy of a column (title duplicated, unmasked fields zeroed).
     static LVCOLUMN* CopyColumn(const LVCOLUMN* pColumn);
     static void FreeColumn(LVCOLUMN* pColumn);
@@ -228,6 +237,8 @@ protected:
     // The record of an item, asked of the control; null when there is none.
     ITEM_DATA* GetItemRecord(int nItem);
     static LVITEM* CopyItem(const LVITEM* pItem);
+    // CopyItem of a cell being set: a null text is copied as an empty one.
+    static LVITEM* CopyItemTextOrEmpty(const LVITEM* pItem);
     // A notification of the control names the item's record: the caller's data goes in its place.
     void TranslateItemData(NMHDR* pHdr);
     static void FreeItemData(ITEM_DATA* pData);
@@ -242,6 +253,10 @@ protected:
     static int CompareItems(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
     // Whether the caller's compare takes ITEM_DATA records (CListCtrlEx's compares).
     virtual bool ComparesRecords(PFNLVCOMPARE pfnCompare) const;
+    // The sort of such a compare: the class reads each row's key once and the control sorts by
+    // the keys, so that no compare reaches into a record (a parent answering a text request may
+    // delete rows). The control's result; FALSE when the rows changed while the keys were read.
+    virtual LRESULT SortByRecordKeys(PFNLVCOMPARE pfnCompare, LPARAM lParamSort);
 
     // ---- Drawing (ListBaseDraw.cpp) ----
     LRESULT OnSetBkColor(COLORREF cr);
@@ -315,6 +330,9 @@ protected:
     // Item store guards.
     bool m_bInItemChange = false;
     bool m_bInDispInfo = false;
+    // Counts the insertions, deletions and sorts of items: a sort that reads its keys from the
+    // parent sees whether the rows changed meanwhile.
+    unsigned m_nRowGeneration = 0;
 
     // Sorting.
     int m_nSortColumn = 0;

@@ -40,4 +40,5 @@ public:
 protected:
     int OnCreate() override;
     bool ComparesRecords(PFNLVCOMPARE pfnCompare) const override;
+    LRESULT SortByRecordKeys(PFNLVCOMPARE pfnCompare, LPARAM lParamSort) override;
 };
