@@ -406,21 +406,22 @@ int CListCtrlEx::CompareByItemTextDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lP
 
 LRESULT CListCtrlEx::SortByRecordKeys(PFNLVCOMPARE pfnCompare, LPARAM lParamSort)
 {
-    // The keys: each row's text in the sort column's slot, asked once a row (as the record
-    // overviews' sort does) instead of twice a comparison.
-    struct Keys {
-        std::vector<CString> texts;
-        bool bDescending = false;
-    } keys;
-    keys.bDescending = pfnCompare == &CompareByItemTextDesc;
     auto* pParam = reinterpret_cast<const SORT_PARAM*>(lParamSort);
     // A sort parameter that names no list of this kind compares every row equal: nothing moves.
     if (!pParam || dynamic_cast<CListCtrlEx*>(pParam->pList) != this)
         return TRUE;
     const int nSlot = pParam->nColumnId;
+    const bool bDescending = pfnCompare == &CompareByItemTextDesc;
+    // The keys: each row's text in the sort column's slot, asked once a row (as the record
+    // overviews' sort does) instead of twice a comparison.
+    struct Key {
+        CString text;
+        int nRow;
+    };
+    std::vector<Key> keys;
     const int nCount = static_cast<int>(ControlProc(LVM_GETITEMCOUNT, 0, 0));
     const unsigned nGeneration = m_nRowGeneration;
-    keys.texts.reserve(static_cast<size_t>(nCount));
+    keys.reserve(static_cast<size_t>(nCount));
     for (int i = 0; i < nCount; ++i) {
         ITEM_DATA* pRecord = GetItemRecord(i);
         if (!pRecord)
@@ -428,22 +429,30 @@ LRESULT CListCtrlEx::SortByRecordKeys(PFNLVCOMPARE pfnCompare, LPARAM lParamSort
         // A slot that not every row has: every row compares equal.
         if (nSlot < 0 || static_cast<size_t>(nSlot) >= pRecord->aSubItems.size())
             return TRUE;
-        keys.texts.push_back(StoredCellText(this, m_bInDispInfo, pRecord, i, nSlot));
+        keys.push_back({ StoredCellText(this, m_bInDispInfo, pRecord, i, nSlot), i });
         // The parent inserted, deleted or sorted rows while it answered: the keys read so far
         // no longer name the rows, so the sort stops and the list stays as the parent left it.
         if (m_nRowGeneration != nGeneration)
             return FALSE;
     }
-    PFNLVCOMPARE pfnByKey = [](LPARAM nIndex1, LPARAM nIndex2, LPARAM lParamKeys) {
-        auto* pKeys = reinterpret_cast<const Keys*>(lParamKeys);
-        const size_t n = pKeys->texts.size();
+    // The keys are sorted where they lie (stable: rows of equal texts keep their order); the
+    // control then only orders its rows by the place each one's key took.
+    std::stable_sort(keys.begin(), keys.end(), [bDescending](const Key& a, const Key& b) {
+        const int nResult = CompareCellTexts(a.text, b.text);
+        return bDescending ? nResult > 0 : nResult < 0;
+    });
+    std::vector<int> aPlace(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k)
+        aPlace[static_cast<size_t>(keys[k].nRow)] = static_cast<int>(k);
+    keys.clear();
+    PFNLVCOMPARE pfnByPlace = [](LPARAM nIndex1, LPARAM nIndex2, LPARAM lParamPlaces) {
+        auto* pPlaces = reinterpret_cast<const std::vector<int>*>(lParamPlaces);
         const auto i1 = static_cast<size_t>(nIndex1), i2 = static_cast<size_t>(nIndex2);
-        if (i1 >= n || i2 >= n)
+        if (i1 >= pPlaces->size() || i2 >= pPlaces->size())
             return 0;
-        const int nResult = CompareCellTexts(pKeys->texts[i1], pKeys->texts[i2]);
-        return pKeys->bDescending ? -nResult : nResult;
+        return Sign((*pPlaces)[i1] - (*pPlaces)[i2]);
     };
-    return ControlProc(LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&keys), reinterpret_cast<LPARAM>(pfnByKey));
+    return ControlProc(LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&aPlace), reinterpret_cast<LPARAM>(pfnByPlace));
 }
 
 bool CListCtrlEx::ComparesRecords(PFNLVCOMPARE pfnCompare) const
