@@ -392,10 +392,8 @@ int CListCtrlEx::CompareByItemText(LPARAM lParam1, LPARAM lParam2, LPARAM lParam
         return 0;
     const LVITEM* pCell1 = p1->aSubItems[static_cast<size_t>(nSlot)];
     const LVITEM* pCell2 = p2->aSubItems[static_cast<size_t>(nSlot)];
-    const CString strText1
-        = StoredCellText(pList, pList->m_bInDispInfo, p1, pCell1 ? pCell1->iItem : -1, nSlot);
-    const CString strText2
-        = StoredCellText(pList, pList->m_bInDispInfo, p2, pCell2 ? pCell2->iItem : -1, nSlot);
+    const CString strText1 = StoredCellText(pList, pList->m_bInDispInfo, p1, pCell1 ? pCell1->iItem : -1, nSlot);
+    const CString strText2 = StoredCellText(pList, pList->m_bInDispInfo, p2, pCell2 ? pCell2->iItem : -1, nSlot);
     return CompareCellTexts(strText1, strText2);
 }
 

@@ -175,12 +175,12 @@ SortFigures RunStableSort()
     for (int nRepeat = 0; nRepeat < kRepeats; ++nRepeat) {
         std::vector<CString> keys = g_names;
         auto start = sortbench::Clock::now();
-        std::stable_sort(
-            keys.begin(), keys.end(), [](const CString& a, const CString& b) { return NaturalCompare(a, b, true) < 0; });
+        std::stable_sort(keys.begin(), keys.end(),
+            [](const CString& a, const CString& b) { return NaturalCompare(a, b, true) < 0; });
         f.ascending = std::min(f.ascending, sortbench::Ms(sortbench::Clock::now() - start));
         start = sortbench::Clock::now();
-        std::stable_sort(
-            keys.begin(), keys.end(), [](const CString& a, const CString& b) { return NaturalCompare(a, b, true) > 0; });
+        std::stable_sort(keys.begin(), keys.end(),
+            [](const CString& a, const CString& b) { return NaturalCompare(a, b, true) > 0; });
         f.descending = std::min(f.descending, sortbench::Ms(sortbench::Clock::now() - start));
     }
     return f;
@@ -213,8 +213,8 @@ int main(int argc, char** argv)
     const DialogFigures stored = RunListCtrlEx(false);
     const DialogFigures callback = RunListCtrlEx(true);
     const SortFigures stable = RunStableSort();
-    std::printf("\n%d rows of a dialog list, SortItems without the repaint; best of %d, times in ms\n", kRows,
-        kRepeats);
+    std::printf(
+        "\n%d rows of a dialog list, SortItems without the repaint; best of %d, times in ms\n", kRows, kRepeats);
     std::printf("%-28s %12s %12s %12s\n", "", "ascending", "descending", "requests");
     std::printf("%-28s %12.1f %12.1f %12ld\n", "CListCtrlEx, stored texts", stored.sort.ascending,
         stored.sort.descending, stored.requests);

@@ -238,12 +238,12 @@ TEST(ListColumnsTest, MovingAColumnPastHiddenOnesAgreesWithTheScreen)
     const Row rows[] = {
         { { 2 }, 0, 2, { 1, 2, 0, 3 } }, // rightwards onto a hidden column
         { { 3 }, 0, 3, { 1, 2, 3, 0 } }, // onto the last position, hidden
-        { { 1, 2 }, 0, 2, { 1, 2, 0, 3 } },
-        { { 1 }, 0, 1, { 1, 0, 2, 3 } },
-        { { 2 }, 1, 3, { 0, 2, 3, 1 } },
+        { { 1, 2 }, 0, 2, { 1, 2, 0, 3 } }, // past two hidden columns
+        { { 1 }, 0, 1, { 1, 0, 2, 3 } }, // one place right, onto a hidden column
+        { { 2 }, 1, 3, { 0, 2, 3, 1 } }, // past a hidden column
         { { 1 }, 3, 1, { 0, 3, 1, 2 } }, // leftwards onto a hidden column
-        { { 0 }, 3, 0, { 3, 0, 1, 2 } },
-        { {}, 0, 3, { 1, 2, 3, 0 } },
+        { { 0 }, 3, 0, { 3, 0, 1, 2 } }, // leftwards to the front, hidden
+        { {}, 0, 3, { 1, 2, 3, 0 } }, // nothing hidden
         { { 2 }, 2, 0, { 2, 0, 1, 3 } }, // a hidden column moved
     };
     for (const Row& r : rows) {
@@ -322,11 +322,12 @@ TEST(ListColumnsTest, ASavedStateAlwaysRestores)
             [](ColumnsFixture& f) { EXPECT_TRUE(f.list.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER)); } },
         { "a negative width", [](ColumnsFixture& f) { f.list.SetColumnWidth(1, -7); } },
         { "auto-size through SetColumnWidthEx", [](ColumnsFixture& f) { f.list.SetColumnWidthEx(1, LVSCW_AUTOSIZE); } },
-        { "a disabled column", [](ColumnsFixture& f) {
-             f.list.ShowColumn(1, true);
-             f.list.EnableColumn(1, false);
-             f.list.SetColumnWidthEx(1, LVSCW_AUTOSIZE_USEHEADER);
-         } },
+        { "a disabled column",
+            [](ColumnsFixture& f) {
+                f.list.ShowColumn(1, true);
+                f.list.EnableColumn(1, false);
+                f.list.SetColumnWidthEx(1, LVSCW_AUTOSIZE_USEHEADER);
+            } },
         { "sort by a column beyond the columns", [](ColumnsFixture& f) { f.list.SortItems(5, false); } },
         { "sort by the column at the count", [](ColumnsFixture& f) { f.list.SortItems(3, true); } },
         { "sort value beyond the columns", [](ColumnsFixture& f) { f.list.SetSortColumn(-6); } },

@@ -259,14 +259,15 @@ TEST(ListItemsTest, ShowingAColumnLeavesTheItemsDataAndState)
             },
             1 },
         { "a column inserted at 0 after the items",
-            [](ItemsFixture& f) { ASSERT_EQ(f.list.InsertColumn(0, u"New", LVCFMT_LEFT, 30), 0); },
-            1 },
+            [](ItemsFixture& f) { ASSERT_EQ(f.list.InsertColumn(0, u"New", LVCFMT_LEFT, 30), 0); }, 1 },
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         ItemsFixture f;
         f.list.DeleteAllItems();
-        ASSERT_EQ(f.list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, 0, u"cell", LVIS_SELECTED, LVIS_SELECTED, 0, 1001), 0);
+        ASSERT_EQ(
+            f.list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, 0, u"cell", LVIS_SELECTED, LVIS_SELECTED, 0, 1001),
+            0);
         r.store(f);
         ASSERT_EQ(f.list.GetItemData(0), 1001u);
         f.list.ShowColumn(r.nColumn, false);
@@ -307,7 +308,8 @@ TEST(ListItemsTest, CellsSetWhileTheItemIsAnnouncedStay)
             }
             return 0;
         };
-        ASSERT_EQ(f.list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, 0, u"label", LVIS_SELECTED, LVIS_SELECTED, 0, 5), 0);
+        ASSERT_EQ(
+            f.list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, 0, u"label", LVIS_SELECTED, LVIS_SELECTED, 0, 5), 0);
         f.parent.m_answer = nullptr;
         EXPECT_EQ(nSet, 1);
         EXPECT_EQ(CellText(f.list, 0, r.nColumn), u"from the parent");

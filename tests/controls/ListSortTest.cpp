@@ -229,8 +229,8 @@ TEST(ListSortTest, ADialogListSortAsksEachRowOnceAndSortsStably)
         // Texts with ties and numbers: the parent answers "r<row>c0"; the stored ones repeat.
         std::vector<CString> texts;
         for (int i = 0; i < kRows; ++i) {
-            const CString text = bCallback ? CString(u"r" + testui::U16(i) + u"c0")
-                                           : CString(u"Item " + testui::U16((i * 5) % 9));
+            const CString text
+                = bCallback ? CString(u"r" + testui::U16(i) + u"c0") : CString(u"Item " + testui::U16((i * 5) % 9));
             if (!bCallback)
                 f.list.SetItemText(i, 0, text);
             texts.push_back(text);

@@ -199,8 +199,8 @@ TEST_F(ListViewExTest, QueuedRedrawsFromAnotherThreadAndControlTimers)
 
     // Another timer still reaches the view and the control.
     EXPECT_EQ(view->SetTimer(5, 10), 5u);
-    EXPECT_TRUE(AfxPumpMessagesUntil(
-        [view] { return !view->m_viewTimers.empty() && !view->m_controlTimers.empty(); }, 2000));
+    EXPECT_TRUE(
+        AfxPumpMessagesUntil([view] { return !view->m_viewTimers.empty() && !view->m_controlTimers.empty(); }, 2000));
     view->KillTimer(5);
     ASSERT_FALSE(view->m_viewTimers.empty());
     ASSERT_FALSE(view->m_controlTimers.empty());
