@@ -4,6 +4,12 @@
 // columns by logical index and see their own item data; the control holds only the shown columns
 // and a callback placeholder for each shown cell.
 //
+// The contract, for every caller: a hidden column keeps its title, format, width, order and cells
+// and comes back where the logical order puts it; an item's data and state are the item's, never
+// a cell's; a cell holds one value whether its column is shown or hidden (a null text is an empty
+// one); setting a cell of a missing item fails; no width or sort value is kept that the column
+// state block would refuse, so a saved state always restores.
+//
 // Files: ListBase.cpp (construction, routing, extended styles), ListBaseColumns.cpp,
 // ListBaseColumnMenu.cpp, ListBaseColumnState.cpp (columns), ListBaseItems.cpp (item store),
 // ListBaseGeometry.cpp, ListBaseInput.cpp (geometry and input), ListBaseSort.cpp (sorting),
@@ -35,6 +41,7 @@ class CWnd;
 // owned copy of its attributes (title, format, image; width 0 so that re-inserting it starts
 // narrow and is then widened).
 struct COLUMN_DATA {
+    // The caller's id; for a column inserted without one, its logical index at insertion.
     int nColumnId = 0;
     bool bEnabled = true;
     bool bHideable = false;
@@ -82,8 +89,10 @@ public:
     // Ignored outside the columns; column 0 only becomes hideable on an owner-drawn list.
     void SetColumnHideable(int nColumn, bool bHideable);
     void EnableColumn(int nColumn, bool bEnable);
-    // The shown width, or the remembered one of a hidden column.
+    // The shown width, or the remembered one of a hidden column (never negative).
     int GetColumnWidthEx(int nColumn);
+    // A hidden column remembers the width; an auto-size (LVSCW_AUTOSIZE, LVSCW_AUTOSIZE_USEHEADER)
+    // is done when it is shown again.
     void SetColumnWidthEx(int nColumn, int nWidth);
     // The caller's id of the column; -1 outside the columns.
     int GetColumnId(int nColumn) const;
@@ -120,6 +129,7 @@ public:
 
     // ---- Sorting (ListBaseSort.cpp) ----
     // 0 = unsorted, else +-(logical column + 1), negative descending.
+    // Nothing for a value beyond the columns.
     void SetSortColumn(int nValue);
     BOOL GetSortColumn(int* pnColumn, bool* pbDescending);
     void ShowSortIcon(bool bShow, int nValue);
