@@ -105,20 +105,19 @@ LRESULT CListBase::OnSortItems(WPARAM wParam, LPARAM lParam)
         }
         return result;
     }
-    // What the caller's compare gets for each item, read once in item order: the control then
-    // sorts by item index, and no comparison has to reach into the records.
+    // What the caller's compare gets for each item (its data), read once in item order: the
+    // control then sorts by item index, and no comparison has to reach into the records.
     struct IndexedSort {
         CListBase* pList;
         std::vector<LPARAM> values;
     } sort { this, {} };
     const int nCount = IsOwnerData() ? 0 : static_cast<int>(ControlProc(LVM_GETITEMCOUNT, 0, 0));
-    const bool bRecords = m_pfnUserCompare && ComparesRecords(m_pfnUserCompare);
     sort.values.reserve(static_cast<size_t>(nCount));
     bool bComplete = true;
     for (int i = 0; i < nCount && bComplete; ++i) {
         ITEM_DATA* pRecord = GetItemRecord(i);
         bComplete = pRecord != nullptr;
-        sort.values.push_back(bRecords ? reinterpret_cast<LPARAM>(pRecord) : static_cast<LPARAM>(pRecord ? pRecord->dwData : 0));
+        sort.values.push_back(static_cast<LPARAM>(pRecord ? pRecord->dwData : 0));
     }
     LRESULT result = 0;
     if (bComplete && m_pfnUserCompare) {
