@@ -91,28 +91,51 @@ void CCheckComboBox::CheckAll(bool bCheck)
 
 void CCheckComboBox::SetText(LPCTSTR lpszText)
 {
-    // The names between the separators, each trimmed.
-    std::vector<CString> names;
+    // The text is read from the left as names between separators, each name an entry's whole
+    // (trimmed) text: where several entries fit, the longest one, so that an entry holding the
+    // separator itself is one name and the box's own joined text ticks the same entries again.
     const CString text = lpszText ? lpszText : u"";
     CString separator = GetSeparator();
     separator.Trim();
-    int start = 0;
-    while (start <= text.GetLength()) {
-        int end = text.Find(separator, start);
-        if (end < 0)
-            end = text.GetLength();
-        CString name = text.Mid(start, end - start);
-        name.Trim();
-        if (!name.IsEmpty())
-            names.push_back(name);
-        start = end + separator.GetLength();
-    }
+    std::vector<CString> entries;
     for (int i = 0; i < GetCount(); ++i) {
         CString entry = GetLBText(i);
         entry.Trim();
-        const bool bFound = !entry.IsEmpty() && std::find(names.begin(), names.end(), entry) != names.end();
-        SetCheck(i, bFound, false);
+        entries.push_back(entry);
     }
+    auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    const int nLength = text.GetLength();
+    std::vector<bool> named(entries.size(), false);
+    int at = 0;
+    while (at < nLength) {
+        while (at < nLength && isBlank(text[at]))
+            ++at;
+        // The end of a name: blanks, then a separator or the end of the text.
+        auto endsName = [&](int end) {
+            while (end < nLength && isBlank(text[end]))
+                ++end;
+            return end == nLength || text.Mid(end, separator.GetLength()) == separator;
+        };
+        int nBest = 0;
+        for (const CString& entry : entries)
+            if (entry.GetLength() > nBest && text.Mid(at, entry.GetLength()) == entry
+                && endsName(at + entry.GetLength()))
+                nBest = entry.GetLength();
+        if (nBest > 0) {
+            const CString name = text.Mid(at, nBest);
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (entries[i] == name)
+                    named[i] = true;
+            at += nBest;
+        }
+        // On to the next separator (past a name, or past a part that names no entry).
+        const int next = text.Find(separator, at);
+        if (next < 0)
+            break;
+        at = next + separator.GetLength();
+    }
+    for (int i = 0; i < GetCount(); ++i)
+        SetCheck(i, named[static_cast<size_t>(i)], false);
     OnCheckChanged();
 }
 

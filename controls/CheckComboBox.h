@@ -23,7 +23,8 @@ public:
     virtual int GetCheck(int nIndex);
     virtual void CheckAll(bool bCheck);
     // Ticks exactly the entries named between separators (each name trimmed, compared whole
-    // with the entry's trimmed text); then OnCheckChanged once.
+    // with the entry's trimmed text; an entry whose text holds the separator is one name, the
+    // longest entry that fits winning); then OnCheckChanged once.
     virtual void SetText(LPCTSTR lpszText);
     // Rebuilds the joined text when it is stale.
     virtual void RecalcText();

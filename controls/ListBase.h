@@ -4,6 +4,12 @@
 // columns by logical index and see their own item data; the control holds only the shown columns
 // and a callback placeholder for each shown cell.
 //
+// The contract, for every caller: a hidden column keeps its title, format, width, order and cells
+// and comes back where the logical order puts it; an item's data and state are the item's, never
+// a cell's; a cell holds one value whether its column is shown or hidden (a null text is an empty
+// one); setting a cell of a missing item fails; no width or sort value is kept that the column
+// state block would refuse, so a saved state always restores.
+//
 // Files: ListBase.cpp (construction, routing, extended styles), ListBaseColumns.cpp,
 // ListBaseColumnMenu.cpp, ListBaseColumnState.cpp (columns), ListBaseItems.cpp (item store),
 // ListBaseGeometry.cpp, ListBaseInput.cpp (geometry and input), ListBaseSort.cpp (sorting),
@@ -35,11 +41,15 @@ class CWnd;
 // owned copy of its attributes (title, format, image; width 0 so that re-inserting it starts
 // narrow and is then widened).
 struct COLUMN_DATA {
+    // The caller's id; for a column inserted without one, its logical index at insertion.
     int nColumnId = 0;
     bool bEnabled = true;
     bool bHideable = false;
     bool bVisible = true;
     int nHiddenWidth = 0;
+    // An auto-size (LVSCW_AUTOSIZE or LVSCW_AUTOSIZE_USEHEADER) asked while the column is not in
+    // the control, done when it is shown again; 0 for none.
+    int nHiddenAutoSize = 0;
     int nOrder = 0;
     LVCOLUMN* pColumn = nullptr;
 };
@@ -79,8 +89,10 @@ public:
     // Ignored outside the columns; column 0 only becomes hideable on an owner-drawn list.
     void SetColumnHideable(int nColumn, bool bHideable);
     void EnableColumn(int nColumn, bool bEnable);
-    // The shown width, or the remembered one of a hidden column.
+    // The shown width, or the remembered one of a hidden column (never negative).
     int GetColumnWidthEx(int nColumn);
+    // A hidden column remembers the width; an auto-size (LVSCW_AUTOSIZE, LVSCW_AUTOSIZE_USEHEADER)
+    // is done when it is shown again.
     void SetColumnWidthEx(int nColumn, int nWidth);
     // The caller's id of the column; -1 outside the columns.
     int GetColumnId(int nColumn) const;
@@ -117,6 +129,7 @@ public:
 
     // ---- Sorting (ListBaseSort.cpp) ----
     // 0 = unsorted, else +-(logical column + 1), negative descending.
+    // Nothing for a value beyond the columns.
     void SetSortColumn(int nValue);
     BOOL GetSortColumn(int* pnColumn, bool* pbDescending);
     void ShowSortIcon(bool bShow, int nValue);
@@ -208,6 +221,12 @@ protected:
     void RestoreRealColumn(int nColumn);
     // Moves logical column nColumn to display position nOrder, the columns between shifting.
     void MoveColumnOrder(int nColumn, int nOrder);
+    // The control's display position of a shown column once MoveColumnOrder(nColumn, nOrder) has
+    // run: the shown columns that then lie before it.
+    int GetRealOrderAfterMove(int nColumn, int nOrder) const;
+    // The width of a column that is not in the control: never negative; an auto-size waits for
+    // the column to be shown.
+    static void SetHiddenWidth(COLUMN_DATA* pData, int nWidth);
     // An owned copy of a column (title duplicated, unmasked fields zeroed).
     static LVCOLUMN* CopyColumn(const LVCOLUMN* pColumn);
     static void FreeColumn(LVCOLUMN* pColumn);
@@ -228,6 +247,8 @@ protected:
     // The record of an item, asked of the control; null when there is none.
     ITEM_DATA* GetItemRecord(int nItem);
     static LVITEM* CopyItem(const LVITEM* pItem);
+    // CopyItem of a cell being set: a null text is copied as an empty one.
+    static LVITEM* CopyItemTextOrEmpty(const LVITEM* pItem);
     // A notification of the control names the item's record: the caller's data goes in its place.
     void TranslateItemData(NMHDR* pHdr);
     static void FreeItemData(ITEM_DATA* pData);
@@ -242,6 +263,10 @@ protected:
     static int CompareItems(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
     // Whether the caller's compare takes ITEM_DATA records (CListCtrlEx's compares).
     virtual bool ComparesRecords(PFNLVCOMPARE pfnCompare) const;
+    // The sort of such a compare: the class reads each row's key once and the control sorts by
+    // the keys, so that no compare reaches into a record (a parent answering a text request may
+    // delete rows). The control's result; FALSE when the rows changed while the keys were read.
+    virtual LRESULT SortByRecordKeys(PFNLVCOMPARE pfnCompare, LPARAM lParamSort);
 
     // ---- Drawing (ListBaseDraw.cpp) ----
     LRESULT OnSetBkColor(COLORREF cr);
@@ -315,6 +340,9 @@ protected:
     // Item store guards.
     bool m_bInItemChange = false;
     bool m_bInDispInfo = false;
+    // Counts the insertions, deletions and sorts of items: a sort that reads its keys from the
+    // parent sees whether the rows changed meanwhile.
+    unsigned m_nRowGeneration = 0;
 
     // Sorting.
     int m_nSortColumn = 0;

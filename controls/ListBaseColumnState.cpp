@@ -5,6 +5,7 @@
 #include "platform/sys/ConfigStore.h"
 #include "platform/ui/Wnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -38,12 +39,14 @@ BOOL CListBase::SaveColumnState(BYTE** ppBlock, UINT* pnSize)
     const UINT nSize = kHeaderSize + kColumnSize * static_cast<UINT>(nCount);
     BYTE* pBlock = new BYTE[nSize];
     PutInt(pBlock, nCount);
-    PutInt(pBlock + 4, m_nSortColumn);
+    // The block holds only what RestoreColumnState takes back: a sort value naming no column is
+    // saved as unsorted, a width below 0 as 0.
+    PutInt(pBlock + 4, m_nSortColumn >= -nCount && m_nSortColumn <= nCount ? m_nSortColumn : 0);
     for (int k = 0; k < nCount; ++k) {
         const COLUMN_DATA* pData = m_aColumns[static_cast<size_t>(k)];
         BYTE* p = pBlock + kHeaderSize + kColumnSize * static_cast<UINT>(k);
         p[0] = (!pData->bHideable || pData->bVisible) ? 1 : 0;
-        PutInt(p + 1, GetColumnWidthEx(k));
+        PutInt(p + 1, std::max(GetColumnWidthEx(k), 0));
         PutInt(p + 5, pData->nOrder);
     }
     *ppBlock = pBlock;

@@ -148,21 +148,47 @@ void CListBase::MoveColumnOrder(int nColumn, int nOrder)
     pMoved->nOrder = nOrder;
 }
 
+int CListBase::GetRealOrderAfterMove(int nColumn, int nOrder) const
+{
+    const COLUMN_DATA* pMoved = ColumnAt(nColumn);
+    if (!pMoved)
+        return 0;
+    nOrder = std::clamp(nOrder, 0, GetColumnCount() - 1);
+    // Moving right, the columns up to the new position close the gap and end up before it;
+    // moving left, those from the new position on end up after it.
+    const bool bRight = nOrder > pMoved->nOrder;
+    int nReal = 0;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        if (i == nColumn || !IsShown(i))
+            continue;
+        const int nOther = m_aColumns[static_cast<size_t>(i)]->nOrder;
+        if (bRight ? nOther <= nOrder : nOther < nOrder)
+            ++nReal;
+    }
+    return nReal;
+}
+
 LRESULT CListBase::OnInsertColumn(int nColumn, const LVCOLUMN* pColumn)
 {
     const int nCount = GetColumnCount();
     if (nColumn < 0 || nColumn > nCount || !pColumn)
         return -1;
+    // An order beyond the columns would break the permutation: it goes to the end.
+    const int nOrder = (pColumn->mask & LVCF_ORDER) ? std::clamp(pColumn->iOrder, 0, nCount) : nColumn;
     LVCOLUMN* pCopy = CopyColumn(pColumn);
     pCopy->mask &= ~LVCF_SUBITEM;
-    if (pCopy->mask & LVCF_ORDER)
-        pCopy->iOrder = GetRealOrder(pColumn->iOrder);
+    const UINT nMask = pCopy->mask;
+    // The control is always told the display position, so that the column lands where the
+    // logical order puts it also beside reordered and hidden columns.
+    pCopy->mask |= LVCF_ORDER;
+    pCopy->iOrder = GetRealOrder(nOrder);
     const LRESULT nReal = ControlProc(LVM_INSERTCOLUMN, static_cast<WPARAM>(GetRealColumn(nColumn)),
         reinterpret_cast<LPARAM>(pCopy));
     if (nReal < 0) {
         FreeColumn(pCopy);
         return -1;
     }
+    pCopy->mask = nMask;
     if (nColumn == 0)
         SetColumn0Format(pCopy->fmt);
 
@@ -170,9 +196,10 @@ LRESULT CListBase::OnInsertColumn(int nColumn, const LVCOLUMN* pColumn)
     pCopy->mask |= LVCF_WIDTH;
     pCopy->cx = 0;
     pData->pColumn = pCopy;
-    pData->nColumnId = static_cast<int>(nReal);
-    // An order beyond the columns would break the permutation: it goes to the end.
-    pData->nOrder = (pColumn->mask & LVCF_ORDER) ? std::clamp(pColumn->iOrder, 0, nCount) : nColumn;
+    // Without an id of the caller's the column is known by its logical index (the dialog
+    // list's sort reads that cell slot), not by where the control holds it.
+    pData->nColumnId = nColumn;
+    pData->nOrder = nOrder;
     for (COLUMN_DATA* p : m_aColumns)
         if (p->nOrder >= pData->nOrder)
             ++p->nOrder;
@@ -274,7 +301,7 @@ LRESULT CListBase::OnSetColumn(int nColumn, const LVCOLUMN* pColumn)
     LVCOLUMN* pCopy = CopyColumn(pColumn);
     pCopy->mask &= ~LVCF_SUBITEM;
     if (pCopy->mask & LVCF_ORDER)
-        pCopy->iOrder = GetRealOrder(pColumn->iOrder);
+        pCopy->iOrder = GetRealOrderAfterMove(nColumn, pColumn->iOrder);
     LRESULT result = TRUE;
     if (IsShown(nColumn)) {
         result = ControlProc(
@@ -318,8 +345,19 @@ LRESULT CListBase::OnSetColumnWidth(int nColumn, int nWidth)
     if (IsShown(nColumn))
         return ControlProc(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(GetRealColumn(nColumn)),
             MAKELPARAM(static_cast<WORD>(nWidth), 0));
-    pData->nHiddenWidth = nWidth;
+    SetHiddenWidth(pData, nWidth);
     return TRUE;
+}
+
+void CListBase::SetHiddenWidth(COLUMN_DATA* pData, int nWidth)
+{
+    // An auto-size measures the cells in the control: it waits until the column is back there.
+    if (nWidth == LVSCW_AUTOSIZE || nWidth == LVSCW_AUTOSIZE_USEHEADER) {
+        pData->nHiddenAutoSize = nWidth;
+        return;
+    }
+    pData->nHiddenAutoSize = 0;
+    pData->nHiddenWidth = std::max(nWidth, 0);
 }
 
 LRESULT CListBase::OnGetColumnOrderArray(int nCount, int* pArray)
@@ -349,8 +387,10 @@ LRESULT CListBase::OnSetColumnOrderArray(int nCount, const int* pArray)
         if (IsShown(nColumn))
             aReal.push_back(GetRealColumn(nColumn));
     }
-    const LRESULT result = ControlProc(
-        LVM_SETCOLUMNORDERARRAY, static_cast<WPARAM>(aReal.size()), reinterpret_cast<LPARAM>(aReal.data()));
+    // With every column hidden the control has nothing to order; the logical order still moves.
+    const LRESULT result = aReal.empty() ? TRUE
+                                         : ControlProc(LVM_SETCOLUMNORDERARRAY, static_cast<WPARAM>(aReal.size()),
+                                             reinterpret_cast<LPARAM>(aReal.data()));
     if (!result)
         return result;
     for (int p = 0; p < m; ++p)
@@ -378,6 +418,7 @@ void CListBase::RemoveRealColumn(int nColumn)
         return;
     const WPARAM nReal = static_cast<WPARAM>(GetRealColumn(nColumn));
     pData->nHiddenWidth = static_cast<int>(ControlProc(LVM_GETCOLUMNWIDTH, nReal, 0));
+    pData->nHiddenAutoSize = 0;
     if (SortColumnOf(m_nSortColumn) == nColumn && m_bColorSortColumn && GetComCtlLevel() >= 2)
         ControlProc(LVM_SETSELECTEDCOLUMN, static_cast<WPARAM>(-1), 0);
     ControlProc(LVM_DELETECOLUMN, nReal, 0);
@@ -416,20 +457,27 @@ void CListBase::RestoreRealColumn(int nColumn)
     }
 
     if (!IsOwnerData() && nReal > 0) {
-        // The cells go to the control again (texts as placeholders, images, indents).
+        // The cells go to the control again: texts (as placeholders), images and indents. The
+        // item's data and state are the item's now, never what a cell record was stored with.
         for (int i = static_cast<int>(ControlProc(LVM_GETITEMCOUNT, 0, 0)) - 1; i >= 0; --i) {
             ITEM_DATA* pItem = GetItemRecord(i);
             if (!pItem || static_cast<size_t>(nColumn) >= pItem->aSubItems.size())
                 continue;
-            LVITEM* pCell = pItem->aSubItems[static_cast<size_t>(nColumn)];
-            if (!pCell)
+            const LVITEM* pCell = pItem->aSubItems[static_cast<size_t>(nColumn)];
+            if (!pCell || !(pCell->mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_INDENT)))
                 continue;
-            pCell->iItem = i;
-            pCell->iSubItem = nColumn;
-            ListSend(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(pCell));
+            LVITEM cell = *pCell;
+            cell.mask &= LVIF_TEXT | LVIF_IMAGE | LVIF_INDENT;
+            cell.iItem = i;
+            cell.iSubItem = nReal;
+            if ((cell.mask & LVIF_TEXT) && !SortsItself())
+                cell.pszText = LPSTR_TEXTCALLBACK;
+            ControlProc(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&cell));
         }
     }
-    ListSend(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nColumn), MAKELPARAM(static_cast<WORD>(pData->nHiddenWidth), 0));
+    const int nWidth = pData->nHiddenAutoSize ? pData->nHiddenAutoSize : pData->nHiddenWidth;
+    pData->nHiddenAutoSize = 0;
+    ListSend(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nColumn), MAKELPARAM(static_cast<WORD>(nWidth), 0));
 }
 
 void CListBase::ShowColumn(int nColumn, bool bShow)
@@ -499,9 +547,10 @@ void CListBase::SetColumnWidthEx(int nColumn, int nWidth)
     COLUMN_DATA* pData = ColumnAt(nColumn);
     if (!pData)
         return;
-    pData->nHiddenWidth = nWidth;
     if (pData->bVisible)
         ListSend(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nColumn), MAKELPARAM(static_cast<WORD>(nWidth), 0));
+    else
+        SetHiddenWidth(pData, nWidth);
 }
 
 void CListBase::SetColumn0Format(int nFormat)

@@ -81,6 +81,16 @@ LVITEM* CListBase::CopyItem(const LVITEM* pItem)
     return pCopy;
 }
 
+LVITEM* CListBase::CopyItemTextOrEmpty(const LVITEM* pItem)
+{
+    if (!(pItem->mask & LVIF_TEXT) || pItem->pszText)
+        return CopyItem(pItem);
+    // A null text set on a cell is an empty text, for the control and the store alike.
+    LVITEM item = *pItem;
+    item.pszText = const_cast<char16_t*>(u"");
+    return CopyItem(&item);
+}
+
 void CListBase::FreeItem(LVITEM* pItem)
 {
     if (!pItem)
@@ -121,11 +131,16 @@ LRESULT CListBase::OnInsertItem(const LVITEM* pItem)
     {
         CFlagScope guard(m_bInItemChange);
         LVITEM* pCopy = CopyItem(pItem);
+        pCopy->iItem = pItem->iItem;
         auto* pData = new ITEM_DATA;
         if (pItem->mask & LVIF_PARAM) {
             pData->dwData = static_cast<DWORD_PTR>(pItem->lParam);
             pData->bHasData = TRUE;
         }
+        // The slots are there before the control announces the item, so that the cells the
+        // parent sets meanwhile are kept.
+        pData->aSubItems.assign(static_cast<size_t>(std::max(GetColumnCount(), 1)), nullptr);
+        pData->aSubItems[0] = pCopy;
         LVITEM control = *pCopy;
         control.mask |= LVIF_PARAM;
         control.lParam = reinterpret_cast<LPARAM>(pData);
@@ -133,13 +148,13 @@ LRESULT CListBase::OnInsertItem(const LVITEM* pItem)
             control.pszText = LPSTR_TEXTCALLBACK;
         nIndex = ControlProc(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&control));
         if (nIndex < 0) {
-            FreeItem(pCopy);
-            delete pData;
+            FreeItemData(pData);
             return -1;
         }
-        pCopy->iItem = static_cast<int>(nIndex);
-        pData->aSubItems.assign(static_cast<size_t>(std::max(GetColumnCount(), 1)), nullptr);
-        pData->aSubItems[0] = pCopy;
+        ++m_nRowGeneration;
+        // Unless the parent deleted the new item again meanwhile.
+        if (GetItemRecord(static_cast<int>(nIndex)) == pData)
+            pCopy->iItem = static_cast<int>(nIndex);
     }
     RefreshHover();
     return nIndex;
@@ -159,7 +174,10 @@ LRESULT CListBase::OnSetItem(const LVITEM* pItem)
         control.iSubItem = GetRealColumn(s);
         return ControlProc(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&control));
     }
-    LVITEM* pCopy = CopyItem(pItem);
+    // A cell of an item that does not exist fails, whether the control is asked or not.
+    if (!GetItemRecord(pItem->iItem))
+        return FALSE;
+    LVITEM* pCopy = CopyItemTextOrEmpty(pItem);
     LRESULT result = TRUE;
     const bool bShown = IsShown(s);
     if ((bShown && (pItem->mask & ~LVIF_PARAM)) || (s == 0 && (pItem->mask & LVIF_STATE))) {
@@ -233,7 +251,9 @@ LRESULT CListBase::OnSetItemText(int nItem, const LVITEM* pItem)
         text.iSubItem = GetRealColumn(s);
         return ControlProc(LVM_SETITEMTEXT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&text));
     }
-    LVITEM* pCopy = CopyItem(&text);
+    if (!GetItemRecord(nItem))
+        return FALSE;
+    LVITEM* pCopy = CopyItemTextOrEmpty(&text);
     pCopy->iItem = nItem;
     LRESULT result = TRUE;
     if (IsShown(s)) {
@@ -362,6 +382,7 @@ LRESULT CListBase::OnDeleteItem(int nItem)
     ITEM_DATA* pData = GetItemRecord(nItem);
     if (!pData || !ControlProc(LVM_DELETEITEM, static_cast<WPARAM>(nItem), 0))
         return FALSE;
+    ++m_nRowGeneration;
     FreeItemData(pData);
     return TRUE;
 }
@@ -382,6 +403,7 @@ LRESULT CListBase::OnDeleteAllItems()
             bAllFound = false;
     }
     ControlProc(LVM_DELETEALLITEMS, 0, 0);
+    ++m_nRowGeneration;
     for (ITEM_DATA* pData : records)
         FreeItemData(pData);
     return bAllFound ? TRUE : FALSE;
@@ -396,7 +418,7 @@ LRESULT CListBase::OnFindItem(int nStart, const LVFINDINFO* pFind)
         ITEM_DATA* pData = GetItemRecord(i);
         return pData && pData->dwData == static_cast<DWORD_PTR>(pFind->lParam);
     };
-    for (int i = std::max(nStart + 1, 0); i < nCount; ++i)
+    for (int i = nStart < 0 ? 0 : std::min(nStart, nCount - 1) + 1; i < nCount; ++i)
         if (matches(i))
             return i;
     if (nStart >= 0 && (pFind->flags & LVFI_WRAP))

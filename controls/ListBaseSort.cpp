@@ -30,7 +30,8 @@ int Sign(int n)
 
 void CListBase::SetSortColumn(int nValue)
 {
-    if (nValue == m_nSortColumn)
+    // A column beyond the columns cannot be the sort column (nor be saved and restored as one).
+    if (nValue == m_nSortColumn || nValue < -GetColumnCount() || nValue > GetColumnCount())
         return;
     const bool bColumnChanged = SortColumnOf(nValue) != SortColumnOf(m_nSortColumn);
     m_nSortColumn = nValue;
@@ -61,7 +62,7 @@ BOOL CListBase::GetSortColumn(int* pnColumn, bool* pbDescending)
 void CListBase::ShowSortIcon(bool bShow, int nValue)
 {
     m_bShowSortIcon = bShow;
-    if (nValue)
+    if (nValue && nValue >= -GetColumnCount() && nValue <= GetColumnCount())
         m_nSortColumn = nValue;
     UpdateSortArrows();
 }
@@ -95,20 +96,28 @@ LRESULT CListBase::OnSortItems(WPARAM wParam, LPARAM lParam)
     m_pfnUserCompare = reinterpret_cast<PFNLVCOMPARE>(lParam);
     m_lUserSortParam = static_cast<LPARAM>(wParam);
     m_bTipsEnabled = false;
-    // What the caller's compare gets for each item, read once in item order: the control then
-    // sorts by item index, and no comparison has to reach into the records.
+    if (m_pfnUserCompare && !IsOwnerData() && ComparesRecords(m_pfnUserCompare)) {
+        const LRESULT result = SortByRecordKeys(m_pfnUserCompare, m_lUserSortParam);
+        m_bTipsEnabled = true;
+        if (result) {
+            ++m_nRowGeneration;
+            RefreshHover();
+        }
+        return result;
+    }
+    // What the caller's compare gets for each item (its data), read once in item order: the
+    // control then sorts by item index, and no comparison has to reach into the records.
     struct IndexedSort {
         CListBase* pList;
         std::vector<LPARAM> values;
     } sort { this, {} };
     const int nCount = IsOwnerData() ? 0 : static_cast<int>(ControlProc(LVM_GETITEMCOUNT, 0, 0));
-    const bool bRecords = m_pfnUserCompare && ComparesRecords(m_pfnUserCompare);
     sort.values.reserve(static_cast<size_t>(nCount));
     bool bComplete = true;
     for (int i = 0; i < nCount && bComplete; ++i) {
         ITEM_DATA* pRecord = GetItemRecord(i);
         bComplete = pRecord != nullptr;
-        sort.values.push_back(bRecords ? reinterpret_cast<LPARAM>(pRecord) : static_cast<LPARAM>(pRecord ? pRecord->dwData : 0));
+        sort.values.push_back(static_cast<LPARAM>(pRecord ? pRecord->dwData : 0));
     }
     LRESULT result = 0;
     if (bComplete && m_pfnUserCompare) {
@@ -124,8 +133,10 @@ LRESULT CListBase::OnSortItems(WPARAM wParam, LPARAM lParam)
     } else
         result = ControlProc(LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&CompareItems));
     m_bTipsEnabled = true;
-    if (result)
+    if (result) {
+        ++m_nRowGeneration;
         RefreshHover();
+    }
     return result;
 }
 
@@ -145,6 +156,11 @@ int CListBase::CompareItems(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
 bool CListBase::ComparesRecords(PFNLVCOMPARE) const
 {
     return false;
+}
+
+LRESULT CListBase::SortByRecordKeys(PFNLVCOMPARE, LPARAM)
+{
+    return FALSE;
 }
 
 LRESULT CListBase::OnSetImageList(WPARAM wParam, LPARAM lParam)
@@ -235,7 +251,7 @@ void CListViewEx::SortItems(int nColumn, bool bDescending)
             return;
         nColumn = SortColumnOf(m_nSortColumn);
         bDescending = m_nSortColumn < 0;
-    } else if (nColumn < 0)
+    } else if (nColumn < 0 || nColumn >= GetColumnCount())
         return;
     SetSortColumn(bDescending ? -(nColumn + 1) : nColumn + 1);
     m_sortParam.pList = this;
@@ -301,7 +317,7 @@ void CListCtrlEx::SortItems(int nColumn, bool bDescending)
             return;
         nColumn = SortColumnOf(m_nSortColumn);
         bDescending = m_nSortColumn < 0;
-    } else if (nColumn < 0)
+    } else if (nColumn < 0 || nColumn >= GetColumnCount())
         return;
     SetSortColumn(bDescending ? -(nColumn + 1) : nColumn + 1);
     m_sortParam.pList = this;
@@ -314,10 +330,12 @@ void CListCtrlEx::SortItems(int nColumn, bool bDescending)
 
 namespace {
 
-// The stored text of a record's cell; a callback cell is asked of the list's parent.
-CString StoredCellText(CListBase* pList, bool& bInDispInfo, ITEM_DATA* pRecord, int nSlot)
+// The stored text of a record's cell; a callback cell is asked of the list's parent for row
+// nItem. Once the parent is asked, the record is not touched again: the parent may have deleted
+// the row while it answered.
+CString StoredCellText(CListBase* pList, bool& bInDispInfo, ITEM_DATA* pRecord, int nItem, int nSlot)
 {
-    LVITEM* pCell = pRecord->aSubItems[static_cast<size_t>(nSlot)];
+    const LVITEM* pCell = pRecord->aSubItems[static_cast<size_t>(nSlot)];
     if (!pCell)
         return CString();
     if (pCell->pszText != LPSTR_TEXTCALLBACK)
@@ -333,6 +351,7 @@ CString StoredCellText(CListBase* pList, bool& bInDispInfo, ITEM_DATA* pRecord, 
     info.hdr.code = LVN_GETDISPINFOW;
     info.item = *pCell;
     info.item.mask = LVIF_TEXT;
+    info.item.iItem = nItem;
     info.item.iSubItem = nSlot;
     // The parent hears of the caller's item data, never of the record.
     info.item.lParam = static_cast<LPARAM>(pRecord->dwData);
@@ -351,6 +370,11 @@ CString StoredCellText(CListBase* pList, bool& bInDispInfo, ITEM_DATA* pRecord, 
     return CString(info.item.pszText);
 }
 
+int CompareCellTexts(const CString& text1, const CString& text2)
+{
+    return Sign(NaturalCompare(text1, text2, true));
+}
+
 } // namespace
 
 int CListCtrlEx::CompareByItemText(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
@@ -365,13 +389,67 @@ int CListCtrlEx::CompareByItemText(LPARAM lParam1, LPARAM lParam2, LPARAM lParam
     if (nSlot < 0 || nSlot >= static_cast<int>(p1->aSubItems.size())
         || nSlot >= static_cast<int>(p2->aSubItems.size()))
         return 0;
-    return Sign(NaturalCompare(StoredCellText(pList, pList->m_bInDispInfo, p1, nSlot),
-        StoredCellText(pList, pList->m_bInDispInfo, p2, nSlot), true));
+    const LVITEM* pCell1 = p1->aSubItems[static_cast<size_t>(nSlot)];
+    const LVITEM* pCell2 = p2->aSubItems[static_cast<size_t>(nSlot)];
+    const CString strText1 = StoredCellText(pList, pList->m_bInDispInfo, p1, pCell1 ? pCell1->iItem : -1, nSlot);
+    const CString strText2 = StoredCellText(pList, pList->m_bInDispInfo, p2, pCell2 ? pCell2->iItem : -1, nSlot);
+    return CompareCellTexts(strText1, strText2);
 }
 
 int CListCtrlEx::CompareByItemTextDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
 {
     return -CompareByItemText(lParam1, lParam2, lParamSort);
+}
+
+LRESULT CListCtrlEx::SortByRecordKeys(PFNLVCOMPARE pfnCompare, LPARAM lParamSort)
+{
+    auto* pParam = reinterpret_cast<const SORT_PARAM*>(lParamSort);
+    // A sort parameter that names no list of this kind compares every row equal: nothing moves.
+    if (!pParam || dynamic_cast<CListCtrlEx*>(pParam->pList) != this)
+        return TRUE;
+    const int nSlot = pParam->nColumnId;
+    const bool bDescending = pfnCompare == &CompareByItemTextDesc;
+    // The keys: each row's text in the sort column's slot, asked once a row (as the record
+    // overviews' sort does) instead of twice a comparison.
+    struct Key {
+        CString text;
+        int nRow;
+    };
+    std::vector<Key> keys;
+    const int nCount = static_cast<int>(ControlProc(LVM_GETITEMCOUNT, 0, 0));
+    const unsigned nGeneration = m_nRowGeneration;
+    keys.reserve(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i) {
+        ITEM_DATA* pRecord = GetItemRecord(i);
+        if (!pRecord)
+            return FALSE;
+        // A slot that not every row has: every row compares equal.
+        if (nSlot < 0 || static_cast<size_t>(nSlot) >= pRecord->aSubItems.size())
+            return TRUE;
+        keys.push_back({ StoredCellText(this, m_bInDispInfo, pRecord, i, nSlot), i });
+        // The parent inserted, deleted or sorted rows while it answered: the keys read so far
+        // no longer name the rows, so the sort stops and the list stays as the parent left it.
+        if (m_nRowGeneration != nGeneration)
+            return FALSE;
+    }
+    // The keys are sorted where they lie (stable: rows of equal texts keep their order); the
+    // control then only orders its rows by the place each one's key took.
+    std::stable_sort(keys.begin(), keys.end(), [bDescending](const Key& a, const Key& b) {
+        const int nResult = CompareCellTexts(a.text, b.text);
+        return bDescending ? nResult > 0 : nResult < 0;
+    });
+    std::vector<int> aPlace(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k)
+        aPlace[static_cast<size_t>(keys[k].nRow)] = static_cast<int>(k);
+    keys.clear();
+    PFNLVCOMPARE pfnByPlace = [](LPARAM nIndex1, LPARAM nIndex2, LPARAM lParamPlaces) {
+        auto* pPlaces = reinterpret_cast<const std::vector<int>*>(lParamPlaces);
+        const auto i1 = static_cast<size_t>(nIndex1), i2 = static_cast<size_t>(nIndex2);
+        if (i1 >= pPlaces->size() || i2 >= pPlaces->size())
+            return 0;
+        return Sign((*pPlaces)[i1] - (*pPlaces)[i2]);
+    };
+    return ControlProc(LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&aPlace), reinterpret_cast<LPARAM>(pfnByPlace));
 }
 
 bool CListCtrlEx::ComparesRecords(PFNLVCOMPARE pfnCompare) const

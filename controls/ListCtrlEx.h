@@ -14,7 +14,9 @@ public:
 
     // Creates the control and sets the list up; FALSE when creation failed.
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-    // Sorts by a logical column with the text compare (-1: the current sort column).
+    // Sorts by a logical column with the text compare (-1: the current sort column; a column
+    // beyond the columns does nothing). Each row's text is read once; a parent that inserts or
+    // deletes rows while it answers a text request stops the sort, the rows left as they are.
     virtual void SortItems(int nColumn, bool bDescending);
     // Offered; nothing calls it.
     virtual bool IsEditable() const { return false; }
@@ -40,4 +42,5 @@ public:
 protected:
     int OnCreate() override;
     bool ComparesRecords(PFNLVCOMPARE pfnCompare) const override;
+    LRESULT SortByRecordKeys(PFNLVCOMPARE pfnCompare, LPARAM lParamSort) override;
 };

@@ -53,13 +53,10 @@ int CompareSortKeys(const CString& text1, const VARIANT& key1, const CString& te
         return ThreeWayFloat(key1.fltVal, key2.fltVal);
     case VT_R8:
         return ThreeWayFloat(key1.dblVal, key2.dblVal);
-    case VT_DATE: {
-        // Dates compare to the second: less than a second apart counts as equal.
-        if (std::isnan(key1.date) || std::isnan(key2.date))
-            return ThreeWayFloat(key1.date, key2.date);
-        double seconds = (key1.date - key2.date) * 86400.0;
-        return std::fabs(seconds) < 1.0 ? 0 : ThreeWay(seconds, 0.0);
-    }
+    case VT_DATE:
+        // Dates compare to the second: each by its whole seconds, so that two in the same second
+        // are equal and the order stays transitive (a sort keeps the rows in order).
+        return ThreeWayFloat(std::floor(key1.date * 86400.0), std::floor(key2.date * 86400.0));
     case VT_BSTR:
         return Sign(NaturalCompare(TextOf(key1.bstrVal), TextOf(key2.bstrVal), true));
     case VT_I1:

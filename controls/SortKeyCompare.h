@@ -7,6 +7,7 @@
 
 // -1, 0 or 1. Keys of different types, or a first key that is empty or null: NaturalCompare of
 // the texts, case ignored (its sign). Keys of one type compare by value: integers without
-// wrapping, unsigned types as unsigned, floating values and dates (to the second) with NaN after
-// every number (two NaNs equal), texts in natural order; types that carry no orderable value give 0.
+// wrapping, unsigned types as unsigned, floating values and dates (by their whole seconds: equal
+// within the same second) with NaN after every number (two NaNs equal), texts in natural order;
+// types that carry no orderable value give 0.
 int CompareSortKeys(const CString& text1, const VARIANT& key1, const CString& text2, const VARIANT& key2);

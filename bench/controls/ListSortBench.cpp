@@ -1,8 +1,11 @@
 // Figures for sorting an overview by a header click: 100,000 rows of a CListViewEx whose texts
 // come from its cell-text hook, sorted ascending and then descending in natural order (case
 // ignored), beside a QTableView over a QStandardItemModel with the same texts sorted the same way
-// (its items compare in natural order too), in the same run.
+// (its items compare in natural order too), in the same run. Then a dialog list (CListCtrlEx) of
+// the same rows sorted by SortItems, once with the texts stored in the list and once with texts
+// that its parent supplies, beside std::stable_sort of the same texts in the same order.
 #include "bench/support/SortBench.h"
+#include "controls/ListCtrlEx.h"
 #include "controls/ListViewEx.h"
 #include "controls/NaturalCompare.h"
 #include "platform/ui/DocTemplate.h"
@@ -16,6 +19,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -96,6 +100,92 @@ SortFigures RunTableView()
     return sortbench::SortTable(table, 0);
 }
 
+// The parent of a dialog list whose cells are callbacks: it answers each text request with the
+// name of the row's item data, and counts the requests.
+class CNamesParent : public CWnd {
+public:
+    long m_nRequests = 0;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (CWnd::OnNotify(wParam, lParam, pResult))
+            return TRUE;
+        auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
+        if (info->hdr.code != LVN_GETDISPINFO || !(info->item.mask & LVIF_TEXT) || !info->item.pszText)
+            return FALSE;
+        ++m_nRequests;
+        const CString& name = g_names[static_cast<size_t>(info->item.lParam)];
+        const int n = std::min(name.GetLength(), info->item.cchTextMax - 1);
+        std::copy(name.GetString(), name.GetString() + n, info->item.pszText);
+        info->item.pszText[n] = 0;
+        *pResult = 0;
+        return TRUE;
+    }
+};
+
+struct DialogFigures {
+    SortFigures sort;
+    long requests = 0;
+};
+
+constexpr int kRepeats = 3;
+
+// SortItems on the first column, ascending and then descending, without the repaint; the best
+// of kRepeats lists filled alike, and the parent's text requests of one ascending and one
+// descending sort.
+DialogFigures RunListCtrlEx(bool bCallback)
+{
+    CWinApp app(u"Merivane");
+    DialogFigures f;
+    f.sort.ascending = f.sort.descending = 1e30;
+    for (int nRepeat = 0; nRepeat < kRepeats; ++nRepeat) {
+        CNamesParent parent;
+        parent.Create(u"bench", WS_OVERLAPPED | WS_VISIBLE, RECT { 0, 0, 900, 700 }, nullptr, 0);
+        CListCtrlEx list;
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT { 0, 0, 880, 680 }, &parent, 100);
+        list.InsertColumn(0, CString(u"Name"), 300, false);
+        for (int i = 0; i < kRows; ++i)
+            list.InsertItem(LVIF_TEXT | LVIF_PARAM, i,
+                bCallback ? LPSTR_TEXTCALLBACK : g_names[static_cast<size_t>(i)].GetString(), 0, 0, 0, i);
+        AfxPumpMessages();
+        parent.m_nRequests = 0;
+        auto start = sortbench::Clock::now();
+        list.SortItems(0, false);
+        f.sort.ascending = std::min(f.sort.ascending, sortbench::Ms(sortbench::Clock::now() - start));
+        start = sortbench::Clock::now();
+        list.SortItems(0, true);
+        f.sort.descending = std::min(f.sort.descending, sortbench::Ms(sortbench::Clock::now() - start));
+        f.requests = parent.m_nRequests;
+        if (NaturalCompare(g_names[list.GetItemData(0)], g_names[list.GetItemData(1)], true) < 0)
+            std::fprintf(stderr, "the dialog list did not end sorted descending\n");
+        list.DestroyWindow();
+        parent.DestroyWindow();
+        AfxPumpMessages();
+    }
+    return f;
+}
+
+// std::stable_sort of the same texts: ascending from the rows' order, then descending; the best
+// of kRepeats.
+SortFigures RunStableSort()
+{
+    SortFigures f;
+    f.ascending = f.descending = 1e30;
+    for (int nRepeat = 0; nRepeat < kRepeats; ++nRepeat) {
+        std::vector<CString> keys = g_names;
+        auto start = sortbench::Clock::now();
+        std::stable_sort(keys.begin(), keys.end(),
+            [](const CString& a, const CString& b) { return NaturalCompare(a, b, true) < 0; });
+        f.ascending = std::min(f.ascending, sortbench::Ms(sortbench::Clock::now() - start));
+        start = sortbench::Clock::now();
+        std::stable_sort(keys.begin(), keys.end(),
+            [](const CString& a, const CString& b) { return NaturalCompare(a, b, true) > 0; });
+        f.descending = std::min(f.descending, sortbench::Ms(sortbench::Clock::now() - start));
+    }
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,5 +209,21 @@ int main(int argc, char** argv)
     std::printf("%-28s %12.1f %12.1f\n", "QTableView sortByColumn", table.ascending, table.descending);
     std::printf("%-28s %12.2f %12.2f\n", "ratio (list / table)", list.ascending / table.ascending,
         list.descending / table.descending);
+
+    const DialogFigures stored = RunListCtrlEx(false);
+    const DialogFigures callback = RunListCtrlEx(true);
+    const SortFigures stable = RunStableSort();
+    std::printf(
+        "\n%d rows of a dialog list, SortItems without the repaint; best of %d, times in ms\n", kRows, kRepeats);
+    std::printf("%-28s %12s %12s %12s\n", "", "ascending", "descending", "requests");
+    std::printf("%-28s %12.1f %12.1f %12ld\n", "CListCtrlEx, stored texts", stored.sort.ascending,
+        stored.sort.descending, stored.requests);
+    std::printf("%-28s %12.1f %12.1f %12ld\n", "CListCtrlEx, parent's texts", callback.sort.ascending,
+        callback.sort.descending, callback.requests);
+    std::printf("%-28s %12.1f %12.1f\n", "std::stable_sort, same keys", stable.ascending, stable.descending);
+    std::printf("%-28s %12.2f %12.2f\n", "ratio (stored / stable)", stored.sort.ascending / stable.ascending,
+        stored.sort.descending / stable.descending);
+    std::printf("%-28s %12.2f %12.2f\n", "ratio (parent's / stable)", callback.sort.ascending / stable.ascending,
+        callback.sort.descending / stable.descending);
     return 0;
 }

@@ -983,7 +983,7 @@ int CListCtrlCore::FindItem(int nStart, const LVFINDINFO* pInfo)
         }
         return false;
     };
-    for (int i = std::max(0, nStart + 1); i < count; ++i)
+    for (int i = nStart < 0 ? 0 : std::min(nStart, count - 1) + 1; i < count; ++i)
         if (matches(i))
             return i;
     if ((pInfo->flags & LVFI_WRAP) && nStart >= 0)

@@ -48,7 +48,7 @@ TEST(CheckComboBoxTest, TheTickedEntriesJoinedAndSetText)
         void PostNcDestroy() override { }
     };
     CPlainBox plain;
-    BoxHost<CCheckComboBox> f({ u"A", u" B ", u"C", u"ab", u"b" }, &plain);
+    BoxHost<CCheckComboBox> f({ u"A", u" B ", u"C", u"ab", u"b", u"x;y" }, &plain);
     EXPECT_EQ(f.box->GetWindowText(), CString());
     for (int i : { 0, 1, 2 })
         f.box->SetCheck(i, true, false);
@@ -67,16 +67,32 @@ TEST(CheckComboBoxTest, TheTickedEntriesJoinedAndSetText)
         std::vector<int> checks;
     };
     const Case cases[] = {
-        { u"B; C", { 0, 1, 1, 0, 0 } },
-        { u"A; B; C", { 1, 1, 1, 0, 0 } }, // what the box itself wrote
-        { u"ab", { 0, 0, 0, 1, 0 } }, // "b" is not named by "ab"
-        { u" b ;A", { 1, 0, 0, 0, 1 } },
-        { u"", { 0, 0, 0, 0, 0 } },
+        { u"B; C", { 0, 1, 1, 0, 0, 0 } },
+        { u"A; B; C", { 1, 1, 1, 0, 0, 0 } }, // what the box itself wrote
+        { u"ab", { 0, 0, 0, 1, 0, 0 } }, // "b" is not named by "ab"
+        { u" b ;A", { 1, 0, 0, 0, 1, 0 } },
+        { u"", { 0, 0, 0, 0, 0, 0 } },
+        { u"x;y", { 0, 0, 0, 0, 0, 1 } }, // an entry holding the separator is one name
+        { u"A; x;y; b", { 1, 0, 0, 0, 1, 1 } },
+        { u"x; y", { 0, 0, 0, 0, 0, 0 } }, // names no entry
+        { u"y;x", { 0, 0, 0, 0, 0, 0 } },
+        { u"A;;C", { 1, 0, 1, 0, 0, 0 } },
     };
     for (const Case& c : cases) {
         f.box->SetText(c.text);
         EXPECT_EQ(f.Checks(), c.checks) << CString(c.text).ToUtf8();
     }
+    // The box's own joined text ticks the same entries again, whichever are ticked.
+    for (unsigned mask = 0; mask < 64; ++mask) {
+        for (int i = 0; i < 6; ++i)
+            f.box->SetCheck(i, (mask >> i) & 1, false);
+        const std::vector<int> ticked = f.Checks();
+        const CString joined = f.box->GetWindowText();
+        f.box->CheckAll(false);
+        f.box->SetText(joined);
+        EXPECT_EQ(f.Checks(), ticked) << joined.ToUtf8();
+    }
+    f.box->SetText(u"");
     // The caller's item data lives beside the checks.
     f.box->SetItemData(1, 42);
     f.box->SetCheck(1, true, false);
@@ -110,13 +126,19 @@ TEST(CheckComboBoxTest, ClicksInTheOpenListTickAndKeepItOpen)
     view->setCurrentIndex(view->model()->index(2, 0));
     QTest::keyClick(view, Qt::Key_Space);
     EXPECT_EQ(f.Checks(), (std::vector<int> { 0, 1, 1 }));
-    // Below the last entry: nothing changes, the list stays.
+    // Below the last entry: nothing changes, the list stays. The list is made taller than its
+    // entries first, as a list with a minimum height is.
+    QWidget* popup = view->window();
+    popup->resize(popup->width(), popup->height() + 40);
+    QTest::qWait(0);
     const QRect last = view->visualRect(view->model()->index(2, 0));
-    if (last.bottom() + 3 < view->viewport()->height()) {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(last.center().x(), last.bottom() + 3));
-        EXPECT_EQ(f.Checks(), (std::vector<int> { 0, 1, 1 }));
-        EXPECT_TRUE(f.box->GetDroppedState());
-    }
+    ASSERT_LT(last.bottom() + 3, view->viewport()->height());
+    const QPoint below(last.center().x(), last.bottom() + 3);
+    ASSERT_FALSE(view->indexAt(below).isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    EXPECT_EQ(f.Checks(), (std::vector<int> { 0, 1, 1 }));
+    EXPECT_TRUE(f.box->GetDroppedState());
+    EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(f.box->GetWindowText(), CString(u"B; C"));
     // Assistive tools read the joined text, the entries and their ticks.
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(combo);

@@ -134,12 +134,22 @@ TEST(GridEditorsTest, EscapeInTheValueComboReportsNoChange)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetStyle() & ~(CBS_OWNERDRAWFIXED | CBS_HASSTRINGS), 0x50000043u);
     EXPECT_EQ(g.parent.m_nFills, 1);
+    // The user chooses another entry first (its value stands in the field); Escape gives it up.
+    auto* combo = qobject_cast<QComboBox*>(editor->GetSafeWidget());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->currentIndex(), 1);
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    QTest::qWait(0);
+    ASSERT_TRUE(g.parent.m_ends.empty());
+    EXPECT_EQ(editor->GetWindowText(), CString(u"12"));
     testsupport::PressKey(Qt::Key_Escape);
     QTest::qWait(0);
     ASSERT_EQ(g.parent.m_ends.size(), 1u);
     EXPECT_EQ(g.parent.m_ends[0].newText, CString(u"7"));
     EXPECT_EQ(g.parent.m_ends[0].oldText, CString(u"7"));
     EXPECT_FALSE(g.list.IsEditing());
+    EXPECT_EQ(g.list.GetItemText(0, 0), CString(u"7"));
 }
 
 TEST(GridEditorsTest, DatePickersShowTheirFormatAndReportTheirValue)

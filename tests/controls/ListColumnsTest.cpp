@@ -15,6 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
+#include <functional>
+#include <string>
+
 using namespace testlist;
 
 namespace {
@@ -65,6 +69,23 @@ struct ColumnsFixture : ListFixture<CTestList> {
     }
     // The header's items are shown (and clicked) on its viewport.
     QWidget* HeaderViewport() { return static_cast<QHeaderView*>(list.GetHeaderCtrl()->GetSafeWidget())->viewport(); }
+    // The control's display order given as logical columns: what the screen shows.
+    std::vector<int> ScreenOrder()
+    {
+        std::vector<int> out;
+        for (int nReal : RealOrder())
+            out.push_back(list.GetLogicalColumn(nReal));
+        return out;
+    }
+    // The logical order with the hidden columns left out: what the screen should show.
+    std::vector<int> ShownOrder()
+    {
+        std::vector<int> out;
+        for (int nColumn : Order())
+            if (list.m_aColumns[static_cast<size_t>(nColumn)]->bVisible)
+                out.push_back(nColumn);
+        return out;
+    }
     CString RealTitle(int nReal)
     {
         char16_t buf[32] = {};
@@ -201,6 +222,165 @@ TEST(ListColumnsTest, SetColumnOrderArrayInLogicalTerms)
     int bad[] = { 0, 7, 1, 2 };
     EXPECT_FALSE(f.list.SetColumnOrderArray(4, bad));
     EXPECT_EQ(f.Order(), (std::vector<int> { 3, 2, 0, 1 }));
+}
+
+// A column moved with LVM_SETCOLUMN lands where the logical order puts it, also when hidden
+// columns lie on the way; the screen and the order array agree, before and after the hidden
+// columns are shown again.
+TEST(ListColumnsTest, MovingAColumnPastHiddenOnesAgreesWithTheScreen)
+{
+    struct Row {
+        std::vector<int> hidden;
+        int nColumn;
+        int nOrder;
+        std::vector<int> expected; // logical order afterwards
+    };
+    const Row rows[] = {
+        { { 2 }, 0, 2, { 1, 2, 0, 3 } }, // rightwards onto a hidden column
+        { { 3 }, 0, 3, { 1, 2, 3, 0 } }, // onto the last position, hidden
+        { { 1, 2 }, 0, 2, { 1, 2, 0, 3 } }, // past two hidden columns
+        { { 1 }, 0, 1, { 1, 0, 2, 3 } }, // one place right, onto a hidden column
+        { { 2 }, 1, 3, { 0, 2, 3, 1 } }, // past a hidden column
+        { { 1 }, 3, 1, { 0, 3, 1, 2 } }, // leftwards onto a hidden column
+        { { 0 }, 3, 0, { 3, 0, 1, 2 } }, // leftwards to the front, hidden
+        { {}, 0, 3, { 1, 2, 3, 0 } }, // nothing hidden
+        { { 2 }, 2, 0, { 2, 0, 1, 3 } }, // a hidden column moved
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::PrintToString(r.hidden) + " move " + std::to_string(r.nColumn) + " to "
+            + std::to_string(r.nOrder));
+        ColumnsFixture f(4);
+        for (int nColumn : r.hidden)
+            f.list.ShowColumn(nColumn, false);
+        LVCOLUMN col;
+        col.mask = LVCF_ORDER;
+        col.iOrder = r.nOrder;
+        ASSERT_TRUE(f.list.SendMessage(LVM_SETCOLUMN, static_cast<WPARAM>(r.nColumn), reinterpret_cast<LPARAM>(&col)));
+        EXPECT_EQ(f.Order(), r.expected);
+        EXPECT_EQ(f.ScreenOrder(), f.ShownOrder());
+        for (int nColumn : r.hidden)
+            f.list.ShowColumn(nColumn, true);
+        EXPECT_EQ(f.Order(), r.expected);
+        EXPECT_EQ(f.ScreenOrder(), r.expected);
+    }
+}
+
+// A column inserted without a display position takes the one of its logical index, beside
+// reordered and hidden columns; one inserted without an id has its logical index as id.
+TEST(ListColumnsTest, AColumnInsertedAmongReorderedAndHiddenOnesTakesItsLogicalPlace)
+{
+    struct Row {
+        std::vector<int> order; // set first, logical columns by display position
+        int nHidden;
+        int nAt;
+        int nOrder; // -1: inserted without LVCF_ORDER
+        std::vector<int> expected;
+    };
+    const Row rows[] = {
+        { { 2, 0, 1 }, 0, 1, -1, { 3, 1, 0, 2 } },
+        { { 2, 0, 1 }, 1, 1, -1, { 3, 1, 0, 2 } },
+        { { 1, 2, 0 }, 0, 2, -1, { 1, 3, 2, 0 } },
+        { { 1, 2, 0 }, 2, 0, -1, { 0, 2, 3, 1 } },
+        { { 0, 1, 2 }, 0, 1, -1, { 0, 1, 2, 3 } },
+        { { 2, 0, 1 }, 0, 3, -1, { 2, 0, 1, 3 } },
+        { { 2, 0, 1 }, 0, 1, 0, { 1, 3, 0, 2 } },
+        { { 2, 0, 1 }, 1, 3, 1, { 2, 3, 0, 1 } },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::PrintToString(r.order) + " hide " + std::to_string(r.nHidden) + " insert at "
+            + std::to_string(r.nAt) + " order " + std::to_string(r.nOrder));
+        ColumnsFixture f(3);
+        ASSERT_TRUE(f.list.SetColumnOrderArray(3, const_cast<int*>(r.order.data())));
+        f.list.ShowColumn(r.nHidden, false);
+        LVCOLUMN col;
+        col.mask = LVCF_TEXT | LVCF_WIDTH | (r.nOrder >= 0 ? LVCF_ORDER : 0);
+        col.pszText = const_cast<char16_t*>(u"N");
+        col.cx = 30;
+        col.iOrder = r.nOrder;
+        ASSERT_EQ(f.list.InsertColumn(r.nAt, &col), r.nAt);
+        EXPECT_EQ(f.list.GetColumnId(r.nAt), r.nAt);
+        EXPECT_EQ(f.Order(), r.expected);
+        EXPECT_EQ(f.ScreenOrder(), f.ShownOrder());
+        const int nHiddenNow = r.nHidden >= r.nAt ? r.nHidden + 1 : r.nHidden;
+        f.list.ShowColumn(nHiddenNow, true);
+        EXPECT_EQ(f.ScreenOrder(), r.expected);
+    }
+}
+
+// Whatever width or sort a caller asks for, the arrangement saved afterwards restores, and a
+// hidden column never reports a negative width.
+TEST(ListColumnsTest, ASavedStateAlwaysRestores)
+{
+    struct Row {
+        const char* what;
+        std::function<void(ColumnsFixture&)> act;
+    };
+    const Row rows[] = {
+        { "auto-size a hidden column",
+            [](ColumnsFixture& f) { EXPECT_TRUE(f.list.SetColumnWidth(1, LVSCW_AUTOSIZE)); } },
+        { "auto-size a hidden column with its title",
+            [](ColumnsFixture& f) { EXPECT_TRUE(f.list.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER)); } },
+        { "a negative width", [](ColumnsFixture& f) { f.list.SetColumnWidth(1, -7); } },
+        { "auto-size through SetColumnWidthEx", [](ColumnsFixture& f) { f.list.SetColumnWidthEx(1, LVSCW_AUTOSIZE); } },
+        { "a disabled column",
+            [](ColumnsFixture& f) {
+                f.list.ShowColumn(1, true);
+                f.list.EnableColumn(1, false);
+                f.list.SetColumnWidthEx(1, LVSCW_AUTOSIZE_USEHEADER);
+            } },
+        { "sort by a column beyond the columns", [](ColumnsFixture& f) { f.list.SortItems(5, false); } },
+        { "sort by the column at the count", [](ColumnsFixture& f) { f.list.SortItems(3, true); } },
+        { "sort value beyond the columns", [](ColumnsFixture& f) { f.list.SetSortColumn(-6); } },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ColumnsFixture f(3);
+        f.list.InsertItem(0, u"a rather long text");
+        f.list.ShowColumn(1, false);
+        r.act(f);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(f.list.GetColumnWidthEx(k), 0) << k;
+            LVCOLUMN col;
+            col.mask = LVCF_WIDTH;
+            ASSERT_TRUE(f.list.GetColumn(k, &col));
+            EXPECT_GE(col.cx, 0) << k;
+        }
+        EXPECT_LE(std::abs(f.list.GetSortValue()), 3);
+        BYTE* pBlock = nullptr;
+        UINT nSize = 0;
+        ASSERT_TRUE(f.list.SaveColumnState(&pBlock, &nSize));
+        ColumnsFixture g(3);
+        EXPECT_TRUE(g.list.RestoreColumnState(pBlock, nSize));
+        EXPECT_TRUE(f.list.RestoreColumnState(pBlock, nSize));
+        delete[] pBlock;
+        EXPECT_EQ(g.Order(), f.Order());
+        EXPECT_EQ(g.list.GetSortValue(), f.list.GetSortValue());
+    }
+}
+
+// An auto-size asked of a hidden column sizes it when it is shown again, as it sizes a shown one.
+TEST(ListColumnsTest, AHiddenColumnAutoSizesWhenShown)
+{
+    for (int nCode : { LVSCW_AUTOSIZE, LVSCW_AUTOSIZE_USEHEADER }) {
+        SCOPED_TRACE(nCode);
+        ColumnsFixture f(3);
+        f.list.InsertItem(0, u"x");
+        f.list.SetItemText(0, 1, u"a rather long text in the middle");
+        f.list.ShowColumn(1, false);
+        EXPECT_TRUE(f.list.SetColumnWidth(1, nCode));
+        EXPECT_EQ(f.list.GetColumnWidthEx(1), 60); // the width it had, until it is shown
+        f.list.ShowColumn(1, true);
+        const int nShownWidth = f.list.GetColumnWidth(1);
+        EXPECT_NE(nShownWidth, 60);
+        ASSERT_TRUE(f.list.SetColumnWidth(1, nCode));
+        EXPECT_EQ(f.list.GetColumnWidth(1), nShownWidth);
+        // A width given later while hidden wins over an earlier auto-size.
+        f.list.ShowColumn(1, false);
+        f.list.SetColumnWidth(1, LVSCW_AUTOSIZE);
+        f.list.SetColumnWidth(1, 44);
+        f.list.ShowColumn(1, true);
+        EXPECT_EQ(f.list.GetColumnWidth(1), 44);
+    }
 }
 
 TEST(ListColumnsTest, SortColumnFollowsInsertsAndDeletes)

@@ -10,6 +10,9 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <climits>
+#include <functional>
+
 using namespace testlist;
 
 namespace {
@@ -162,15 +165,19 @@ TEST(ListItemsTest, StateOfAnItemWithColumnZeroHidden)
     f.Insert(0, u"a", 1);
     f.Insert(1, u"b", 2);
     f.list.ShowColumn(0, false);
-    EXPECT_TRUE(f.list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
-    LVITEM state;
-    state.mask = LVIF_STATE;
-    state.stateMask = LVIS_SELECTED;
-    state.iItem = 1;
-    state.iSubItem = 0;
-    state.state = LVIS_SELECTED;
-    EXPECT_TRUE(f.list.SetItem(&state));
-    EXPECT_EQ(f.list.GetItemState(1, LVIS_SELECTED), LVIS_SELECTED);
+    ASSERT_EQ(f.list.GetItemState(1, LVIS_SELECTED), 0u);
+    // The state goes to the item through the hidden column 0, selected and cleared again.
+    for (UINT wanted : { LVIS_SELECTED, 0u }) {
+        LVITEM state;
+        state.mask = LVIF_STATE;
+        state.stateMask = LVIS_SELECTED;
+        state.iItem = 1;
+        state.iSubItem = 0;
+        state.state = wanted;
+        EXPECT_TRUE(f.list.SetItem(&state));
+        EXPECT_EQ(f.list.GetItemState(1, LVIS_SELECTED), wanted);
+        EXPECT_EQ(f.list.GetItemState(0, LVIS_SELECTED), 0u);
+    }
     EXPECT_EQ(f.list.GetItemText(1, 0), CString(u"b"));
 }
 
@@ -198,6 +205,202 @@ TEST(ListItemsTest, FindByItemData)
         find.flags = LVFI_PARAM | (r.bWrap ? LVFI_WRAP : 0);
         find.lParam = r.data;
         EXPECT_EQ(f.list.FindItem(&find, r.nStart), r.nExpected) << r.nStart << " " << r.data;
+    }
+}
+
+TEST(ListItemsTest, FindFromTheLastPossibleStart)
+{
+    ItemsFixture f;
+    for (int i = 0; i < 3; ++i)
+        f.Insert(i, i == 1 ? u"wanted" : u"other", 10 + i);
+    struct Row {
+        const char* what;
+        UINT flags;
+        int nExpected;
+    };
+    const Row rows[] = {
+        { "item data", LVFI_PARAM, -1 },
+        { "item data, wrapping", LVFI_PARAM | LVFI_WRAP, 1 },
+        { "text", LVFI_STRING, -1 },
+        { "text, wrapping", LVFI_STRING | LVFI_WRAP, 1 },
+    };
+    for (const Row& r : rows) {
+        LVFINDINFO find;
+        find.flags = r.flags;
+        find.lParam = 11;
+        find.psz = u"wanted";
+        EXPECT_EQ(f.list.FindItem(&find, INT_MAX), r.nExpected) << r.what;
+        EXPECT_EQ(f.list.FindItem(&find, 2), r.nExpected) << r.what << " from the last item";
+    }
+}
+
+// Showing a column again gives the control the cells' texts and images; the item's data and
+// state stay what they are now, whatever a cell record of that column was stored with.
+TEST(ListItemsTest, ShowingAColumnLeavesTheItemsDataAndState)
+{
+    struct Row {
+        const char* what;
+        // Makes column nColumn hold a record with item data 1001 and the selected state (the
+        // item was inserted so).
+        std::function<void(ItemsFixture&)> store;
+        int nColumn;
+    };
+    const Row rows[] = {
+        { "a sub-item set with its item data",
+            [](ItemsFixture& f) {
+                LVITEM cell;
+                cell.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+                cell.iItem = 0;
+                cell.iSubItem = 1;
+                cell.pszText = const_cast<char16_t*>(u"cell");
+                cell.lParam = 1001;
+                cell.state = cell.stateMask = LVIS_SELECTED;
+                ASSERT_TRUE(f.list.SetItem(&cell));
+            },
+            1 },
+        { "a column inserted at 0 after the items",
+            [](ItemsFixture& f) { ASSERT_EQ(f.list.InsertColumn(0, u"New", LVCFMT_LEFT, 30), 0); }, 1 },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ItemsFixture f;
+        f.list.DeleteAllItems();
+        ASSERT_EQ(
+            f.list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, 0, u"cell", LVIS_SELECTED, LVIS_SELECTED, 0, 1001),
+            0);
+        r.store(f);
+        ASSERT_EQ(f.list.GetItemData(0), 1001u);
+        f.list.ShowColumn(r.nColumn, false);
+        EXPECT_TRUE(f.list.SetItemData(0, 2002));
+        f.list.SetItemState(0, 0, LVIS_SELECTED);
+        f.list.ShowColumn(r.nColumn, true);
+        EXPECT_EQ(f.list.GetItemData(0), 2002u);
+        EXPECT_EQ(f.list.GetItemState(0, LVIS_SELECTED), 0u);
+        EXPECT_EQ(CellText(f.list, 0, r.nColumn), u"cell");
+    }
+}
+
+// A cell that the parent sets while the control tells of a new item stays.
+TEST(ListItemsTest, CellsSetWhileTheItemIsAnnouncedStay)
+{
+    struct Row {
+        const char* what;
+        UINT code;
+        int nColumn;
+        bool bHidden;
+    };
+    const Row rows[] = {
+        { "inserted, a shown sub-item", LVN_INSERTITEM, 1, false },
+        { "inserted, a hidden sub-item", LVN_INSERTITEM, 2, true },
+        { "inserted, the label", LVN_INSERTITEM, 0, false },
+        { "selected on insertion", LVN_ITEMCHANGED, 2, false },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ItemsFixture f;
+        if (r.bHidden)
+            f.list.ShowColumn(r.nColumn, false);
+        int nSet = 0;
+        f.parent.m_answer = [&](NMHDR* hdr) -> LRESULT {
+            if (hdr->code == r.code && nSet++ == 0) {
+                auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
+                EXPECT_TRUE(f.list.SetItemText(nm->iItem, r.nColumn, u"from the parent"));
+            }
+            return 0;
+        };
+        ASSERT_EQ(
+            f.list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, 0, u"label", LVIS_SELECTED, LVIS_SELECTED, 0, 5), 0);
+        f.parent.m_answer = nullptr;
+        EXPECT_EQ(nSet, 1);
+        EXPECT_EQ(CellText(f.list, 0, r.nColumn), u"from the parent");
+        EXPECT_EQ(f.list.GetItemData(0), 5u);
+        if (r.nColumn != 0) {
+            EXPECT_EQ(CellText(f.list, 0, 0), u"label");
+        }
+        if (r.bHidden) {
+            f.list.ShowColumn(r.nColumn, true);
+            EXPECT_EQ(CellText(f.list, 0, r.nColumn), u"from the parent");
+        }
+    }
+}
+
+// A null text is an empty text, in the control and in the store alike.
+TEST(ListItemsTest, ANullTextEmptiesTheCellShownOrHidden)
+{
+    struct Row {
+        const char* what;
+        bool bHiddenWhenSet;
+        bool bSetItem; // LVM_SETITEM, else LVM_SETITEMTEXT
+        int nColumn;
+    };
+    const Row rows[] = {
+        { "shown, set item", false, true, 1 },
+        { "shown, set text", false, false, 1 },
+        { "hidden, set item", true, true, 1 },
+        { "hidden, set text", true, false, 1 },
+        { "the label, set item", false, true, 0 },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ItemsFixture f;
+        f.Insert(0, u"old", 1);
+        ASSERT_TRUE(f.list.SetItemText(0, r.nColumn, u"old"));
+        if (r.bHiddenWhenSet)
+            f.list.ShowColumn(r.nColumn, false);
+        if (r.bSetItem) {
+            LVITEM cell;
+            cell.mask = LVIF_TEXT;
+            cell.iItem = 0;
+            cell.iSubItem = r.nColumn;
+            cell.pszText = nullptr;
+            EXPECT_TRUE(f.list.SetItem(&cell));
+        } else {
+            EXPECT_TRUE(f.list.SetItemText(0, r.nColumn, nullptr));
+        }
+        f.parent.m_requests.clear();
+        // Shown, hidden, shown again: one value.
+        for (bool bShow : { !r.bHiddenWhenSet, r.bHiddenWhenSet, !r.bHiddenWhenSet }) {
+            f.list.ShowColumn(r.nColumn, bShow);
+            EXPECT_EQ(CellText(f.list, 0, r.nColumn), u"") << (bShow ? "shown" : "hidden");
+        }
+        EXPECT_TRUE(f.parent.m_requests.empty());
+    }
+}
+
+// Setting a cell of an item that does not exist fails, whether its column is shown or not.
+TEST(ListItemsTest, SettingACellOfAMissingItemFails)
+{
+    struct Row {
+        const char* what;
+        int nColumn;
+        bool bHidden;
+        UINT mask;
+    };
+    const Row rows[] = {
+        { "shown, text", 1, false, LVIF_TEXT },
+        { "hidden, text", 1, true, LVIF_TEXT },
+        { "hidden, image", 2, true, LVIF_IMAGE },
+        { "hidden, item data", 2, true, LVIF_PARAM },
+        { "hidden label, state", 0, true, LVIF_STATE },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ItemsFixture f;
+        f.Insert(0, u"only", 1);
+        if (r.bHidden)
+            f.list.ShowColumn(r.nColumn, false);
+        LVITEM cell;
+        cell.mask = r.mask;
+        cell.iItem = 1;
+        cell.iSubItem = r.nColumn;
+        cell.pszText = const_cast<char16_t*>(u"x");
+        cell.iImage = 2;
+        cell.lParam = 9;
+        cell.state = cell.stateMask = LVIS_SELECTED;
+        EXPECT_FALSE(f.list.SetItem(&cell));
+        EXPECT_FALSE(f.list.SetItemText(1, r.nColumn, u"x"));
+        EXPECT_EQ(f.list.GetItemCount(), 1);
+        EXPECT_EQ(f.list.GetItemData(0), 1u);
     }
 }
 
@@ -280,14 +483,24 @@ TEST(ListItemsTest, ParentSeesTheCallersItemData)
 
 TEST(ListItemsTest, ItemCopyGrowsItsBuffer)
 {
-    ItemsFixture f;
-    std::u16string longText(300, u'x');
-    f.Insert(0, longText.c_str(), 9);
-    LVITEM* copy = f.list.GetItemCopy(0, 0);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(std::u16string(copy->pszText), longText);
-    CListBase::FreeItem(copy);
-    EXPECT_EQ(f.list.GetItemCopy(4, 0), nullptr);
+    // A list that sorts itself holds the texts in the control, which fills the copy's buffer
+    // (the buffer has to grow past its 128 characters); otherwise the store answers with its own
+    // text.
+    for (DWORD style : { LVS_REPORT | LVS_SORTASCENDING, LVS_REPORT | LVS_OWNERDRAWFIXED }) {
+        SCOPED_TRACE(style);
+        ItemsFixture f(style);
+        for (size_t length : { 127u, 128u, 300u, 1000u }) {
+            const std::u16string text(length, u'x');
+            ASSERT_EQ(f.Insert(0, text.c_str(), 9), 0);
+            LVITEM* copy = f.list.GetItemCopy(0, 0);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(std::u16string(copy->pszText), text) << length;
+            EXPECT_EQ(copy->cchTextMax > static_cast<int>(length), true) << length;
+            CListBase::FreeItem(copy);
+            f.list.DeleteAllItems();
+        }
+        EXPECT_EQ(f.list.GetItemCopy(4, 0), nullptr);
+    }
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 // Sorting a record overview by header clicks: ascending, then descending, with the header's arrow
 // and the tinted column; natural order with case ignored; a typed key deciding over the text; no
 // tips while the sort runs. A dialog list keeps its order on a click.
+#include "controls/NaturalCompare.h"
 #include "platform/ui/RecordingDC.h"
 #include "tests/controls/ListBaseFixture.h"
 #include "tests/controls/OverviewFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace testoverview;
 
@@ -124,6 +130,154 @@ TEST(ListSortTest, DialogListsDoNotSortOnAClickButSortThroughTheirCells)
     f.list.SortItems(0, true);
     EXPECT_EQ(f.list.GetItemData(0), 100u); // "x10"
     EXPECT_EQ(f.list.GetItemData(3), 103u);
+}
+
+// A dialog list whose parent may change the list while it answers a text request.
+class CChangingParent : public testui::CListParent {
+public:
+    CListCtrlEx* m_pList = nullptr;
+    // Runs at the text request with this number (counted from 1).
+    int m_nAt = 0;
+    std::function<void(CListCtrlEx&)> m_change;
+    int m_nSeen = 0;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (reinterpret_cast<NMHDR*>(lParam)->code == LVN_GETDISPINFO && m_pList && ++m_nSeen == m_nAt && m_change)
+            m_change(*m_pList);
+        return testui::CListParent::OnNotify(wParam, lParam, pResult);
+    }
+};
+
+struct DialogList {
+    CChangingParent parent;
+    CListCtrlEx list;
+    // Rows "name <n>" with item data n, in a shuffled order; texts stored or asked of the parent.
+    explicit DialogList(int nRows, bool bCallback)
+    {
+        EXPECT_TRUE(parent.Create(u"parent", WS_OVERLAPPED | WS_VISIBLE, RECT { 0, 0, 400, 300 }, nullptr, 0));
+        EXPECT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT { 0, 0, 300, 200 }, &parent, 100));
+        parent.m_pList = &list;
+        list.InsertColumn(0, CString(u"Name"), 80, false);
+        for (int i = 0; i < nRows; ++i) {
+            const int n = (i * 7) % nRows;
+            const std::u16string text = u"name " + testui::U16(n);
+            list.InsertItem(LVIF_TEXT | LVIF_PARAM, i, bCallback ? LPSTR_TEXTCALLBACK : text.c_str(), 0, 0, 0, n);
+        }
+    }
+    std::vector<DWORD_PTR> Data()
+    {
+        std::vector<DWORD_PTR> out;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            out.push_back(list.GetItemData(i));
+        return out;
+    }
+};
+
+// A parent that deletes or inserts rows while it answers the sort's text requests: the sort
+// stops or goes on over what is left, and nothing reads a row that is gone (AddressSanitizer
+// watches the memory of the deleted rows).
+TEST(ListSortTest, ADialogListSortSurvivesAParentThatChangesTheList)
+{
+    struct Row {
+        const char* what;
+        int nAt;
+        std::function<void(CListCtrlEx&)> change;
+        int nRowsAfter;
+    };
+    const Row rows[] = {
+        { "first request deletes the first row", 1, [](CListCtrlEx& l) { l.DeleteItem(0); }, 11 },
+        { "a middle request deletes the last row", 6, [](CListCtrlEx& l) { l.DeleteItem(l.GetItemCount() - 1); }, 11 },
+        { "the last request deletes a row", 12, [](CListCtrlEx& l) { l.DeleteItem(3); }, 11 },
+        { "a request deletes every row", 4, [](CListCtrlEx& l) { l.DeleteAllItems(); }, 0 },
+        { "a request inserts a row", 2,
+            [](CListCtrlEx& l) { l.InsertItem(LVIF_TEXT | LVIF_PARAM, 0, LPSTR_TEXTCALLBACK, 0, 0, 0, 99); }, 13 },
+        { "a request deletes and inserts a row", 5,
+            [](CListCtrlEx& l) {
+                l.DeleteItem(2);
+                l.InsertItem(LVIF_TEXT | LVIF_PARAM, 2, LPSTR_TEXTCALLBACK, 0, 0, 0, 98);
+            },
+            12 },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        DialogList f(12, true);
+        f.parent.m_nAt = r.nAt;
+        f.parent.m_change = r.change;
+        f.list.SortItems(0, false);
+        f.parent.m_change = nullptr;
+        EXPECT_GE(f.parent.m_nSeen, r.nAt);
+        EXPECT_EQ(f.list.GetItemCount(), r.nRowsAfter);
+        // Every row left is whole: its data and its text read back.
+        for (int i = 0; i < f.list.GetItemCount(); ++i)
+            EXPECT_EQ(f.list.GetItemText(i, 0), CString(u"r" + testui::U16(i) + u"c0"));
+        // The list sorts as usual afterwards.
+        f.list.SortItems(0, true);
+        EXPECT_EQ(f.list.GetItemCount(), r.nRowsAfter);
+    }
+}
+
+// A dialog-list sort asks each row's text once, and orders the rows as a stable sort of the
+// same texts in natural order does (rows of equal texts keep their order), both ways.
+TEST(ListSortTest, ADialogListSortAsksEachRowOnceAndSortsStably)
+{
+    for (bool bCallback : { false, true }) {
+        SCOPED_TRACE(bCallback ? "texts from the parent" : "stored texts");
+        constexpr int kRows = 40;
+        DialogList f(kRows, bCallback);
+        // Texts with ties and numbers: the parent answers "r<row>c0"; the stored ones repeat.
+        std::vector<CString> texts;
+        for (int i = 0; i < kRows; ++i) {
+            const CString text
+                = bCallback ? CString(u"r" + testui::U16(i) + u"c0") : CString(u"Item " + testui::U16((i * 5) % 9));
+            if (!bCallback)
+                f.list.SetItemText(i, 0, text);
+            texts.push_back(text);
+        }
+        for (bool bDescending : { false, true }) {
+            SCOPED_TRACE(bDescending ? "descending" : "ascending");
+            std::vector<std::pair<CString, DWORD_PTR>> expected;
+            const std::vector<DWORD_PTR> before = f.Data();
+            for (int i = 0; i < kRows; ++i)
+                expected.push_back({ bCallback ? CString(u"r" + testui::U16(i) + u"c0") : f.list.GetItemText(i, 0),
+                    before[static_cast<size_t>(i)] });
+            std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+                const int n = NaturalCompare(a.first, b.first, true);
+                return bDescending ? n > 0 : n < 0;
+            });
+            f.parent.m_requests.clear();
+            f.list.SortItems(0, bDescending);
+            EXPECT_EQ(f.parent.m_requests.size(), bCallback ? static_cast<size_t>(kRows) : 0u);
+            std::vector<DWORD_PTR> wanted;
+            for (const auto& e : expected)
+                wanted.push_back(e.second);
+            EXPECT_EQ(f.Data(), wanted);
+        }
+    }
+}
+
+// A dialog list sorts by the cells of the clicked column, also when a column beside it is
+// hidden and the columns were inserted without ids.
+TEST(ListSortTest, ADialogListSortsByItsOwnColumnBesideAHiddenOne)
+{
+    testlist::ListFixture<CListCtrlEx> f(LVS_REPORT);
+    f.Columns({ 60, 60 });
+    f.list.SetColumnHideable(1, true);
+    f.list.ShowColumn(1, false);
+    ASSERT_EQ(f.list.InsertColumn(2, u"C", LVCFMT_LEFT, 60), 2);
+    const char16_t* b[] = { u"b1", u"b2", u"b3" };
+    const char16_t* c[] = { u"c3", u"c1", u"c2" };
+    for (int i = 0; i < 3; ++i) {
+        f.list.InsertItem(LVIF_TEXT | LVIF_PARAM, i, u"a", 0, 0, 0, i);
+        f.list.SetItemText(i, 1, b[i]);
+        f.list.SetItemText(i, 2, c[i]);
+    }
+    f.list.SortItems(2, false);
+    EXPECT_EQ(testlist::CellText(f.list, 0, 2), u"c1");
+    EXPECT_EQ(testlist::CellText(f.list, 1, 2), u"c2");
+    EXPECT_EQ(testlist::CellText(f.list, 2, 2), u"c3");
+    EXPECT_EQ(f.list.GetItemData(0), 1u);
 }
 
 } // namespace

@@ -31,6 +31,9 @@ public:
         int columnId;
     };
     std::vector<Call> m_calls;
+    // Timers other than the redraw timer as the view's OnTimer and the control's own handling
+    // see them.
+    std::vector<UINT_PTR> m_viewTimers;
     std::vector<UINT_PTR> m_controlTimers;
 
     CTestOverview()
@@ -67,11 +70,18 @@ public:
         strText.Format(u"%d/%d", static_cast<int>(dwItemData), nColumnId);
         return true;
     }
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER && wParam != IDT_PENDING_REDRAW)
+            m_controlTimers.push_back(wParam);
+        return CListViewEx::DefWindowProc(message, wParam, lParam);
+    }
+
 protected:
     void OnTimer(UINT_PTR nIDEvent) override
     {
         if (nIDEvent != IDT_PENDING_REDRAW)
-            m_controlTimers.push_back(nIDEvent);
+            m_viewTimers.push_back(nIDEvent);
         CListViewEx::OnTimer(nIDEvent);
     }
 };
@@ -189,9 +199,13 @@ TEST_F(ListViewExTest, QueuedRedrawsFromAnotherThreadAndControlTimers)
 
     // Another timer still reaches the view and the control.
     EXPECT_EQ(view->SetTimer(5, 10), 5u);
-    AfxPumpMessagesUntil([view] { return !view->m_controlTimers.empty(); }, 2000);
-    EXPECT_EQ(view->m_controlTimers.front(), 5u);
+    EXPECT_TRUE(
+        AfxPumpMessagesUntil([view] { return !view->m_viewTimers.empty() && !view->m_controlTimers.empty(); }, 2000));
     view->KillTimer(5);
+    ASSERT_FALSE(view->m_viewTimers.empty());
+    ASSERT_FALSE(view->m_controlTimers.empty());
+    EXPECT_EQ(view->m_viewTimers.front(), 5u);
+    EXPECT_EQ(view->m_controlTimers.front(), 5u);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -81,13 +83,63 @@ TEST(SortKeyCompare, TypedKeysCompareThreeWayWithoutWrapping)
         { "R8 NaN equals NaN", R8(nan), R8(nan), 0 },
         { "R4 number before NaN", r4a, r4b, -1 },
         { "DATE far apart", da, db, -1 },
-        { "DATE within a second", dc, da, 0 },
+        { "DATE within the same second", dc, da, 0 },
         { "CY has no order", cy, cy2, 0 },
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(CompareSortKeys(u"", c.a, u"", c.b), c.expected) << c.what;
         EXPECT_EQ(CompareSortKeys(u"", c.b, u"", c.a), -c.expected) << c.what << " (swapped)";
     }
+}
+
+VARIANT Date(double dSeconds)
+{
+    VARIANT v = Key(VT_DATE);
+    v.date = 45000.0 + dSeconds / 86400.0; // a day in 2023, plus the seconds given
+    return v;
+}
+
+// Dates compare by their whole seconds: two in the same second are equal, two in neighbouring
+// seconds are not, however close; so the compare is transitive and a sort keeps dates in order.
+TEST(SortKeyCompare, DatesCompareByTheirWholeSeconds)
+{
+    const KeyCase cases[] = {
+        { "same second", Date(10.1), Date(10.8), 0 },
+        { "same second, both ends", Date(10.0001), Date(10.9999), 0 },
+        { "neighbouring seconds, close", Date(10.9), Date(11.1), -1 },
+        { "neighbouring seconds, far", Date(10.0), Date(11.9), -1 },
+        { "seconds apart", Date(3.5), Date(60.5), -1 },
+        { "before the epoch", Date(-86400.0 * 45001 + 0.9), Date(-86400.0 * 45001 + 1.1), -1 },
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(CompareSortKeys(u"", c.a, u"", c.b), c.expected) << c.what;
+        EXPECT_EQ(CompareSortKeys(u"", c.b, u"", c.a), -c.expected) << c.what << " (swapped)";
+    }
+    // Every three of a run of dates a little under a second apart are ordered consistently.
+    std::vector<VARIANT> dates;
+    for (int i = 0; i < 40; ++i)
+        dates.push_back(Date(i * 0.35));
+    for (size_t a = 0; a < dates.size(); ++a)
+        for (size_t b = 0; b < dates.size(); ++b)
+            for (size_t c = 0; c < dates.size(); ++c) {
+                const int ab = CompareSortKeys(u"", dates[a], u"", dates[b]);
+                const int bc = CompareSortKeys(u"", dates[b], u"", dates[c]);
+                const int ac = CompareSortKeys(u"", dates[a], u"", dates[c]);
+                if (ab <= 0 && bc <= 0) {
+                    ASSERT_LE(ac, 0) << a << " " << b << " " << c;
+                }
+                if (ab == 0 && bc == 0) {
+                    ASSERT_EQ(ac, 0) << a << " " << b << " " << c;
+                }
+            }
+    // Sorted in a shuffled order, they come out ascending.
+    std::vector<size_t> order(dates.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = (i * 17) % order.size();
+    std::stable_sort(order.begin(), order.end(),
+        [&](size_t x, size_t y) { return CompareSortKeys(u"", dates[x], u"", dates[y]) < 0; });
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_LE(dates[order[i - 1]].date, dates[order[i]].date + 1.0 / 86400.0) << i;
 }
 
 TEST(SortKeyCompare, TextsDecideWithoutACommonKeyType)
