@@ -146,6 +146,10 @@ std::vector<LocResGridRow> CLocResPage::DestinationRows()
 
 BOOL CLocResPage::OnApply()
 {
+    // Alt+A, Enter on the default button and a screen reader's OK leave the focus in an open
+    // cell: its edit ends first, as a focus change ends it, and its text is checked and kept.
+    if (!m_grid.EndOpenEdit())
+        return FALSE;
     if (!UpdateData(TRUE))
         return FALSE;
     if (UINT nMessage = CLocResRules::CheckName(m_strName, m_pRecord ? m_pRecord->m_nID : -1)) {
@@ -170,6 +174,12 @@ BOOL CLocResPage::OnApply()
         return FALSE;
     m_bModified = FALSE;
     return CPropertyPage::OnApply();
+}
+
+BOOL CLocResPage::OnQueryCancel()
+{
+    // An edit still open ends as on every other way out: a refused destination keeps the sheet.
+    return m_grid.EndOpenEdit() ? CPropertyPage::OnQueryCancel() : FALSE;
 }
 
 CPropertyPage* NewLocResPage(CDBaseObject& record)

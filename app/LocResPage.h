@@ -25,6 +25,7 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnApply() override;
+    BOOL OnQueryCancel() override;
 
     CLocResObject* m_pRecord = nullptr;
     BOOL m_bModified = FALSE;
