@@ -33,10 +33,13 @@ void CTavPage::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_TAV_LCR_TABLE, m_nLCRTable);
     DDX_Text(pDX, IDC_TAV_MAX_LOGGED_IN, m_nMaxLoggedIn);
     if (pDX->m_bSaveAndValidate) {
-        // A blank control reads as four zeros.
-        DWORD address = 0;
-        m_wndIPAddress.GetAddress(address);
-        m_strIPAddress = FormatIPAddressText(address);
+        // A stored text the fields cannot show (a host name, a port, an IPv6 address) stays as it
+        // is until the user changes the address; a blank control reads as four zeros.
+        if (m_bAddressEdited || m_strIPAddress.IsEmpty()) {
+            DWORD address = 0;
+            m_wndIPAddress.GetAddress(address);
+            m_strIPAddress = FormatIPAddressText(address);
+        }
     } else {
         // Only a well-formed address is shown; anything else leaves the control blank.
         DWORD address = 0;
@@ -61,6 +64,7 @@ BOOL CTavPage::OnSetActive()
     UpdateData(FALSE);
     // Filling the edits raised their change notifications: an untouched page is not modified.
     m_bModified = FALSE;
+    m_bAddressEdited = false;
     return CPropertyPage::OnSetActive();
 }
 
@@ -90,6 +94,7 @@ void CTavPage::OnChange()
 
 void CTavPage::OnFieldChanged(NMHDR*, LRESULT* pResult)
 {
+    m_bAddressEdited = true;
     SetModified(TRUE);
     m_bModified = TRUE;
     *pResult = 0;

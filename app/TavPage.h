@@ -24,6 +24,8 @@ public:
     CString m_strIPAddress;
     CString m_strDSN;
     CIPAddressCtrl m_wndIPAddress;
+    // The user changed a field of the address since the page was filled.
+    bool m_bAddressEdited = false;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
