@@ -82,9 +82,6 @@ void CLocPage::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_LOC_NUMBER, m_strNumber);
     DDX_Text(pDX, IDC_LOC_NUMBER_LABEL, m_strNumberLabel);
     DDX_Text(pDX, IDC_LOC_CLI, m_strCLI);
-    DDX_Text(pDX, IDC_LOC_RINGS, m_nNumberOfRings);
-    DDX_Text(pDX, IDC_LOC_BUSY_ON_CALLS, m_nBusyOnCalls);
-    DDV_MinMaxLong(pDX, m_nBusyOnCalls, 0, 10);
     DDX_Check(pDX, IDC_LOC_RECORD, m_bRecord);
     DDX_Check(pDX, IDC_LOC_CATI_SOFT_PHONE, m_bCatiSoftPhone);
     DDX_Check(pDX, IDC_LOC_SUPERVISOR_SOFT_PHONE, m_bSupervisorSoftPhone);
@@ -92,10 +89,46 @@ void CLocPage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_LOC_SUPERVISOR_USE, m_bSupervisorUse);
     DDX_Check(pDX, IDC_LOC_CATI_DIALS_QUORVEX, m_bCatiDialsQuorvex);
     DDX_Check(pDX, IDC_LOC_SUPERVISOR_DIALS_QUORVEX, m_bSupervisorDialsQuorvex);
+    // The numbers after the boxes, which decide whether busy on calls is shown; a number that
+    // does not read stops no field before it. Busy on calls is checked only where it is shown.
+    ExchangeNumber(pDX, IDC_LOC_RINGS, m_nNumberOfRings, !m_bReadingOnly);
+    const bool bBusyChecked = !m_bReadingOnly && IsBusyOnCallsShown();
+    ExchangeNumber(pDX, IDC_LOC_BUSY_ON_CALLS, m_nBusyOnCalls, bBusyChecked);
+    if (bBusyChecked)
+        DDV_MinMaxLong(pDX, m_nBusyOnCalls, 0, 10);
     DDX_Text(pDX, IDC_LOC_TAVS, m_strTavNames);
     DDX_Text(pDX, IDC_LOC_STATS_TAV, m_strStatsTavName);
     DDX_Text(pDX, IDC_LOC_RESTRICTION, m_strRestrictionName);
     DDX_Text(pDX, IDC_LOC_EXTERNAL_DIALLER, m_strExternalDiallerName);
+}
+
+void CLocPage::ExchangeNumber(CDataExchange* pDX, int nID, LONG& value, bool bChecked)
+{
+    if (!pDX->m_bSaveAndValidate || bChecked) {
+        DDX_Text(pDX, nID, value);
+        return;
+    }
+    // Unchecked: a text that reads as a number is taken, any other leaves the member as it is.
+    CString text;
+    GetDlgItemText(nID, text);
+    LONG n = 0;
+    if (CStaticTools::EstLong(text, n))
+        value = n;
+}
+
+bool CLocPage::IsBusyOnCallsShown() const
+{
+    const CLocTypeLayout layout = CLocPageRules::GetTypeLayout(
+        GetSelectedType(), m_bCatiSoftPhone, m_bSupervisorSoftPhone, m_bCatiUse, m_bSupervisorUse, FALSE);
+    // A type the layout does not know leaves the field as the template shows it.
+    return CLocTypeLayout::Find(layout.shown, IDC_LOC_BUSY_ON_CALLS) != 0;
+}
+
+void CLocPage::ReadControls()
+{
+    m_bReadingOnly = true;
+    UpdateData(TRUE);
+    m_bReadingOnly = false;
 }
 
 BOOL CLocPage::OnSetActive()
@@ -178,13 +211,14 @@ void CLocPage::UpdateTypeControls()
     for (const CLocTypeLayout::ControlState& state : layout.enabled)
         if (CWnd* pWnd = GetDlgItem(state.nID))
             pWnd->EnableWindow(state.bValue);
+    // Only the boxes the rules clear are written: every other field keeps what is typed there.
     if (layout.bClearCatiUse) {
         m_bCatiUse = FALSE;
-        UpdateData(FALSE);
+        m_wndCatiUse.SetCheck(BST_UNCHECKED);
     }
     if (layout.bClearSupervisorUse) {
         m_bSupervisorUse = FALSE;
-        UpdateData(FALSE);
+        m_wndSupervisorUse.SetCheck(BST_UNCHECKED);
     }
     m_wndNumberLabel.SetWindowText(m_strNumberLabel);
 }
@@ -203,13 +237,15 @@ void CLocPage::OnChange()
 void CLocPage::OnSoftPhone()
 {
     MarkModified();
-    UpdateData(TRUE);
+    ReadControls();
     UpdateTypeControls();
 }
 
 void CLocPage::OnTypeChanged()
 {
     MarkModified();
+    // The rules act on what the page shows now, not on the last exchange.
+    ReadControls();
     UpdateTypeControls();
 }
 

@@ -96,4 +96,14 @@ private:
     void SelectOne(WORD nSelectType, LONG& nID, CString& name, CString (*getName)(LONG));
     // The type list's selection; the stored type when the list has none selected.
     LONG GetSelectedType() const;
+    // The controls into the members as a type or soft-phone change needs them: nothing is
+    // checked (OK and Apply check what is shown then) and no message is shown.
+    void ReadControls();
+    // A number field: checked through the data exchange, or, unchecked, taken when it reads.
+    void ExchangeNumber(CDataExchange* pDX, int nID, LONG& value, bool bChecked);
+    // Whether the type and soft phones of the members show busy on calls.
+    bool IsBusyOnCallsShown() const;
+
+    // ReadControls' exchange is running.
+    bool m_bReadingOnly = false;
 };
