@@ -17,7 +17,7 @@ constexpr UINT IDS_GENERAL_TAB = 109;
 } // namespace
 
 CLocPage::CLocPage()
-    : CPropertyPage(IDD_LOC_PAGE, IDS_GENERAL_TAB)
+    : CRecordPageBase(IDD_LOC_PAGE, IDS_GENERAL_TAB)
 {
     for (int nID : { IDC_LOC_ID, IDC_LOC_DESCRIPTION, IDC_LOC_NAME, IDC_LOC_NUMBER, IDC_LOC_RINGS, IDC_LOC_CLI,
              IDC_LOC_BUSY_ON_CALLS })
@@ -42,7 +42,7 @@ CLocPage::~CLocPage() = default;
 
 BOOL CLocPage::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CRecordPageBase::OnInitDialog();
     // The type list's entries are the template's initial data, one a line.
     for (const CDialogTemplate::Item& item : GetDialogTemplate().m_items) {
         if (item.nID != IDC_LOC_TYPE)
@@ -57,7 +57,7 @@ BOOL CLocPage::OnInitDialog()
 
 void CLocPage::DoDataExchange(CDataExchange* pDX)
 {
-    CPropertyPage::DoDataExchange(pDX);
+    CRecordPageBase::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_LOC_GW_LABEL, m_wndGWLabel);
     DDX_Control(pDX, IDC_LOC_CLI, m_wndCLI);
     DDX_Control(pDX, IDC_LOC_CATI_SOFT_PHONE, m_wndCatiSoftPhone);
@@ -186,7 +186,7 @@ BOOL CLocPage::OnSetActive()
     UpdateData(FALSE);
     // Filling the edits raised their change notifications; only a new location starts modified.
     m_bModified = record.m_nID == -1;
-    return CPropertyPage::OnSetActive();
+    return CRecordPageBase::OnSetActive();
 }
 
 LONG CLocPage::GetSelectedType() const
@@ -223,27 +223,16 @@ void CLocPage::UpdateTypeControls()
     m_wndNumberLabel.SetWindowText(m_strNumberLabel);
 }
 
-void CLocPage::MarkModified()
-{
-    SetModified(TRUE);
-    m_bModified = TRUE;
-}
-
-void CLocPage::OnChange()
-{
-    MarkModified();
-}
-
 void CLocPage::OnSoftPhone()
 {
-    MarkModified();
+    OnChange();
     ReadControls();
     UpdateTypeControls();
 }
 
 void CLocPage::OnTypeChanged()
 {
-    MarkModified();
+    OnChange();
     // The rules act on what the page shows now, not on the last exchange.
     ReadControls();
     UpdateTypeControls();
@@ -251,7 +240,7 @@ void CLocPage::OnTypeChanged()
 
 void CLocPage::OnFieldChanged(NMHDR*, LRESULT* pResult)
 {
-    MarkModified();
+    OnChange();
     *pResult = 0;
 }
 
@@ -264,7 +253,7 @@ void CLocPage::SelectOne(WORD nSelectType, LONG& nID, CString& name, CString (*g
     nID = dlg.m_nSelectedID;
     name = getName(nID);
     UpdateData(FALSE);
-    MarkModified();
+    OnChange();
 }
 
 void CLocPage::OnSelectStatsTav()
@@ -293,7 +282,7 @@ void CLocPage::OnSelectTavs()
     m_strTavIDs = CLocPageRules::JoinTavIDs(m_arrTavIDs);
     m_strTavNames = CLocPageRules::GetTavNames(m_arrTavIDs);
     UpdateData(FALSE);
-    MarkModified();
+    OnChange();
 }
 
 BOOL CLocPage::OnApply()
@@ -306,7 +295,7 @@ BOOL CLocPage::OnApply()
         return FALSE;
     }
     if (!m_bModified)
-        return CPropertyPage::OnApply();
+        return CRecordPageBase::OnApply();
 
     m_strTavIDs = CLocPageRules::JoinTavIDs(m_arrTavIDs);
     m_strTavNames = CLocPageRules::GetTavNames(m_arrTavIDs);
@@ -348,5 +337,5 @@ BOOL CLocPage::OnApply()
     if (!pApp || !pApp->ApplyLocObject(record))
         return FALSE;
     m_bModified = FALSE;
-    return CPropertyPage::OnApply();
+    return CRecordPageBase::OnApply();
 }
