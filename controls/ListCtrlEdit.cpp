@@ -213,6 +213,15 @@ void CListCtrlEdit::FillCombo(int item, int subItem, CComboBox* pCombo)
     SendToParent(WM_LCE_FILLCOMBO, &info);
 }
 
+bool CListCtrlEdit::EndOpenEdit()
+{
+    HWND self = GetSafeHwnd();
+    // The focus moving to the list (its window made the active one) ends the editor.
+    if (m_bEditing)
+        FocusList();
+    return !CWnd::FromHandle(self) || (!m_bEditing && !m_bRestartPending);
+}
+
 CWnd* CListCtrlEdit::BeginCellEditAt(POINT point, LPCTSTR text)
 {
     int column = -1;
