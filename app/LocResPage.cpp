@@ -134,7 +134,8 @@ std::vector<LocResGridRow> CLocResPage::DestinationRows()
     std::vector<LocResGridRow> rows;
     const int count = m_grid.GetItemCount() - 1;
     for (int i = 0; i < count; ++i)
-        rows.push_back({ static_cast<LPARAM>(m_grid.GetItemData(i)), m_grid.GetItemText(i, 0), m_grid.GetItemText(i, 1) });
+        rows.push_back(
+            { static_cast<LPARAM>(m_grid.GetItemData(i)), m_grid.GetItemText(i, 0), m_grid.GetItemText(i, 1) });
     return rows;
 }
 
@@ -172,8 +173,9 @@ BOOL CLocResPage::OnApply()
 
 BOOL CLocResPage::OnQueryCancel()
 {
-    // An edit still open ends as on every other way out: a refused destination keeps the sheet.
-    return m_grid.EndOpenEdit() ? CRecordPageBase::OnQueryCancel() : FALSE;
+    // What is still open in the grid is thrown away with the rest of the sheet, unchecked.
+    m_grid.CancelOpenEdit();
+    return CRecordPageBase::OnQueryCancel();
 }
 
 CPropertyPage* NewLocResPage(CDBaseObject& record)

@@ -35,8 +35,7 @@ LRESULT CListCtrlEdit::SendToParent(UINT message, void* pRecord)
     CWnd* pParent = GetParent();
     if (!pParent)
         return 0;
-    return pParent->SendMessage(
-        message, reinterpret_cast<WPARAM>(pRecord), static_cast<LPARAM>(GetDlgCtrlID()));
+    return pParent->SendMessage(message, reinterpret_cast<WPARAM>(pRecord), static_cast<LPARAM>(GetDlgCtrlID()));
 }
 
 void CListCtrlEdit::FocusList()
@@ -220,6 +219,25 @@ bool CListCtrlEdit::EndOpenEdit()
     if (m_bEditing)
         FocusList();
     return !CWnd::FromHandle(self) || (!m_bEditing && !m_bRestartPending);
+}
+
+void CListCtrlEdit::CancelOpenEdit()
+{
+    if (!m_bEditing)
+        return;
+    for (UINT id : { IDC_LCE_EDIT, IDC_LCE_COMBO, IDC_LCE_DATETIME }) {
+        if (CWnd* pEditor = GetDlgItem(static_cast<int>(id))) {
+            MSG msg {};
+            msg.hwnd = pEditor->GetSafeHwnd();
+            msg.message = WM_KEYDOWN;
+            msg.wParam = VK_ESCAPE;
+            pEditor->PreTranslateMessage(&msg);
+            break;
+        }
+    }
+    // An editor that ignored the key still ends on the focus change; its result is dropped.
+    if (m_bEditing)
+        FocusList();
 }
 
 CWnd* CListCtrlEdit::BeginCellEditAt(POINT point, LPCTSTR text)

@@ -315,7 +315,8 @@ TEST_P(LocResPageTest, TabRunsThroughThePageInItsOrderAndTheGridIsNamedByItsLabe
 }
 
 // Alt+A and a screen reader's OK or Cancel press their buttons without moving the focus: the
-// edit open in the grid ends first all the same, its text checked as on any other end.
+// edit open in the grid ends first all the same, its text checked as on any other end; Cancel
+// throws it away unchecked.
 TEST_P(LocResPageTest, AnEditStillOpenEndsBeforeApplyOkOrCancelAndItsTextIsCheckedAndKept)
 {
     enum class Way { AltA, AccessibleOk, AccessibleCancel };
@@ -335,7 +336,8 @@ TEST_P(LocResPageTest, AnEditStillOpenEndsBeforeApplyOkOrCancelAndItsTextIsCheck
         { "Cancel by a screen reader", Way::AccessibleCancel, "0088", IDCANCEL, false, before },
         { "Alt+A, a refused destination", Way::AltA, "08a8", IDCANCEL, true, before },
         { "OK by a screen reader, a refused destination", Way::AccessibleOk, "08a8", IDCANCEL, true, before },
-        { "Cancel by a screen reader, a refused destination", Way::AccessibleCancel, "08a8", IDCANCEL, true, before },
+        // Cancel throws the open edit away: nothing to refuse.
+        { "Cancel by a screen reader, a refused destination", Way::AccessibleCancel, "08a8", IDCANCEL, false, before },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,7 +370,7 @@ TEST_P(LocResPageTest, AnEditStillOpenEndsBeforeApplyOkOrCancelAndItsTextIsCheck
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(bLeftOpen, c.bLeftOpen);
         EXPECT_EQ(StoredDestinations(nID), c.stored);
-        if (std::string(c.typed) == "08a8") {
+        if (std::string(c.typed) == "08a8" && c.way != Way::AccessibleCancel) {
             // Refused with its message; the cell is open again for a correction.
             ASSERT_EQ(m_messages.Messages().size(), 1u);
             EXPECT_EQ(m_messages.Messages()[0].text, CString(u"Wrong Destination"));
