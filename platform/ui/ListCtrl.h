@@ -59,7 +59,13 @@
 // - LVM_GETSTRINGWIDTH in the list's font; LVM_ENSUREVISIBLE (bPartialOK: a row partly shown at
 //   the bottom counts); LVM_SCROLL (report view: dy in pixels, whole rows, at least one row for a
 //   non-zero dy); LVM_GETTOPINDEX; LVM_GETCOUNTPERPAGE (fully shown rows); LVM_REDRAWITEMS and
-//   LVM_UPDATE repaint rows; LVM_GETORIGIN / LVM_GETVIEWRECT: FALSE (no icon views).
+//   LVM_UPDATE repaint rows; LVM_GETORIGIN / LVM_GETVIEWRECT: FALSE (no icon views). Every move of
+//   the rows (scroll bars, wheel, keys, LVM_SCROLL, LVM_ENSUREVISIBLE, type-ahead) is announced
+//   after it with LVN_ENDSCROLL (NMLVSCROLL: dx and dy in pixels).
+// - Scroll bars: WM_VSCROLL (report view, one position a row) and WM_HSCROLL (pixels) with the SB_*
+//   codes; for SB_THUMBTRACK / SB_THUMBPOSITION the position is the bar's track position at full
+//   width (GetScrollInfo, SIF_TRACKPOS) whenever its low 16 bits are the message's, so that the
+//   thumb reaches every row of a list of any length; else the message's 16 bits, unsigned.
 // - LVM_SETCOLUMNWIDTH with LVSCW_AUTOSIZE (the widest cell text plus the insets, in column 0 plus
 //   the images) and LVSCW_AUTOSIZE_USEHEADER (at least the title; the last displayed column reaches
 //   the client area's right edge); LVM_GET/SETCOLUMNORDERARRAY (the count must be the column
@@ -111,6 +117,12 @@
 //   focused item (Ctrl+Space toggles it; with LVS_EX_CHECKBOXES it toggles the check); Enter:
 //   NM_RETURN and LVN_ITEMACTIVATE; Left / Right scroll (LVS_LIST: move by a column); Ctrl+keypad
 //   plus sizes every column to fit. In a dialog, Tab, Enter and Escape stay the dialog's.
+// - Type-ahead: a typed character (WM_CHAR, without Ctrl or Alt) moves the focus and the selection
+//   (that item alone) to the next item whose label starts with the text typed, case ignored, and
+//   scrolls it into view. Characters less than a second apart (GetMessageTime) make one text,
+//   searched from the focused item on; a new text is searched after the focused item; the same
+//   character again and again steps through the items that start with it, wrapping round. A space
+//   only continues a text; no match moves nothing; losing the focus ends the text.
 // - The wheel scrolls three rows a notch. Gaining or losing the focus: NM_SETFOCUS / NM_KILLFOCUS.
 // - Hot tracking (LVS_EX_ONECLICKACTIVATE / TWOCLICKACTIVATE / TRACKSELECT): the item under the
 //   pointer is the hot item, drawn in COLOR_HOTLIGHT (underlined with LVS_EX_UNDERLINEHOT).

@@ -75,7 +75,8 @@ public:
     // The widget's side (toolkit layer).
     void AttachWidget(IListCtrlWidget* widget) { m_pWidget = widget; }
     void PaintClient(CDC& dc);
-    void OnScrollBar(bool bVertical, UINT nCode, int nPos);
+    // A scroll bar's action (SB_*); nPos: the low 16 bits of the thumb's position.
+    void OnScrollBar(bool bVertical, UINT nCode, UINT nPos);
 
     // For the accessibility layer: what the control shows.
     int ItemCount() const;
@@ -177,6 +178,8 @@ private:
     BOOL EnsureVisible(int nItem, BOOL bPartialOK);
     BOOL Scroll(int dx, int dy);
     void ScrollTo(int nTop, int nScrollX);
+    // The thumb's position at full width: the bar's track position when its low 16 bits are nPos.
+    int TrackPosition(bool bVertical, UINT nPos) const;
     int TopIndex() const;
     int StringWidth(const CString& text) const;
     const CListMetrics& Metrics() const;
@@ -199,6 +202,8 @@ private:
     void OnButtonUp(UINT message, UINT nFlags, CPoint pt);
     void OnMouseMove(UINT nFlags, CPoint pt);
     bool OnKeyDown(UINT nChar, UINT nFlags);
+    // Type-ahead: a typed character moves to the next row whose label starts with the text typed.
+    void OnChar(UINT nChar);
     BOOL OnMouseWheel(UINT nFlags, short zDelta);
     void MoveFocusBy(int nItem, UINT nVirtKey);
     void ToggleCheck(int nItem);
@@ -245,6 +250,9 @@ private:
     bool m_bRightPending = false;
     bool m_bDeferDeselect = false;
     int m_nWheelRest = 0;
+    // The text typed so far and the time of its last character (GetMessageTime).
+    CString m_strTypeAhead;
+    DWORD m_dwTypeAheadTime = 0;
     bool m_bInEndEdit = false;
     int m_iEditItem = -1;
     std::unique_ptr<CEdit> m_pEdit;

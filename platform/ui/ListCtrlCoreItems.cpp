@@ -437,13 +437,16 @@ bool CListCtrlCore::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam), HIWORD(static_cast<UINT_PTR>(lParam)));
         return true;
+    case WM_CHAR:
+        OnChar(static_cast<UINT>(wParam));
+        return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         OnFocusChange(message == WM_SETFOCUS);
         return true;
     case WM_HSCROLL:
     case WM_VSCROLL:
-        OnScrollBar(message == WM_VSCROLL, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)));
+        OnScrollBar(message == WM_VSCROLL, LOWORD(wParam), HIWORD(wParam));
         return true;
     case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);

@@ -52,6 +52,20 @@ SIZE CFontListMetrics::CheckBoxSize() const
         style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, m_widget) };
 }
 
+namespace {
+
+// A key that types a character into the list's type-ahead (no Ctrl or Alt with it).
+bool TypesAhead(const QKeyEvent& key)
+{
+    if (key.type() != QEvent::KeyPress
+        || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).unicode() > 0x20 && text.at(0).unicode() != 0x7F;
+}
+
+} // namespace
+
 CListCtrlWidget::CListCtrlWidget(CListCtrlCore& core, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_core(core)
@@ -110,7 +124,8 @@ void CListCtrlWidget::ApplyLayout(const CListLayout& layout)
     if (m_bLayoutPending)
         return;
     m_bLayoutPending = true;
-    QMetaObject::invokeMethod(this, [this] { FlushLayout(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FlushLayout(); }, Qt::QueuedConnection);
 }
 
 void CListCtrlWidget::FlushLayout()
@@ -205,8 +220,7 @@ void CListCtrlWidget::OnScrollAction(bool bVertical, int action)
     host.SendMessage(bVertical ? WM_VSCROLL : WM_HSCROLL,
         MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(bar->sliderPosition())), 0);
     // The bar shows where the list is, whatever the action asked for.
-    if (CWnd::FromHandle(self))
-    {
+    if (CWnd::FromHandle(self)) {
         FlushLayout();
         bar->setSliderPosition(bVertical ? m_layout.nVPos : m_layout.nHPos);
     }
@@ -227,7 +241,7 @@ bool CListCtrlWidget::event(QEvent* e)
         CWndImpl::DeliverEvent(&host, this, e, false);
         bool wanted = vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END
             || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_SPACE || vk == VK_RETURN
-            || (vk == VK_ADD && (key->modifiers() & Qt::ControlModifier));
+            || (vk == VK_ADD && (key->modifiers() & Qt::ControlModifier)) || TypesAhead(*key);
         e->setAccepted(wanted);
         return true;
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndImpl.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
@@ -789,6 +791,28 @@ void CWnd::InvalidateRect(const RECT* lpRect, BOOL bErase)
 void CWnd::SetRedraw(BOOL bRedraw)
 {
     SendMessage(WM_SETREDRAW, static_cast<WPARAM>(bRedraw), 0);
+}
+
+BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask) const
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(GetSafeWidget());
+    if (!lpScrollInfo || !area || (nBar != SB_HORZ && nBar != SB_VERT))
+        return FALSE;
+    QScrollBar* bar = nBar == SB_VERT ? area->verticalScrollBar() : area->horizontalScrollBar();
+    if (!bar->isVisibleTo(area))
+        return FALSE;
+    lpScrollInfo->fMask = nMask;
+    if (nMask & SIF_RANGE) {
+        lpScrollInfo->nMin = bar->minimum();
+        lpScrollInfo->nMax = bar->maximum() + bar->pageStep() - 1;
+    }
+    if (nMask & SIF_PAGE)
+        lpScrollInfo->nPage = static_cast<UINT>(bar->pageStep());
+    if (nMask & SIF_POS)
+        lpScrollInfo->nPos = bar->value();
+    if (nMask & SIF_TRACKPOS)
+        lpScrollInfo->nTrackPos = bar->sliderPosition();
+    return TRUE;
 }
 
 CFont* CWnd::GetFont() const

@@ -122,6 +122,10 @@ public:
     void InvalidateRect(const RECT* lpRect, BOOL bErase = TRUE);
     // WM_SETREDRAW: FALSE stops painting until TRUE allows it again.
     void SetRedraw(BOOL bRedraw = TRUE);
+    // The window's own scroll bar nBar (SB_HORZ, SB_VERT): the fields nMask asks for, the thumb's
+    // position while it is dragged (nTrackPos) at full width, where WM_HSCROLL / WM_VSCROLL carry
+    // only 16 bits of it. FALSE when the window shows no such bar.
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
 
     // The window's font (WM_GETFONT): the one given by SetFont, else the toolkit's font of the
     // window. The object belongs to the window.
