@@ -71,10 +71,14 @@
 //   the client area's right edge); LVM_GET/SETCOLUMNORDERARRAY (the count must be the column
 //   count); LVM_GETHEADER; LVM_SETSELECTEDCOLUMN (-1: none) shades that column's background.
 // - LVM_SET/GETBKCOLOR, TEXTCOLOR, TEXTBKCOLOR (CLR_NONE: the text has no background of its own),
-//   LVM_SET/GETBKIMAGE (kept and answered; a URL source is refused; the picture is not drawn),
+//   LVM_SET/GETBKIMAGE (kept and answered; a URL source is refused; the picture is not drawn);
+//   a background or text colour never set follows the system's colours (WM_SYSCOLORCHANGE);
 //   LVM_SET/GETEXTENDEDLISTVIEWSTYLE (the new style is the old one with the bits of the mask — all
 //   bits for mask 0 — taken from the style; returns the old style), LVM_SET/GETIMAGELIST (normal,
-//   small, state; held, not owned).
+//   small, state; held, not owned). LVS_EX_CHECKBOXES gives the list state images of its own
+//   unless state images were set: image 0 a clear check box, 1 a ticked one (state images 1 and
+//   2), made in the list's style and colours again after a system colour change; they go with the
+//   style.
 //
 // Painting
 // - WM_ERASEBKGND fills the DC's clip box with the background colour and the selected column's
@@ -93,7 +97,8 @@
 //   A selected row (shown while the list has the focus, or always with LVS_SHOWSELALWAYS) is
 //   highlighted across the row with LVS_EX_FULLROWSELECT, else behind the label's text only
 //   (COLOR_HIGHLIGHT / COLOR_HIGHLIGHTTEXT with the focus, COLOR_BTNFACE without); the focused row
-//   gets a focus rectangle while the list has the focus. LVS_EX_GRIDLINES draws the grid,
+//   gets a focus rectangle while the list has the focus (a dotted frame in the inverse of what lies
+//   under it, so that it shows on a selected row too). LVS_EX_GRIDLINES draws the grid,
 //   LVS_EX_CHECKBOXES check boxes as state images 1 (clear) and 2 (ticked).
 // - LVS_LIST: items in columns of equal width (LVM_SETCOLUMNWIDTH(0, cx), else as wide as the
 //   widest label), top to bottom then left to right, scrolling sideways; no header. The icon views

@@ -15,6 +15,7 @@
 
 class CDC;
 class CEdit;
+class CImageList;
 class CWnd;
 class QWidget;
 
@@ -49,6 +50,8 @@ public:
     virtual void AnnounceRowsChanged() = 0;
     // The font's own metrics (used unless metrics were given).
     virtual const CListMetrics& FontMetrics() const = 0;
+    // Appends the state images of LVS_EX_CHECKBOXES to the list: a clear and a ticked check box.
+    virtual void PaintCheckBoxes(CImageList& images) = 0;
 };
 
 class CListCtrlCore {
@@ -196,6 +199,10 @@ private:
     COLORREF SelectedColumnTint() const;
     LRESULT CustomDraw(DWORD dwStage, CDC& dc, int nItem, int nSubItem, const RECT& rc, NMLVCUSTOMDRAW* pOut);
     void MeasureRows();
+    // LVS_EX_CHECKBOXES: the control's own state images, unless the caller gave state images.
+    void MakeCheckBoxImages();
+    void DropCheckBoxImages();
+    bool HasOwnCheckBoxImages() const;
 
     // Input (ListCtrlCoreInput.cpp).
     void OnButtonDown(UINT message, UINT nFlags, CPoint pt);
@@ -232,8 +239,12 @@ private:
     COLORREF m_crBk;
     COLORREF m_crText;
     COLORREF m_crTextBk = CLR_NONE;
+    // The colours were given (else they follow the system's colours).
+    bool m_bBkColorSet = false;
+    bool m_bTextColorSet = false;
     LVBKIMAGE m_bkImage;
     HIMAGELIST m_hImageLists[3] = {};
+    std::unique_ptr<CImageList> m_pCheckImages;
     int m_nOwnerRowHeight = 0;
     int m_nListColumnWidth = 0;
     mutable int m_nAutoListWidth = -1;

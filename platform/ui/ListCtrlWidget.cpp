@@ -1,15 +1,19 @@
 #include "platform/ui/ListCtrlWidget.h"
 
+#include "platform/ui/DC.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/InputEvent.h"
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/ListAccessible.h"
+#include "platform/ui/PainterSurface.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndImpl.h"
 
-#include <QContextMenuEvent>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -186,6 +190,25 @@ void CListCtrlWidget::AnnounceRowsChanged()
         m_pAccessible->AnnounceRowsChanged();
 }
 
+void CListCtrlWidget::PaintCheckBoxes(CImageList& images)
+{
+    int cx = 0, cy = 0;
+    if (!images.GetIconSize(&cx, &cy))
+        return;
+    for (UINT ticked : { 0u, static_cast<UINT>(DFCS_CHECKED) }) {
+        QImage picture(cx, cy, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            CPainterSurface surface(painter, this, QPoint(0, 0), picture.rect());
+            CDC dc(&surface);
+            RECT box { 0, 0, cx, cy };
+            dc.DrawFrameControl(&box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | ticked);
+        }
+        images.AddImage(picture);
+    }
+}
+
 void CListCtrlWidget::OnScrollAction(bool bVertical, int action)
 {
     QScrollBar* bar = bVertical ? verticalScrollBar() : horizontalScrollBar();
@@ -253,8 +276,7 @@ bool CListCtrlWidget::event(QEvent* e)
         return true;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-    case QEvent::Resize:
-    case QEvent::ApplicationPaletteChange: {
+    case QEvent::Resize: {
         bool result = QAbstractScrollArea::event(e);
         CWndImpl::DeliverEvent(&host, this, e, false);
         if (e->type() == QEvent::Resize)

@@ -331,11 +331,6 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
         alwaysToolkit = true;
         break;
     }
-    case QEvent::ApplicationPaletteChange:
-        messages[0] = { WM_SYSCOLORCHANGE, 0, 0 };
-        count = 1;
-        alwaysToolkit = true;
-        break;
     default:
         return false;
     }
@@ -574,6 +569,17 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 {
     auto* wnd = reinterpret_cast<CWnd*>(hWnd);
     return hWnd && LiveWindows().count(wnd) ? wnd : nullptr;
+}
+
+void CWndImpl::BroadcastSysColorChange()
+{
+    std::vector<HWND> tops;
+    for (const CWnd* wnd : LiveWindows())
+        if (wnd->m_bCreated && !wnd->m_pParentWnd)
+            tops.push_back(wnd->GetSafeHwnd());
+    for (HWND hWnd : tops)
+        if (CWnd* wnd = CWnd::FromHandle(hWnd))
+            wnd->SendMessage(WM_SYSCOLORCHANGE);
 }
 
 CWnd* CWnd::GetTopLevelParent() const
@@ -1500,6 +1506,9 @@ void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 void CWnd::OnSysColorChange()
 {
     Default();
+    // A top-level window passes the change on to every window inside it.
+    if (!m_pParentWnd)
+        SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE);
 }
 
 void CWnd::OnStyleChanged(int, STYLESTRUCT*)

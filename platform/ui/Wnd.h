@@ -15,9 +15,12 @@
 //   buttons with MK_* flags and client coordinates, WM_MOUSEWHEEL (screen coordinates),
 //   WM_MOUSELEAVE (once after TrackMouseEvent), focus with the other window (a popup menu
 //   opening or closing moves no focus), WM_CONTEXTMENU
-//   (screen point; -1, -1 from the keyboard), WM_SIZE, WM_SYSCOLORCHANGE. Keys go to the focus
-//   window only. For a control of the toolkit, Default() runs the toolkit's own handling of the
-//   event; a handler that does not call it stops the event there.
+//   (screen point; -1, -1 from the keyboard), WM_SIZE. Keys go to the focus window only. For a
+//   control of the toolkit, Default() runs the toolkit's own handling of the event; a handler
+//   that does not call it stops the event there.
+// - A change of the application's palette (the desktop's colours) sends WM_SYSCOLORCHANGE, once
+//   the toolkit has handed the palette round, to every top-level window, whose OnSysColorChange
+//   passes it on to every window inside it: each window hears of it once.
 // - WM_COMMAND: a control notifies its parent with its id, its notification code in the high
 //   word and its own handle in lParam. The parent first offers the notification back to the
 //   control (OnChildNotify: a reflected handler of the control may consume it), then routes
@@ -251,6 +254,7 @@ protected:
     // The parent's side of owner drawing: offered to the control first (reflection).
     virtual void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    // WM_SYSCOLORCHANGE: Default(); a top-level window then sends it to every window inside it.
     virtual void OnSysColorChange();
     virtual void OnStyleChanged(int nStyleType, STYLESTRUCT* lpStyleStruct);
     virtual void OnSysCommand(UINT nID, LPARAM lParam);

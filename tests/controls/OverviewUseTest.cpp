@@ -1,10 +1,11 @@
-// A record overview as a user works it: its scroll bar's thumb dragged through 100,000 rows and
-// letters typed to find a row.
+// A record overview as a user works it: its scroll bar's thumb dragged through 100,000 rows,
+// letters typed to find a row, and the desktop switched to dark colours.
 #include "tests/controls/OverviewFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 
@@ -57,6 +58,25 @@ TEST_F(OverviewUseTest, TypingALetterMovesToTheFirstRowStartingWithIt)
     QTest::keyClicks(view->GetSafeWidget(), "i");
     EXPECT_EQ(view->GetNextItem(-1, LVNI_FOCUSED), 3);
     EXPECT_EQ(view->GetSelectedCount(), 1u);
+}
+
+TEST_F(OverviewUseTest, ADarkPaletteReachesTheBackgroundAndTheTexts)
+{
+    CSortOverview* view = Open({ { u"Amsterdam", u"1", 1 }, { u"Berlin", u"2", 2 } });
+    ASSERT_NE(view, nullptr);
+    testui::PaletteScope dark(RGB(30, 30, 40), RGB(230, 230, 230));
+    const QImage picture = Viewport(view)->grab().toImage();
+    // Below the rows: the window colour.
+    EXPECT_EQ(picture.pixel(picture.width() - 4, picture.height() - 4) & 0xFFFFFF, qRgb(30, 30, 40) & 0xFFFFFF);
+    // In the first row's name: light text on the dark window.
+    int light = 0;
+    for (int y = 0; y < testui::kRowHeight; ++y)
+        for (int x = 0; x < 78; ++x) {
+            const QRgb px = picture.pixel(x, y);
+            light += qRed(px) > 150 && qGreen(px) > 150 && qBlue(px) > 150;
+        }
+    EXPECT_GT(light, 10);
+    EXPECT_EQ(picture.pixel(78, testui::kRowHeight - 1) & 0xFFFFFF, qRgb(30, 30, 40) & 0xFFFFFF);
 }
 
 } // namespace
