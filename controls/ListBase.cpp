@@ -233,6 +233,10 @@ bool CListBase::OnReflectedNotify(NMHDR* pHdr, LRESULT* pResult)
         return OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(pHdr), pResult);
     case LVN_ODCACHEHINT:
         return OnCacheHint(reinterpret_cast<NMLVCACHEHINT*>(pHdr), pResult);
+    case LVN_ENDSCROLL:
+        // Another row lies under the resting pointer now.
+        RefreshHover();
+        return false;
     case LVN_BEGINLABELEDITW:
         return OnBeginLabelEdit(reinterpret_cast<NMLVDISPINFO*>(pHdr), pResult);
     case LVN_ENDLABELEDITW:

@@ -8,7 +8,11 @@
 // and comes back where the logical order puts it; an item's data and state are the item's, never
 // a cell's; a cell holds one value whether its column is shown or hidden (a null text is an empty
 // one); setting a cell of a missing item fails; no width or sort value is kept that the column
-// state block would refuse, so a saved state always restores.
+// state block would refuse, so a saved state always restores. Under a resting pointer the cell is
+// evaluated again after every change of the rows (an item inserted, set or deleted, every scroll),
+// so a tip never shows a row that went; the tips go when the pointer leaves the list. The Control
+// key is forgotten when the list loses the focus (it may be let go in another window). A system
+// colour change gives a list whose background was never set the new window colour and its tint.
 //
 // Files: ListBase.cpp (construction, routing, extended styles), ListBaseColumns.cpp,
 // ListBaseColumnMenu.cpp, ListBaseColumnState.cpp (columns), ListBaseItems.cpp (item store),

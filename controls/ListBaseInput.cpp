@@ -89,7 +89,8 @@ void CListBase::UpdateHotItem(const LVHITTESTINFO& hit)
 
 bool CListBase::IsChecked(int nItem)
 {
-    return ((ControlProc(LVM_GETITEMSTATE, static_cast<WPARAM>(nItem), LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) >> 12)
+    return ((ControlProc(LVM_GETITEMSTATE, static_cast<WPARAM>(nItem), LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK)
+               >> 12)
         == 2;
 }
 
@@ -152,8 +153,8 @@ int CListBase::FitColumnWidth(int nColumn, int nExtra, bool bCacheRange)
     int nWidest = 0;
     for (int i = nFirst; i <= nLast; ++i) {
         const CString strText = ReadCellText(i, nColumn);
-        nWidest = std::max(nWidest,
-            static_cast<int>(ListSend(LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(strText.GetString()))));
+        nWidest = std::max(
+            nWidest, static_cast<int>(ListSend(LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(strText.GetString()))));
     }
     return nWidest + nExtra;
 }
@@ -174,8 +175,8 @@ void CListBase::OnListKeyDown(UINT nChar, UINT, UINT)
         if (nFocus >= 0) {
             const bool bNew = !IsChecked(nFocus);
             SetChecked(nFocus, bNew);
-            for (int i = static_cast<int>(ControlProc(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-                 i >= 0; i = static_cast<int>(ControlProc(LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
+            for (int i = static_cast<int>(ControlProc(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
+                 i = static_cast<int>(ControlProc(LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
                 SetChecked(i, bNew);
             return;
         }
@@ -273,6 +274,8 @@ void CListBase::OnListKillFocus(CWnd*)
     m_nTipItem = -1;
     m_bLabelTipShown = false;
     m_nTipFlags = 0;
+    // Control may be let go in another window: the list hears no more of it.
+    m_bCtrlDown = false;
 }
 
 void CListBase::OnListMouseLeave()

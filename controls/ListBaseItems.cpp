@@ -376,21 +376,26 @@ LRESULT CListBase::OnDeleteItem(int nItem)
 {
     if (nItem < 0)
         return FALSE;
-    if (IsOwnerData())
+    if (IsOwnerData()) {
+        RefreshHover();
         return ControlProc(LVM_DELETEITEM, static_cast<WPARAM>(nItem), 0);
+    }
     CFlagScope guard(m_bInItemChange);
     ITEM_DATA* pData = GetItemRecord(nItem);
     if (!pData || !ControlProc(LVM_DELETEITEM, static_cast<WPARAM>(nItem), 0))
         return FALSE;
     ++m_nRowGeneration;
     FreeItemData(pData);
+    RefreshHover();
     return TRUE;
 }
 
 LRESULT CListBase::OnDeleteAllItems()
 {
-    if (IsOwnerData())
+    if (IsOwnerData()) {
+        RefreshHover();
         return ControlProc(LVM_DELETEALLITEMS, 0, 0);
+    }
     CFlagScope guard(m_bInItemChange);
     // The records outlive the control's deletion notices, which still name them.
     std::vector<ITEM_DATA*> records;
@@ -406,6 +411,7 @@ LRESULT CListBase::OnDeleteAllItems()
     ++m_nRowGeneration;
     for (ITEM_DATA* pData : records)
         FreeItemData(pData);
+    RefreshHover();
     return bAllFound ? TRUE : FALSE;
 }
 

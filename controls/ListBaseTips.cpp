@@ -162,7 +162,8 @@ void CListBase::UpdateTips(UINT nFlags, CPoint point, const LVHITTESTINFO& hit)
         RECT rcLabel;
         if (GetSubItemRect(hit.iItem, hit.iSubItem, LVIR_LABEL, rcLabel)) {
             m_strLabelTip = GetCellTextForTip(hit.iItem, hit.iSubItem);
-            int nNeeded = static_cast<int>(ListSend(LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(m_strLabelTip.GetString())))
+            int nNeeded
+                = static_cast<int>(ListSend(LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(m_strLabelTip.GetString())))
                 + GetLeftInset(hit.iSubItem) + GetRightInset(hit.iSubItem) + (m_bExplorerTheme ? 2 : 0);
             if (m_strLabelTip.IsEmpty() || nNeeded <= rcLabel.right - rcLabel.left)
                 m_strLabelTip.Empty();
@@ -210,8 +211,8 @@ CString CListBase::GetCellTextForTip(int nItem, int nColumn)
         item.pszText = buffer.data();
         item.cchTextMax = static_cast<int>(buffer.size());
         buffer[0] = 0;
-        int nLength = static_cast<int>(
-            ListSend(LVM_GETITEMTEXT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
+        int nLength
+            = static_cast<int>(ListSend(LVM_GETITEMTEXT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
         if (nLength < static_cast<int>(buffer.size()) - 1 || buffer.size() >= 0x100000)
             return CString(buffer.data(), std::max(0, std::min(nLength, static_cast<int>(buffer.size()) - 1)));
         buffer.resize(buffer.size() * 2);
@@ -221,27 +222,12 @@ CString CListBase::GetCellTextForTip(int nItem, int nColumn)
 void CListBase::TipsMouseLeave()
 {
     m_bTrackingLeave = false;
-    POINT pt;
-    bool bKeep = false;
-    if (GetCursorPos(&pt) && m_pList) {
-        m_pList->ScreenToClient(&pt);
-        LVHITTESTINFO hit;
-        hit.pt = pt;
-        const int nItem = static_cast<int>(ListSend(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-        RECT rcHeader { 0, 0, 0, 0 };
-        if (CWnd* pHeader = GetHeaderWnd()) {
-            pHeader->GetWindowRect(&rcHeader);
-            m_pList->ScreenToClient(&rcHeader);
-        }
-        RECT rcClient;
-        m_pList->GetClientRect(&rcClient);
-        // Still over an item: the pointer went onto the label tip, which keeps showing.
-        bKeep = nItem >= 0 && CRect(rcClient).PtInRect(pt) && !CRect(rcHeader).PtInRect(pt);
-    }
-    if (bKeep)
-        return;
+    // The tip lets the pointer through to the list, so the pointer never leaves the list for the
+    // tip: it left the list, or another window came over it where it rests. Either way the tips go.
     if (m_pLabelTip)
         m_pLabelTip->Activate(FALSE);
+    if (m_pToolTip)
+        m_pToolTip->Activate(FALSE);
     m_bLabelTipShown = false;
     m_nTipItem = -1;
     m_nTipFlags = 0;

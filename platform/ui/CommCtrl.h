@@ -170,6 +170,8 @@ constexpr UINT LVN_BEGINLABELEDITW = LVN_FIRST - 75;
 constexpr UINT LVN_ENDLABELEDITW = LVN_FIRST - 76;
 constexpr UINT LVN_GETDISPINFOW = LVN_FIRST - 77;
 constexpr UINT LVN_SETDISPINFOW = LVN_FIRST - 78;
+constexpr UINT LVN_BEGINSCROLL = LVN_FIRST - 80;
+constexpr UINT LVN_ENDSCROLL = LVN_FIRST - 81;
 constexpr UINT LVN_BEGINLABELEDIT = LVN_BEGINLABELEDITW;
 constexpr UINT LVN_ENDLABELEDIT = LVN_ENDLABELEDITW;
 constexpr UINT LVN_GETDISPINFO = LVN_GETDISPINFOW;
@@ -423,6 +425,14 @@ struct NMLVCACHEHINT {
     int iTo = 0;
 };
 using LPNMLVCACHEHINT = NMLVCACHEHINT*;
+
+// LVN_ENDSCROLL: how far the rows moved, in pixels (dy > 0: the view moved down the list).
+struct NMLVSCROLL {
+    NMHDR hdr;
+    int dx = 0;
+    int dy = 0;
+};
+using LPNMLVSCROLL = NMLVSCROLL*;
 
 struct NMLVCUSTOMDRAW {
     NMCUSTOMDRAW nmcd;

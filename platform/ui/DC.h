@@ -72,6 +72,7 @@ public:
     void FrameRect(LPCRECT lpRect, CBrush* pBrush);
     // PATCOPY fills with the selected brush; FALSE for other operations or without a brush.
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
+    // A dotted frame inside the rectangle in the inverse of what lies under it (drawn twice, gone).
     void DrawFocusRect(LPCRECT lpRect);
     BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState);
     // Image nImage of the list at pt, no larger than size (an empty size: the image's own), in the

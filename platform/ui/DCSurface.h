@@ -35,6 +35,7 @@ public:
 
     virtual void FillRect(const RECT& rc, COLORREF color) = 0;
     virtual void DrawTextPiece(const CDCText& text) = 0;
+    // The focus frame: a dotted frame (every other pixel) in the inverse of what lies under it.
     virtual void DrawFocusRect(const RECT& rc) = 0;
     // A frame control (DFC_BUTTON with DFCS_BUTTONCHECK: a check box) in the rectangle.
     virtual void DrawFrameControl(const RECT& rc, UINT nType, UINT nState) = 0;

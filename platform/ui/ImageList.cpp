@@ -106,6 +106,20 @@ BOOL CImageList::GetIconSize(int* cx, int* cy) const
     return TRUE;
 }
 
+int CImageList::AddImage(const QImage& image)
+{
+    if (!m_pImpl->bCreated)
+        return -1;
+    QImage copy(m_pImpl->cx, m_pImpl->cy, QImage::Format_ARGB32);
+    copy.fill(Qt::transparent);
+    QPainter painter(&copy);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), image);
+    painter.end();
+    m_pImpl->images.push_back(copy);
+    return GetImageCount() - 1;
+}
+
 QImage CImageList::ToImage(int nImage) const
 {
     if (nImage < 0 || nImage >= GetImageCount())

@@ -85,6 +85,9 @@ public:
     BOOL DrawTo(QPainter* pPainter, int nImage, POINT pt, UINT nStyle) const;
     // Toolkit layer: image nImage with its transparency (a null image when there is none).
     QImage ToImage(int nImage) const;
+    // Toolkit layer: appends a picture as one image (cut to the list's size, transparent where it
+    // is smaller); its index, -1 when the list does not exist.
+    int AddImage(const QImage& image);
 
 private:
     struct Impl;

@@ -1,5 +1,6 @@
 #include "platform/ui/KeyTranslation.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -10,6 +11,7 @@ namespace {
 Qt::KeyboardModifiers g_modifiers;
 Qt::MouseButtons g_buttons;
 std::set<UINT> g_keysDown;
+LONG g_messageTime = 0;
 
 // The unshifted key of a shifted symbol on the common layout, so that Shift+1 is the key '1'.
 UINT ShiftedSymbolKey(int key)
@@ -185,6 +187,14 @@ void RememberModifiers(Qt::KeyboardModifiers modifiers)
 void RememberInput(const QInputEvent& event)
 {
     g_modifiers = event.modifiers();
+    if (event.timestamp()) {
+        g_messageTime = static_cast<LONG>(static_cast<DWORD>(event.timestamp()));
+    } else {
+        static QElapsedTimer clock;
+        if (!clock.isValid())
+            clock.start();
+        g_messageTime = static_cast<LONG>(static_cast<DWORD>(clock.elapsed()));
+    }
     switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -234,6 +244,11 @@ SHORT GetKeyState(int nVirtKey)
     default:
         return g_keysDown.count(static_cast<UINT>(nVirtKey)) ? down : 0;
     }
+}
+
+LONG GetMessageTime()
+{
+    return g_messageTime;
 }
 
 SHORT GetAsyncKeyState(int nVirtKey)

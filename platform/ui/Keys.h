@@ -108,5 +108,9 @@ constexpr UINT KF_UP = 0x8000;
 SHORT GetKeyState(int nVirtKey);
 // The same state (input arrives on the one user-interface thread).
 SHORT GetAsyncKeyState(int nVirtKey);
+// The time in milliseconds of the input the program saw last (the message being handled): the
+// display server's time of the event, or the program's clock for an event that carries none.
+// Only differences between two such times mean anything.
+LONG GetMessageTime();
 // Whether the lock keys' state can be read on this display (false: GetKeyState reports them off).
 bool CanReadLockKeys();

@@ -59,16 +59,26 @@
 // - LVM_GETSTRINGWIDTH in the list's font; LVM_ENSUREVISIBLE (bPartialOK: a row partly shown at
 //   the bottom counts); LVM_SCROLL (report view: dy in pixels, whole rows, at least one row for a
 //   non-zero dy); LVM_GETTOPINDEX; LVM_GETCOUNTPERPAGE (fully shown rows); LVM_REDRAWITEMS and
-//   LVM_UPDATE repaint rows; LVM_GETORIGIN / LVM_GETVIEWRECT: FALSE (no icon views).
+//   LVM_UPDATE repaint rows; LVM_GETORIGIN / LVM_GETVIEWRECT: FALSE (no icon views). Every move of
+//   the rows (scroll bars, wheel, keys, LVM_SCROLL, LVM_ENSUREVISIBLE, type-ahead) is announced
+//   after it with LVN_ENDSCROLL (NMLVSCROLL: dx and dy in pixels).
+// - Scroll bars: WM_VSCROLL (report view, one position a row) and WM_HSCROLL (pixels) with the SB_*
+//   codes; for SB_THUMBTRACK / SB_THUMBPOSITION the position is the bar's track position at full
+//   width (GetScrollInfo, SIF_TRACKPOS) whenever its low 16 bits are the message's, so that the
+//   thumb reaches every row of a list of any length; else the message's 16 bits, unsigned.
 // - LVM_SETCOLUMNWIDTH with LVSCW_AUTOSIZE (the widest cell text plus the insets, in column 0 plus
 //   the images) and LVSCW_AUTOSIZE_USEHEADER (at least the title; the last displayed column reaches
 //   the client area's right edge); LVM_GET/SETCOLUMNORDERARRAY (the count must be the column
 //   count); LVM_GETHEADER; LVM_SETSELECTEDCOLUMN (-1: none) shades that column's background.
 // - LVM_SET/GETBKCOLOR, TEXTCOLOR, TEXTBKCOLOR (CLR_NONE: the text has no background of its own),
-//   LVM_SET/GETBKIMAGE (kept and answered; a URL source is refused; the picture is not drawn),
+//   LVM_SET/GETBKIMAGE (kept and answered; a URL source is refused; the picture is not drawn);
+//   a background or text colour never set follows the system's colours (WM_SYSCOLORCHANGE);
 //   LVM_SET/GETEXTENDEDLISTVIEWSTYLE (the new style is the old one with the bits of the mask — all
 //   bits for mask 0 — taken from the style; returns the old style), LVM_SET/GETIMAGELIST (normal,
-//   small, state; held, not owned).
+//   small, state; held, not owned). LVS_EX_CHECKBOXES gives the list state images of its own
+//   unless state images were set: image 0 a clear check box, 1 a ticked one (state images 1 and
+//   2), made in the list's style and colours again after a system colour change; they go with the
+//   style.
 //
 // Painting
 // - WM_ERASEBKGND fills the DC's clip box with the background colour and the selected column's
@@ -87,7 +97,8 @@
 //   A selected row (shown while the list has the focus, or always with LVS_SHOWSELALWAYS) is
 //   highlighted across the row with LVS_EX_FULLROWSELECT, else behind the label's text only
 //   (COLOR_HIGHLIGHT / COLOR_HIGHLIGHTTEXT with the focus, COLOR_BTNFACE without); the focused row
-//   gets a focus rectangle while the list has the focus. LVS_EX_GRIDLINES draws the grid,
+//   gets a focus rectangle while the list has the focus (a dotted frame in the inverse of what lies
+//   under it, so that it shows on a selected row too). LVS_EX_GRIDLINES draws the grid,
 //   LVS_EX_CHECKBOXES check boxes as state images 1 (clear) and 2 (ticked).
 // - LVS_LIST: items in columns of equal width (LVM_SETCOLUMNWIDTH(0, cx), else as wide as the
 //   widest label), top to bottom then left to right, scrolling sideways; no header. The icon views
@@ -111,6 +122,12 @@
 //   focused item (Ctrl+Space toggles it; with LVS_EX_CHECKBOXES it toggles the check); Enter:
 //   NM_RETURN and LVN_ITEMACTIVATE; Left / Right scroll (LVS_LIST: move by a column); Ctrl+keypad
 //   plus sizes every column to fit. In a dialog, Tab, Enter and Escape stay the dialog's.
+// - Type-ahead: a typed character (WM_CHAR, without Ctrl or Alt) moves the focus and the selection
+//   (that item alone) to the next item whose label starts with the text typed, case ignored, and
+//   scrolls it into view. Characters less than a second apart (GetMessageTime) make one text,
+//   searched from the focused item on; a new text is searched after the focused item; the same
+//   character again and again steps through the items that start with it, wrapping round. A space
+//   only continues a text; no match moves nothing; losing the focus ends the text.
 // - The wheel scrolls three rows a notch. Gaining or losing the focus: NM_SETFOCUS / NM_KILLFOCUS.
 // - Hot tracking (LVS_EX_ONECLICKACTIVATE / TWOCLICKACTIVATE / TRACKSELECT): the item under the
 //   pointer is the hot item, drawn in COLOR_HOTLIGHT (underlined with LVS_EX_UNDERLINEHOT).

@@ -15,6 +15,7 @@
 
 class CDC;
 class CEdit;
+class CImageList;
 class CWnd;
 class QWidget;
 
@@ -49,6 +50,8 @@ public:
     virtual void AnnounceRowsChanged() = 0;
     // The font's own metrics (used unless metrics were given).
     virtual const CListMetrics& FontMetrics() const = 0;
+    // Appends the state images of LVS_EX_CHECKBOXES to the list: a clear and a ticked check box.
+    virtual void PaintCheckBoxes(CImageList& images) = 0;
 };
 
 class CListCtrlCore {
@@ -75,7 +78,8 @@ public:
     // The widget's side (toolkit layer).
     void AttachWidget(IListCtrlWidget* widget) { m_pWidget = widget; }
     void PaintClient(CDC& dc);
-    void OnScrollBar(bool bVertical, UINT nCode, int nPos);
+    // A scroll bar's action (SB_*); nPos: the low 16 bits of the thumb's position.
+    void OnScrollBar(bool bVertical, UINT nCode, UINT nPos);
 
     // For the accessibility layer: what the control shows.
     int ItemCount() const;
@@ -177,6 +181,8 @@ private:
     BOOL EnsureVisible(int nItem, BOOL bPartialOK);
     BOOL Scroll(int dx, int dy);
     void ScrollTo(int nTop, int nScrollX);
+    // The thumb's position at full width: the bar's track position when its low 16 bits are nPos.
+    int TrackPosition(bool bVertical, UINT nPos) const;
     int TopIndex() const;
     int StringWidth(const CString& text) const;
     const CListMetrics& Metrics() const;
@@ -193,12 +199,18 @@ private:
     COLORREF SelectedColumnTint() const;
     LRESULT CustomDraw(DWORD dwStage, CDC& dc, int nItem, int nSubItem, const RECT& rc, NMLVCUSTOMDRAW* pOut);
     void MeasureRows();
+    // LVS_EX_CHECKBOXES: the control's own state images, unless the caller gave state images.
+    void MakeCheckBoxImages();
+    void DropCheckBoxImages();
+    bool HasOwnCheckBoxImages() const;
 
     // Input (ListCtrlCoreInput.cpp).
     void OnButtonDown(UINT message, UINT nFlags, CPoint pt);
     void OnButtonUp(UINT message, UINT nFlags, CPoint pt);
     void OnMouseMove(UINT nFlags, CPoint pt);
     bool OnKeyDown(UINT nChar, UINT nFlags);
+    // Type-ahead: a typed character moves to the next row whose label starts with the text typed.
+    void OnChar(UINT nChar);
     BOOL OnMouseWheel(UINT nFlags, short zDelta);
     void MoveFocusBy(int nItem, UINT nVirtKey);
     void ToggleCheck(int nItem);
@@ -227,8 +239,12 @@ private:
     COLORREF m_crBk;
     COLORREF m_crText;
     COLORREF m_crTextBk = CLR_NONE;
+    // The colours were given (else they follow the system's colours).
+    bool m_bBkColorSet = false;
+    bool m_bTextColorSet = false;
     LVBKIMAGE m_bkImage;
     HIMAGELIST m_hImageLists[3] = {};
+    std::unique_ptr<CImageList> m_pCheckImages;
     int m_nOwnerRowHeight = 0;
     int m_nListColumnWidth = 0;
     mutable int m_nAutoListWidth = -1;
@@ -245,6 +261,9 @@ private:
     bool m_bRightPending = false;
     bool m_bDeferDeselect = false;
     int m_nWheelRest = 0;
+    // The text typed so far and the time of its last character (GetMessageTime).
+    CString m_strTypeAhead;
+    DWORD m_dwTypeAheadTime = 0;
     bool m_bInEndEdit = false;
     int m_iEditItem = -1;
     std::unique_ptr<CEdit> m_pEdit;

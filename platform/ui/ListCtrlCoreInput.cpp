@@ -40,6 +40,9 @@ private:
 // The id the label edit box has, as on the original platform.
 constexpr UINT kLabelEditId = 1;
 
+// Characters typed within this many milliseconds of each other make one type-ahead text.
+constexpr DWORD kTypeAheadPause = 1000;
+
 } // namespace
 
 UINT CListCtrlCore::KeyFlags() const
@@ -282,10 +285,47 @@ bool CListCtrlCore::OnKeyDown(UINT nChar, UINT nFlags)
     }
 }
 
+void CListCtrlCore::OnChar(UINT nChar)
+{
+    if (nChar < 0x20 || nChar == 0x7F || ItemCount() == 0)
+        return;
+    const auto now = static_cast<DWORD>(GetMessageTime());
+    const bool bGoesOn = !m_strTypeAhead.IsEmpty() && now - m_dwTypeAheadTime < kTypeAheadPause;
+    m_dwTypeAheadTime = now;
+    if (!bGoesOn) {
+        m_strTypeAhead.Empty();
+        // A space alone is the key that selects.
+        if (nChar == u' ')
+            return;
+    }
+    m_strTypeAhead += CString(static_cast<char16_t>(nChar));
+    // The same character again and again steps through the rows that start with it.
+    const CString first = m_strTypeAhead.Left(1);
+    bool bRepeated = true;
+    for (int i = 1; i < m_strTypeAhead.GetLength() && bRepeated; ++i)
+        bRepeated = m_strTypeAhead.Mid(i, 1).CompareNoCase(first.GetString()) == 0;
+    const CString wanted = bRepeated ? first : m_strTypeAhead;
+    // A new text starts after the focused row; a longer one may still be the focused row.
+    const int start = bRepeated ? m_iFocus : m_iFocus - 1;
+    HWND self = m_host.GetSafeHwnd();
+    LVFINDINFO find;
+    find.flags = LVFI_PARTIAL | LVFI_WRAP;
+    find.psz = wanted.GetString();
+    const int item = FindItem(start, &find);
+    if (!CWnd::FromHandle(self) || item < 0 || item >= ItemCount())
+        return;
+    SelectRange(item, item, false);
+    SetFocusItem(item);
+    m_iMark = item;
+    EnsureVisible(item, FALSE);
+}
+
 void CListCtrlCore::OnFocusChange(bool bFocus)
 {
-    if (!bFocus)
+    if (!bFocus) {
         m_bClickPending = m_bRightPending = false;
+        m_strTypeAhead.Empty();
+    }
     InvalidateClient(nullptr);
     NMHDR hdr;
     Notify(hdr, bFocus ? NM_SETFOCUS : NM_KILLFOCUS);

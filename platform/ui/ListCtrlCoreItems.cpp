@@ -43,6 +43,8 @@ void CListCtrlCore::SetMetrics(std::shared_ptr<CListMetrics> metrics)
     m_pMetrics = std::move(metrics);
     if (m_header.GetSafeHwnd())
         m_header.SetHeight(Metrics().HeaderHeight());
+    if (HasOwnCheckBoxImages())
+        MakeCheckBoxImages();
     m_nAutoListWidth = -1;
     MeasureRows();
     Relayout();
@@ -303,6 +305,7 @@ bool CListCtrlCore::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
     case LVM_SETBKCOLOR:
         m_crBk = static_cast<COLORREF>(lParam);
+        m_bBkColorSet = true;
         InvalidateClient(nullptr);
         result = TRUE;
         return true;
@@ -311,6 +314,7 @@ bool CListCtrlCore::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
     case LVM_SETTEXTCOLOR:
         m_crText = static_cast<COLORREF>(lParam);
+        m_bTextColorSet = true;
         InvalidateClient(nullptr);
         result = TRUE;
         return true;
@@ -361,10 +365,14 @@ bool CListCtrlCore::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
             else
                 m_header.ModifyStyle(HDS_DRAGDROP, 0);
         }
-        if ((m_dwExStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES))
+        if ((m_dwExStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
             for (int i = 0; i < ItemCount(); ++i)
                 if (!(StateOf(i) & LVIS_STATEIMAGEMASK))
                     StateOf(i) |= INDEXTOSTATEIMAGEMASK(1);
+            MakeCheckBoxImages();
+        } else if (!(m_dwExStyle & LVS_EX_CHECKBOXES) && (old & LVS_EX_CHECKBOXES)) {
+            DropCheckBoxImages();
+        }
         m_nAutoListWidth = -1;
         MeasureRows();
         Relayout();
@@ -437,13 +445,16 @@ bool CListCtrlCore::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam), HIWORD(static_cast<UINT_PTR>(lParam)));
         return true;
+    case WM_CHAR:
+        OnChar(static_cast<UINT>(wParam));
+        return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         OnFocusChange(message == WM_SETFOCUS);
         return true;
     case WM_HSCROLL:
     case WM_VSCROLL:
-        OnScrollBar(message == WM_VSCROLL, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)));
+        OnScrollBar(message == WM_VSCROLL, LOWORD(wParam), HIWORD(wParam));
         return true;
     case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
@@ -492,6 +503,13 @@ bool CListCtrlCore::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
     }
     case WM_SYSCOLORCHANGE:
+        // Colours nobody gave follow the system's; the check boxes are drawn again in them.
+        if (!m_bBkColorSet)
+            m_crBk = GetSysColor(COLOR_WINDOW);
+        if (!m_bTextColorSet)
+            m_crText = GetSysColor(COLOR_WINDOWTEXT);
+        if (HasOwnCheckBoxImages())
+            MakeCheckBoxImages();
         InvalidateClient(nullptr);
         return true;
     case WM_DESTROY:

@@ -395,8 +395,13 @@ void CListCtrlCore::ScrollTo(int nTop, int nScrollX)
     m_nTop = nTop;
     m_nScrollX = nScrollX;
     Relayout();
-    if (m_nTop != oldTop || m_nScrollX != oldX)
-        InvalidateClient(nullptr);
+    if (m_nTop == oldTop && m_nScrollX == oldX)
+        return;
+    InvalidateClient(nullptr);
+    NMLVSCROLL nm;
+    nm.dx = m_nScrollX - oldX;
+    nm.dy = (m_nTop - oldTop) * (IsReport() ? RowHeight() : 0);
+    Notify(nm.hdr, LVN_ENDSCROLL);
 }
 
 BOOL CListCtrlCore::EnsureVisible(int nItem, BOOL bPartialOK)
@@ -443,7 +448,7 @@ BOOL CListCtrlCore::Scroll(int dx, int dy)
     return TRUE;
 }
 
-void CListCtrlCore::OnScrollBar(bool bVertical, UINT nCode, int nPos)
+void CListCtrlCore::OnScrollBar(bool bVertical, UINT nCode, UINT nPos)
 {
     if (bVertical) {
         if (!IsReport())
@@ -465,7 +470,7 @@ void CListCtrlCore::OnScrollBar(bool bVertical, UINT nCode, int nPos)
             break;
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK:
-            top = nPos;
+            top = TrackPosition(true, nPos);
             break;
         case SB_TOP:
             top = 0;
@@ -497,7 +502,7 @@ void CListCtrlCore::OnScrollBar(bool bVertical, UINT nCode, int nPos)
         break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-        x = nPos;
+        x = TrackPosition(false, nPos);
         break;
     case SB_LEFT:
         x = 0;
@@ -509,6 +514,16 @@ void CListCtrlCore::OnScrollBar(bool bVertical, UINT nCode, int nPos)
         return;
     }
     ScrollTo(m_nTop, x);
+}
+
+int CListCtrlCore::TrackPosition(bool bVertical, UINT nPos) const
+{
+    // The message has room for 16 bits of the position; the bar knows all of it.
+    SCROLLINFO info;
+    if (m_host.GetScrollInfo(bVertical ? SB_VERT : SB_HORZ, &info, SIF_TRACKPOS)
+        && (static_cast<UINT>(info.nTrackPos) & 0xFFFF) == (nPos & 0xFFFF))
+        return info.nTrackPos;
+    return static_cast<int>(nPos);
 }
 
 int CListCtrlCore::AutoWidth(int nCol, bool bUseHeader)

@@ -28,6 +28,31 @@ struct RowLook {
 
 } // namespace
 
+bool CListCtrlCore::HasOwnCheckBoxImages() const
+{
+    return m_pCheckImages && m_hImageLists[LVSIL_STATE] == m_pCheckImages->GetSafeHandle();
+}
+
+void CListCtrlCore::MakeCheckBoxImages()
+{
+    if (!m_pWidget || (m_hImageLists[LVSIL_STATE] && !HasOwnCheckBoxImages()))
+        return;
+    const SIZE box = Metrics().CheckBoxSize();
+    auto images = std::make_unique<CImageList>();
+    if (!images->Create(box.cx, box.cy, ILC_COLOR32 | ILC_MASK, 2, 0))
+        return;
+    m_pWidget->PaintCheckBoxes(*images);
+    m_hImageLists[LVSIL_STATE] = images->GetSafeHandle();
+    m_pCheckImages = std::move(images);
+}
+
+void CListCtrlCore::DropCheckBoxImages()
+{
+    if (HasOwnCheckBoxImages())
+        m_hImageLists[LVSIL_STATE] = nullptr;
+    m_pCheckImages.reset();
+}
+
 COLORREF CListCtrlCore::SelectedColumnTint() const
 {
     // A slight shade of the background: darker on a light one, lighter on a dark one.
@@ -312,8 +337,9 @@ void CListCtrlCore::DrawItemImages(CDC& dc, int nItem, const RECT& rcState, cons
 {
     UINT state = StateOf(nItem);
     UINT stateImage = (state & LVIS_STATEIMAGEMASK) >> 12;
+    // The control's own check boxes are drawn as check boxes (the same picture as its state images).
     if (stateImage > 0 && rcState.right > rcState.left) {
-        if (m_hImageLists[LVSIL_STATE]) {
+        if (m_hImageLists[LVSIL_STATE] && !HasOwnCheckBoxImages()) {
             dc.DrawImage(m_hImageLists[LVSIL_STATE], static_cast<int>(stateImage) - 1,
                 POINT { rcState.left, rcState.top },
                 SIZE { rcState.right - rcState.left, rcState.bottom - rcState.top }, ILD_TRANSPARENT);

@@ -1,15 +1,19 @@
 #include "platform/ui/ListCtrlWidget.h"
 
+#include "platform/ui/DC.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/InputEvent.h"
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/ListAccessible.h"
+#include "platform/ui/PainterSurface.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndImpl.h"
 
-#include <QContextMenuEvent>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,6 +55,20 @@ SIZE CFontListMetrics::CheckBoxSize() const
     return SIZE { style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_widget),
         style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, m_widget) };
 }
+
+namespace {
+
+// A key that types a character into the list's type-ahead (no Ctrl or Alt with it).
+bool TypesAhead(const QKeyEvent& key)
+{
+    if (key.type() != QEvent::KeyPress
+        || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).unicode() > 0x20 && text.at(0).unicode() != 0x7F;
+}
+
+} // namespace
 
 CListCtrlWidget::CListCtrlWidget(CListCtrlCore& core, QWidget* parent)
     : QAbstractScrollArea(parent)
@@ -110,7 +128,8 @@ void CListCtrlWidget::ApplyLayout(const CListLayout& layout)
     if (m_bLayoutPending)
         return;
     m_bLayoutPending = true;
-    QMetaObject::invokeMethod(this, [this] { FlushLayout(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FlushLayout(); }, Qt::QueuedConnection);
 }
 
 void CListCtrlWidget::FlushLayout()
@@ -171,6 +190,25 @@ void CListCtrlWidget::AnnounceRowsChanged()
         m_pAccessible->AnnounceRowsChanged();
 }
 
+void CListCtrlWidget::PaintCheckBoxes(CImageList& images)
+{
+    int cx = 0, cy = 0;
+    if (!images.GetIconSize(&cx, &cy))
+        return;
+    for (UINT ticked : { 0u, static_cast<UINT>(DFCS_CHECKED) }) {
+        QImage picture(cx, cy, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            CPainterSurface surface(painter, this, QPoint(0, 0), picture.rect());
+            CDC dc(&surface);
+            RECT box { 0, 0, cx, cy };
+            dc.DrawFrameControl(&box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | ticked);
+        }
+        images.AddImage(picture);
+    }
+}
+
 void CListCtrlWidget::OnScrollAction(bool bVertical, int action)
 {
     QScrollBar* bar = bVertical ? verticalScrollBar() : horizontalScrollBar();
@@ -205,8 +243,7 @@ void CListCtrlWidget::OnScrollAction(bool bVertical, int action)
     host.SendMessage(bVertical ? WM_VSCROLL : WM_HSCROLL,
         MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(bar->sliderPosition())), 0);
     // The bar shows where the list is, whatever the action asked for.
-    if (CWnd::FromHandle(self))
-    {
+    if (CWnd::FromHandle(self)) {
         FlushLayout();
         bar->setSliderPosition(bVertical ? m_layout.nVPos : m_layout.nHPos);
     }
@@ -227,7 +264,7 @@ bool CListCtrlWidget::event(QEvent* e)
         CWndImpl::DeliverEvent(&host, this, e, false);
         bool wanted = vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END
             || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_SPACE || vk == VK_RETURN
-            || (vk == VK_ADD && (key->modifiers() & Qt::ControlModifier));
+            || (vk == VK_ADD && (key->modifiers() & Qt::ControlModifier)) || TypesAhead(*key);
         e->setAccepted(wanted);
         return true;
     }
@@ -239,8 +276,7 @@ bool CListCtrlWidget::event(QEvent* e)
         return true;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-    case QEvent::Resize:
-    case QEvent::ApplicationPaletteChange: {
+    case QEvent::Resize: {
         bool result = QAbstractScrollArea::event(e);
         CWndImpl::DeliverEvent(&host, this, e, false);
         if (e->type() == QEvent::Resize)

@@ -53,6 +53,7 @@ public:
     void AnnounceSelection(int nItem, bool bSelected) override;
     void AnnounceRowsChanged() override;
     const CListMetrics& FontMetrics() const override { return m_fontMetrics; }
+    void PaintCheckBoxes(CImageList& images) override;
 
 protected:
     bool event(QEvent* e) override;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -125,12 +126,34 @@ void CPainterSurface::DrawTextPiece(const CDCText& text)
 
 void CPainterSurface::DrawFocusRect(const RECT& rc)
 {
-    QStyleOptionFocusRect option;
-    option.rect = ToQRect(rc);
-    if (m_widget)
-        option.palette = m_widget->palette();
-    QStyle* style = m_widget ? m_widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &m_painter, m_widget);
+    // Every other pixel of the frame's edge in the inverse of what lies under it, as on the
+    // original platform: the frame shows on any background, a selected row's included.
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    if (width <= 0 || height <= 0)
+        return;
+    m_painter.save();
+    const bool invert = m_painter.paintEngine() && m_painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    const QColor dot
+        = invert ? QColor(Qt::white) : (m_widget ? m_widget->palette().color(QPalette::Text) : QColor(Qt::black));
+    if (invert)
+        m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    // A dot where the distance from the top-left corner along the edge is even; each pixel once,
+    // as a second inversion would take the first back.
+    auto dotAt = [&](int x, int y) {
+        if ((x - rc.left + y - rc.top) % 2 == 0)
+            m_painter.fillRect(QRect(x, y, 1, 1), dot);
+    };
+    for (int x = rc.left; x < rc.right; ++x) {
+        dotAt(x, rc.top);
+        if (height > 1)
+            dotAt(x, rc.bottom - 1);
+    }
+    for (int y = rc.top + 1; y < rc.bottom - 1; ++y) {
+        dotAt(rc.left, y);
+        if (width > 1)
+            dotAt(rc.right - 1, y);
+    }
+    m_painter.restore();
 }
 
 void CPainterSurface::DrawFrameControl(const RECT& rc, UINT nType, UINT nState)

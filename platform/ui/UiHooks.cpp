@@ -1,9 +1,10 @@
-// The two application-wide hooks of the layer: every key press and release is offered to
-// PreTranslateMessage before its widget sees it, and the idle updates run whenever the event loop
-// has nothing left to do. A Shift+F10 or Menu key press that no window translated asks the focus
-// window for its context menu from the keyboard (WM_CONTEXTMENU at -1, -1), as the original
-// platform's default handling does; where the display server sends its own context menu event
-// for the Menu key, that second one is dropped.
+// The application-wide hooks of the layer: every key press and release is offered to
+// PreTranslateMessage before its widget sees it, a change of the application's palette reaches
+// every window as WM_SYSCOLORCHANGE, and the idle updates run whenever the event loop has nothing
+// left to do. A Shift+F10 or Menu key press that no window translated asks the focus window for
+// its context menu from the keyboard (WM_CONTEXTMENU at -1, -1), as the original platform's
+// default handling does; where the display server sends its own context menu event for the Menu
+// key, that second one is dropped.
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndImpl.h"
@@ -17,13 +18,15 @@
 namespace {
 
 // Offers key events to the windows' PreTranslateMessage, from the focus window up to its
-// top-level window. The toolkit delivers a key the focus widget ignores to each parent in turn;
-// that is one key, offered once.
+// top-level window, and hears of the application's palette changing. The toolkit delivers a key the focus widget
+// ignores to each parent in turn; that is one key, offered once.
 class CKeyHook : public QObject {
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::ApplicationPaletteChange && receiver == qApp)
+            PostSysColorChange();
         if (type == QEvent::ContextMenu && m_bKeyboardMenuSent && event->spontaneous()
             && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
             m_bKeyboardMenuSent = false;
@@ -72,6 +75,21 @@ private:
         return (key.key() == Qt::Key_F10 && mods == Qt::ShiftModifier) || (key.key() == Qt::Key_Menu && mods == 0);
     }
 
+    // Once the toolkit has given every widget the new palette: one message for a burst of changes.
+    static void PostSysColorChange()
+    {
+        static bool pending = false;
+        if (pending)
+            return;
+        pending = true;
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                pending = false;
+                CWndImpl::BroadcastSysColorChange();
+            },
+            Qt::QueuedConnection);
+    }
     static bool Offer(QWidget* widget, const QKeyEvent& key)
     {
         // An open popup menu keeps its keys, as does a window that is none of ours (a message

@@ -10,6 +10,7 @@
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndImpl.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
@@ -329,11 +331,6 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
         alwaysToolkit = true;
         break;
     }
-    case QEvent::ApplicationPaletteChange:
-        messages[0] = { WM_SYSCOLORCHANGE, 0, 0 };
-        count = 1;
-        alwaysToolkit = true;
-        break;
     default:
         return false;
     }
@@ -574,6 +571,17 @@ CWnd* CWnd::FromHandle(HWND hWnd)
     return hWnd && LiveWindows().count(wnd) ? wnd : nullptr;
 }
 
+void CWndImpl::BroadcastSysColorChange()
+{
+    std::vector<HWND> tops;
+    for (const CWnd* wnd : LiveWindows())
+        if (wnd->m_bCreated && !wnd->m_pParentWnd)
+            tops.push_back(wnd->GetSafeHwnd());
+    for (HWND hWnd : tops)
+        if (CWnd* wnd = CWnd::FromHandle(hWnd))
+            wnd->SendMessage(WM_SYSCOLORCHANGE);
+}
+
 CWnd* CWnd::GetTopLevelParent() const
 {
     QWidget* w = GetSafeWidget();
@@ -789,6 +797,28 @@ void CWnd::InvalidateRect(const RECT* lpRect, BOOL bErase)
 void CWnd::SetRedraw(BOOL bRedraw)
 {
     SendMessage(WM_SETREDRAW, static_cast<WPARAM>(bRedraw), 0);
+}
+
+BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask) const
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(GetSafeWidget());
+    if (!lpScrollInfo || !area || (nBar != SB_HORZ && nBar != SB_VERT))
+        return FALSE;
+    QScrollBar* bar = nBar == SB_VERT ? area->verticalScrollBar() : area->horizontalScrollBar();
+    if (!bar->isVisibleTo(area))
+        return FALSE;
+    lpScrollInfo->fMask = nMask;
+    if (nMask & SIF_RANGE) {
+        lpScrollInfo->nMin = bar->minimum();
+        lpScrollInfo->nMax = bar->maximum() + bar->pageStep() - 1;
+    }
+    if (nMask & SIF_PAGE)
+        lpScrollInfo->nPage = static_cast<UINT>(bar->pageStep());
+    if (nMask & SIF_POS)
+        lpScrollInfo->nPos = bar->value();
+    if (nMask & SIF_TRACKPOS)
+        lpScrollInfo->nTrackPos = bar->sliderPosition();
+    return TRUE;
 }
 
 CFont* CWnd::GetFont() const
@@ -1479,6 +1509,9 @@ void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 void CWnd::OnSysColorChange()
 {
     Default();
+    // A top-level window passes the change on to every window inside it.
+    if (!m_pParentWnd)
+        SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE);
 }
 
 void CWnd::OnStyleChanged(int, STYLESTRUCT*)

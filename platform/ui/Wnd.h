@@ -15,9 +15,12 @@
 //   buttons with MK_* flags and client coordinates, WM_MOUSEWHEEL (screen coordinates),
 //   WM_MOUSELEAVE (once after TrackMouseEvent), focus with the other window (a popup menu
 //   opening or closing moves no focus), WM_CONTEXTMENU
-//   (screen point; -1, -1 from the keyboard), WM_SIZE, WM_SYSCOLORCHANGE. Keys go to the focus
-//   window only. For a control of the toolkit, Default() runs the toolkit's own handling of the
-//   event; a handler that does not call it stops the event there.
+//   (screen point; -1, -1 from the keyboard), WM_SIZE. Keys go to the focus window only. For a
+//   control of the toolkit, Default() runs the toolkit's own handling of the event; a handler
+//   that does not call it stops the event there.
+// - A change of the application's palette (the desktop's colours) sends WM_SYSCOLORCHANGE, once
+//   the toolkit has handed the palette round, to every top-level window, whose OnSysColorChange
+//   passes it on to every window inside it: each window hears of it once.
 // - WM_COMMAND: a control notifies its parent with its id, its notification code in the high
 //   word and its own handle in lParam. The parent first offers the notification back to the
 //   control (OnChildNotify: a reflected handler of the control may consume it), then routes
@@ -122,6 +125,10 @@ public:
     void InvalidateRect(const RECT* lpRect, BOOL bErase = TRUE);
     // WM_SETREDRAW: FALSE stops painting until TRUE allows it again.
     void SetRedraw(BOOL bRedraw = TRUE);
+    // The window's own scroll bar nBar (SB_HORZ, SB_VERT): the fields nMask asks for, the thumb's
+    // position while it is dragged (nTrackPos) at full width, where WM_HSCROLL / WM_VSCROLL carry
+    // only 16 bits of it. FALSE when the window shows no such bar.
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
 
     // The window's font (WM_GETFONT): the one given by SetFont, else the toolkit's font of the
     // window. The object belongs to the window.
@@ -247,6 +254,7 @@ protected:
     // The parent's side of owner drawing: offered to the control first (reflection).
     virtual void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    // WM_SYSCOLORCHANGE: Default(); a top-level window then sends it to every window inside it.
     virtual void OnSysColorChange();
     virtual void OnStyleChanged(int nStyleType, STYLESTRUCT* lpStyleStruct);
     virtual void OnSysCommand(UINT nID, LPARAM lParam);

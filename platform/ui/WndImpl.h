@@ -98,6 +98,8 @@ struct CWndImpl {
     static CWnd* FromWidgetOrParent(const QWidget* widget);
     // Gives every key press to PreTranslateMessage first and runs the idle updates (once).
     static void InstallHooks();
+    // WM_SYSCOLORCHANGE to every top-level window, which passes it on to the windows inside it.
+    static void BroadcastSysColorChange();
     // Delivers a toolkit event of the window's widget as its message(s); TRUE when the event was
     // turned into a message (it is then finished: handled, or handled by the toolkit in
     // Default()). Events that stand for no message are left to the toolkit (FALSE).

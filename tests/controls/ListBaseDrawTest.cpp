@@ -1,10 +1,14 @@
 // Drawing decisions of CListBase checked through the recording device context: the sort
 // column's tint, plain-text cell drawing with its alignment, and the shortening of a text.
 #include "platform/ui/Edit.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/RecordingDC.h"
 #include "tests/controls/ListBaseFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
 
 using namespace testlist;
 
@@ -233,18 +237,83 @@ TEST(ListBaseDrawTest, ASystemColourChangeReachesAListWhoseColourWasNeverSet)
 {
     testlist::ListFixture<CTintList> f(LVS_REPORT | LVS_OWNERDRAWFIXED);
     testlist::ListFixture<CTintList> set(LVS_REPORT | LVS_OWNERDRAWFIXED);
+    f.list.InsertColumn(0, u"A", LVCFMT_LEFT, 80);
     set.list.SetBkColor(RGB(10, 20, 30));
-    f.list.SendMessage(WM_SYSCOLORCHANGE);
-    set.list.SendMessage(WM_SYSCOLORCHANGE);
-    EXPECT_EQ(f.list.GetBkColor(), GetSysColor(COLOR_WINDOW));
-    EXPECT_EQ(set.list.GetBkColor(), RGB(10, 20, 30));
-    EXPECT_TRUE(f.list.Colouring());
-    EXPECT_EQ(set.list.Tint(), RGB(11, 22, 33));
+    const COLORREF light = f.list.GetBkColor();
+    {
+        // The desktop's colours change: the application's palette with them.
+        testui::PaletteScope dark(RGB(30, 30, 40), RGB(230, 230, 230));
+        ASSERT_NE(light, RGB(30, 30, 40));
+        EXPECT_EQ(f.list.GetBkColor(), RGB(30, 30, 40));
+        EXPECT_TRUE(f.list.Colouring());
+        EXPECT_EQ(f.list.Tint(), RGB(33, 33, 44));
+        // A colour the list was given stays.
+        EXPECT_EQ(set.list.GetBkColor(), RGB(10, 20, 30));
+        EXPECT_EQ(set.list.Tint(), RGB(11, 22, 33));
+    }
+    EXPECT_EQ(f.list.GetBkColor(), light);
+}
+
+TEST(ListBaseDrawTest, AnOwnerDrawnListWithCheckBoxesDrawsThem)
+{
+    testlist::ListFixture<CListCtrlEx> f(LVS_REPORT | LVS_OWNERDRAWFIXED, LVS_EX_CHECKBOXES);
+    f.list.InsertColumn(0, u"A", LVCFMT_LEFT, 80);
+    f.Items(2);
+    f.list.SetCheck(1, TRUE);
+    // The control made its state images: a clear and a ticked box.
+    CImageList* states = f.list.GetImageList(LVSIL_STATE);
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->GetImageCount(), 2);
+    EXPECT_NE(states->ToImage(0), states->ToImage(1));
+    for (int i = 0; i < 2; ++i) {
+        CRecordingDC dc(testlist::kCharWidth, 13);
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_LISTVIEW;
+        dis.itemID = static_cast<UINT>(i);
+        dis.hDC = dc.GetSafeHdc();
+        f.list.GetItemRect(i, &dis.rcItem, LVIR_BOUNDS);
+        f.list.DrawItem(&dis);
+        const std::vector<CDrawOp> images = dc.OpsOf(CDrawOp::Kind::Image);
+        ASSERT_EQ(images.size(), 1u) << i;
+        EXPECT_EQ(images[0].nType, static_cast<UINT>(i)) << i;
+        RECT state;
+        ASSERT_TRUE(f.list.GetStateIconRect(i, state));
+        EXPECT_EQ(images[0].rc.left, state.left) << i;
+    }
+    // Without the style the images go.
+    f.list.SetExtendedStyle(0);
+    EXPECT_EQ(f.list.GetImageList(LVSIL_STATE), nullptr);
 }
 
 } // namespace
 
 namespace {
+
+TEST(ListBaseDrawTest, TheFocusFrameShowsOnARowAmongSelectedOnes)
+{
+    testlist::ListFixture<CListCtrlEx> f(LVS_REPORT | LVS_OWNERDRAWFIXED, LVS_EX_FULLROWSELECT);
+    f.list.InsertColumn(0, u"A", LVCFMT_LEFT, 80);
+    f.list.InsertColumn(1, u"B", LVCFMT_LEFT, 80);
+    f.Items(4);
+    testui::ShowActive(f.parent.GetSafeWidget());
+    f.list.SetFocus();
+    for (int i = 0; i < 3; ++i)
+        f.list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    f.list.SetItemState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+    const QImage picture = f.Viewport()->grab().toImage();
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const QRgb inverse = qRgb(255 - GetRValue(highlight), 255 - GetGValue(highlight), 255 - GetBValue(highlight));
+    // Dots in the inverse of the selection along the top edge of the focused row, none elsewhere.
+    auto dotsOnTopEdge = [&](int row) {
+        int dots = 0;
+        for (int x = 40; x < 140; ++x)
+            dots += (picture.pixel(x, row * testlist::kRowHeight) & 0xFFFFFF) == (inverse & 0xFFFFFF);
+        return dots;
+    };
+    EXPECT_EQ(dotsOnTopEdge(1), 50);
+    EXPECT_EQ(dotsOnTopEdge(0), 0);
+    EXPECT_EQ(dotsOnTopEdge(2), 0);
+}
 
 TEST(ListBaseDrawTest, CustomDrawOfAListThatIsNotOwnerDrawnTintsTheSortColumn)
 {

@@ -164,8 +164,10 @@ TEST(ListGeometryExTest, CheckBoxClicksToggleTheSelectedItems)
         testui::ShowActive(f.parent.GetSafeWidget());
         CRect state;
         ASSERT_TRUE(f.list.GetStateIconRect(r.nClicked, state));
-        QTest::mouseClick(f.Viewport(), Qt::LeftButton, Qt::NoModifier, f.At(state.CenterPoint().x, state.CenterPoint().y));
-        const std::vector<bool> checked = { !!f.list.GetCheck(0), !!f.list.GetCheck(1), !!f.list.GetCheck(r.nClicked == 1 ? 3 : 2) };
+        QTest::mouseClick(
+            f.Viewport(), Qt::LeftButton, Qt::NoModifier, f.At(state.CenterPoint().x, state.CenterPoint().y));
+        const std::vector<bool> checked
+            = { !!f.list.GetCheck(0), !!f.list.GetCheck(1), !!f.list.GetCheck(r.nClicked == 1 ? 3 : 2) };
         EXPECT_EQ(checked, r.expected);
         EXPECT_EQ(f.Selected(), (std::vector<int> { 0, 1, 3 }));
     }
@@ -231,6 +233,30 @@ TEST(ListGeometryExTest, CtrlNumpadPlusFitsTheColumnsWithTheLabelMoved)
     // Column 0: the widest text + 12; B, displayed first: "bb" + 8 + the label's 4-pixel offset.
     EXPECT_EQ(f.list.GetColumnWidth(0), 36 + 12);
     EXPECT_EQ(f.list.GetColumnWidth(1), 12 + 8 + 4);
+}
+
+TEST(ListGeometryExTest, ControlLetGoInAnotherWindowIsNotHeldForTheNextPlus)
+{
+    ListFixture<CListCtrlEx> f(LVS_REPORT | LVS_OWNERDRAWFIXED);
+    f.list.InsertColumn(0, CString(u"A"), 60, true);
+    f.list.InsertColumn(1, CString(u"B"), 80, true);
+    f.Items(3);
+    int order[] = { 1, 0 };
+    ASSERT_TRUE(f.list.SetColumnOrderArray(2, order));
+    CWnd other;
+    ASSERT_TRUE(other.Create(u"other", WS_CHILD | WS_VISIBLE, RECT { 300, 0, 400, 100 }, &f.parent, 101));
+    other.GetSafeWidget()->setFocusPolicy(Qt::StrongFocus);
+    testui::ShowActive(f.parent.GetSafeWidget());
+    f.list.SetFocus();
+    QTest::keyPress(f.Viewport(), Qt::Key_Control);
+    other.SetFocus();
+    ASSERT_EQ(CWnd::GetFocus(), &other);
+    QTest::keyRelease(other.GetSafeWidget(), Qt::Key_Control);
+    f.list.SetFocus();
+    // The keypad's plus alone is no auto-size.
+    QTest::keyClick(f.Viewport(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(f.list.GetColumnWidth(0), 60);
+    EXPECT_EQ(f.list.GetColumnWidth(1), 80);
 }
 
 // A list whose hot-tracking state can be read.

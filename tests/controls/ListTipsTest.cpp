@@ -28,6 +28,9 @@ protected:
     {
         const QPoint at(x, row * testui::kRowHeight + 8);
         QWidget* viewport = Viewport(view);
+        // The toolkit drops a move to where the pointer is already (the last test left it there).
+        if (QCursor::pos() == viewport->mapToGlobal(at))
+            QTest::mouseMove(viewport, at + QPoint(0, 1));
         QCursor::setPos(viewport->mapToGlobal(at));
         QTest::mouseMove(viewport, at);
         AfxPumpMessages();
@@ -86,6 +89,82 @@ TEST_F(ListTipsTest, CutOffCellsShowTheirWholeTextOverTheCell)
     AfxPumpMessages();
     EXPECT_FALSE(TipVisible(view));
     EXPECT_FALSE(view->LabelTipShown());
+}
+
+TEST_F(ListTipsTest, ATipOverARowThatGoesShowsTheRowThatTakesItsPlace)
+{
+    std::vector<Record> records = TipRecords();
+    records.push_back({ u"short", u"1", 4 });
+    CSortOverview* view = Open(records);
+    ASSERT_NE(view, nullptr);
+    constexpr int kIdX = 80 + 30;
+    MoveTo(view, 1, kIdX);
+    ASSERT_TRUE(TipVisible(view));
+    ASSERT_EQ(TipText(view), CString(u"123456789"));
+
+    // The pointer rests; the row under it is deleted: the next one is cut off as well.
+    ASSERT_TRUE(view->DeleteItem(1));
+    AfxPumpMessages();
+    ASSERT_TRUE(TipVisible(view));
+    EXPECT_EQ(TipText(view), CString(u"<b>x</b> & more"));
+    RECT cell, tip;
+    ASSERT_TRUE(view->GetSubItemRect(1, 1, LVIR_LABEL, cell));
+    view->ClientToScreen(&cell);
+    view->LabelTip()->GetWindowRect(&tip);
+    EXPECT_EQ(tip.left, cell.left);
+    // And once more: the row that comes now fits its cell, so no tip.
+    ASSERT_TRUE(view->DeleteItem(1));
+    AfxPumpMessages();
+    EXPECT_FALSE(TipVisible(view));
+    EXPECT_FALSE(view->LabelTipShown());
+}
+
+TEST_F(ListTipsTest, ATipUnderARestingPointerFollowsTheRowsWhenTheyScroll)
+{
+    std::vector<Record> records;
+    for (int i = 0; i < 60; ++i) {
+        CString id;
+        id.Format(u"123456789-%d", i);
+        records.push_back({ u"row", id, i });
+    }
+    CSortOverview* view = Open(records);
+    ASSERT_NE(view, nullptr);
+    view->SetFocus();
+    AfxPumpMessages();
+    constexpr int kIdX = 80 + 30;
+    MoveTo(view, 1, kIdX);
+    ASSERT_TRUE(TipVisible(view));
+    ASSERT_EQ(TipText(view), CString(u"123456789-1"));
+    auto underThePointer = [&] { return view->GetItemText(view->GetTopIndex() + 1, 1); };
+    QWidget* list = view->GetSafeWidget();
+    for (Qt::Key key : { Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home }) {
+        QTest::keyClick(list, key);
+        AfxPumpMessages();
+        ASSERT_TRUE(TipVisible(view)) << key;
+        EXPECT_EQ(TipText(view), underThePointer()) << key;
+    }
+    ASSERT_GT(view->GetItemCount(), view->GetCountPerPage() + 2);
+    view->EnsureVisible(view->GetItemCount() - 1, FALSE);
+    AfxPumpMessages();
+    EXPECT_NE(view->GetTopIndex(), 0);
+    EXPECT_EQ(TipText(view), underThePointer());
+}
+
+TEST_F(ListTipsTest, AWindowComingOverTheRestingPointerTakesTheTipAway)
+{
+    CSortOverview* view = Open(TipRecords());
+    ASSERT_NE(view, nullptr);
+    MoveTo(view, 1, 80 + 30);
+    ASSERT_TRUE(TipVisible(view));
+    // The pointer has not moved, but the list is left: another window lies over it now.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Viewport(view), &leave);
+    AfxPumpMessages();
+    EXPECT_FALSE(TipVisible(view));
+    EXPECT_FALSE(view->LabelTipShown());
+    // Back on the list the tip comes again.
+    MoveTo(view, 1, 80 + 32);
+    EXPECT_TRUE(TipVisible(view));
 }
 
 TEST_F(ListTipsTest, TheLabelColumnAndNoTipWhileAnotherApplicationIsActive)

@@ -1,12 +1,13 @@
 // The overviews with rows: DIDs, locations and Tavs, each maximised in the main window; the
 // location overview sorted descending by a header click with a column hidden through the header's
-// menu, that menu open, and a label tip over a cut-off cell.
+// menu, that menu open, a label tip over a cut-off cell, and the DID overview after the desktop
+// switched to dark colours.
 #include "app/MerivaneApp.h"
 #include "app/records/OverviewView.h"
 #include "platform/ui/HeaderCtrl.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageLoop.h"
-#include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Wnd.h"
 #include "store/DIDObject.h"
 #include "store/LocObject.h"
@@ -18,6 +19,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPalette>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -93,11 +95,11 @@ bool WithOverview(shots::Context& ctx, IRecordOverview* CMerivaneApp::*slot, voi
     return saved;
 }
 
-bool ShootOverview(shots::Context& ctx, IRecordOverview* CMerivaneApp::*slot, void (CMerivaneApp::*toggle)(),
-    const std::string& name)
+bool ShootOverview(
+    shots::Context& ctx, IRecordOverview* CMerivaneApp::*slot, void (CMerivaneApp::*toggle)(), const std::string& name)
 {
-    return WithOverview(ctx, slot, toggle,
-        [&](COverviewView&) { return ctx.Save(ctx.app.m_pMainWnd->GetSafeWidget(), name); });
+    return WithOverview(
+        ctx, slot, toggle, [&](COverviewView&) { return ctx.Save(ctx.app.m_pMainWnd->GetSafeWidget(), name); });
 }
 
 QWidget* HeaderViewport(COverviewView& view)
@@ -147,7 +149,6 @@ bool HeaderMenu(COverviewView& view, const QString& choose, const std::function<
 
 } // namespace
 
-
 MERIVANE_SHOT("overview-did")
 {
     return ShootOverview(ctx, &CMerivaneApp::m_pDIDView, &CMerivaneApp::ToggleDIDView, "overview-did");
@@ -175,9 +176,9 @@ MERIVANE_SHOT("overview-sorted-hidden-column")
         QWidget* window = ctx.app.m_pMainWnd->GetSafeWidget();
         bool saved = ctx.Save(window, "overview-sorted-hidden-column");
         bool menuSaved = false;
-        saved = HeaderMenu(view, QStringLiteral("Computer Name"),
-                    [&] { menuSaved = ctx.SaveWithPopups(window, "overview-header-menu"); })
-            && saved;
+        saved = HeaderMenu(view, QStringLiteral("Computer Name"), [&] {
+            menuSaved = ctx.SaveWithPopups(window, "overview-header-menu");
+        }) && saved;
         return saved && menuSaved;
     });
 }
@@ -210,5 +211,61 @@ MERIVANE_SHOT("overview-label-tip")
             AfxPumpMessages();
         }
         return ctx.SaveWithPopups(ctx.app.m_pMainWnd->GetSafeWidget(), "overview-label-tip");
+    });
+}
+
+namespace {
+
+// The colours of a desktop switched to a dark scheme.
+QPalette DarkPalette()
+{
+    QPalette dark = QApplication::palette();
+    const struct {
+        QPalette::ColorRole role;
+        QColor colour;
+    } roles[] = {
+        { QPalette::Window, QColor(45, 45, 48) },
+        { QPalette::WindowText, QColor(220, 220, 220) },
+        { QPalette::Base, QColor(30, 30, 32) },
+        { QPalette::AlternateBase, QColor(40, 40, 44) },
+        { QPalette::Text, QColor(220, 220, 220) },
+        { QPalette::Button, QColor(53, 53, 56) },
+        { QPalette::ButtonText, QColor(220, 220, 220) },
+        { QPalette::Light, QColor(80, 80, 84) },
+        { QPalette::Midlight, QColor(66, 66, 70) },
+        { QPalette::Mid, QColor(40, 40, 42) },
+        { QPalette::Dark, QColor(25, 25, 27) },
+        { QPalette::Shadow, QColor(10, 10, 10) },
+        { QPalette::Highlight, QColor(42, 130, 218) },
+        { QPalette::HighlightedText, QColor(255, 255, 255) },
+        { QPalette::ToolTipBase, QColor(60, 60, 64) },
+        { QPalette::ToolTipText, QColor(220, 220, 220) },
+        { QPalette::Link, QColor(110, 170, 255) },
+    };
+    for (const auto& r : roles)
+        dark.setColor(r.role, r.colour);
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(130, 130, 130));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 130, 130));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
+    return dark;
+}
+
+} // namespace
+
+// The DID overview after the desktop's colours turned dark: the rows take the window, text and
+// selection colours.
+MERIVANE_SHOT("overview-dark-palette")
+{
+    return WithOverview(ctx, &CMerivaneApp::m_pDIDView, &CMerivaneApp::ToggleDIDView, [&](COverviewView& view) {
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(DarkPalette());
+        ctx.Settle();
+        view.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        view.SetFocus();
+        const bool saved1 = ctx.Save(ctx.app.m_pMainWnd->GetSafeWidget(), "overview-dark-palette");
+        view.SetItemState(1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        QApplication::setPalette(saved);
+        ctx.Settle();
+        return saved1;
     });
 }

@@ -166,6 +166,44 @@ TEST(ListGeometryTest, ScrollingPagesAndVisibility)
     EXPECT_EQ(f.list.GetTopIndex(), 29);
 }
 
+TEST(ListGeometryTest, ScrollPositionsTravelAtFullWidth)
+{
+    ListFixture<> f(LVS_REPORT | LVS_OWNERDATA);
+    f.Columns({ 60, 50 });
+    f.list.SetItemCount(100000);
+    testui::ShowActive(f.parent.GetSafeWidget());
+    QScrollBar* bar = static_cast<QAbstractScrollArea*>(f.list.GetSafeWidget())->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_EQ(bar->maximum(), 100000 - f.list.GetCountPerPage());
+    SCROLLINFO info;
+    ASSERT_TRUE(f.list.GetScrollInfo(SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 100000 - 1);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(f.list.GetCountPerPage()));
+    EXPECT_FALSE(f.list.GetScrollInfo(SB_HORZ, &info)); // the columns fit
+
+    // The thumb dragged to 90 %, then to the end: the rows there are shown.
+    testui::DragThumb(bar, 0.9);
+    EXPECT_NEAR(f.list.GetTopIndex(), 0.9 * bar->maximum(), 500);
+    EXPECT_EQ(bar->value(), f.list.GetTopIndex());
+    testui::DragThumb(bar, 1.0);
+    EXPECT_EQ(f.list.GetTopIndex(), bar->maximum());
+    // A position sent by a program reads its 16 bits unsigned.
+    f.list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40000));
+    EXPECT_EQ(f.list.GetTopIndex(), 40000);
+
+    // Every move of the rows is announced after the fact, with how far they moved.
+    std::vector<int> moved;
+    f.parent.m_answer = [&](NMHDR* hdr) {
+        if (hdr->code == LVN_ENDSCROLL)
+            moved.push_back(reinterpret_cast<NMLVSCROLL*>(hdr)->dy);
+        return LRESULT(0);
+    };
+    f.list.EnsureVisible(10, FALSE);
+    f.list.EnsureVisible(10, FALSE); // shown already: no move
+    f.list.Scroll(CSize(0, 2 * testui::kRowHeight));
+    EXPECT_EQ(moved, (std::vector<int> { (10 - 40000) * testui::kRowHeight, 2 * testui::kRowHeight }));
+}
+
 TEST(ListGeometryTest, AutomaticWidths)
 {
     ListFixture<> f;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -134,6 +135,66 @@ TEST(ListInputTest, KeysMoveTheFocusAndTheSelection)
     f.parent.m_notes.clear();
     f.Key(Qt::Key_Return);
     EXPECT_EQ(f.parent.Codes(), (std::vector<UINT> { LVN_KEYDOWN, NM_RETURN, LVN_ITEMACTIVATE }));
+}
+
+namespace {
+
+// Types the characters as key presses that the display server stamped at `time`, 1 ms apart.
+void TypeAt(QWidget* widget, const QString& text, ulong time, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    for (QChar c : text) {
+        const int key = c.toUpper().unicode();
+        for (QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+            QKeyEvent event(type, key, mods, QString(c));
+            event.setTimestamp(time);
+            QApplication::sendEvent(widget, &event);
+        }
+        ++time;
+    }
+}
+
+} // namespace
+
+TEST(ListInputTest, TypingMovesToTheNextRowThatStartsWithTheTypedText)
+{
+    struct Step {
+        const char* typed;
+        ulong time;
+        Qt::KeyboardModifiers mods;
+        int focus;
+    };
+    const Step steps[] = {
+        { "r", 1000, Qt::NoModifier, 1 }, // the first row that starts with it
+        { "o", 1300, Qt::NoModifier, 1 }, // "ro": the focused row still does
+        { "s", 1600, Qt::NoModifier, 2 }, // "ros"
+        { "r", 3000, Qt::NoModifier, 3 }, // more than a second later: a new text, after the focus
+        { "r", 3200, Qt::NoModifier, 5 }, // "rr": the next row that starts with "r"
+        { "r", 3400, Qt::NoModifier, 1 }, // and round again
+        { "B", 5000, Qt::ShiftModifier, 4 }, // case ignored; Shift does not extend the selection
+        { "x", 7000, Qt::NoModifier, 4 }, // no row starts with it: nothing moves
+        { "z", 9000, Qt::NoModifier, 36 }, // far below: scrolled into view
+        { "rom", 11000, Qt::NoModifier, 1 },
+    };
+    ListFixture<> f;
+    f.Columns({ 80, 50 });
+    for (const char16_t* label : { u"alpha", u"Rome", u"rosa", u"Riga", u"beta", u"Roma" })
+        f.list.InsertItem(f.list.GetItemCount(), label);
+    for (int i = 0; i < 30; ++i)
+        f.list.InsertItem(f.list.GetItemCount(), (u"item " + testui::U16(i)).c_str());
+    f.list.InsertItem(f.list.GetItemCount(), u"zeta");
+    testui::ShowActive(f.parent.GetSafeWidget());
+    f.list.SetFocus();
+    for (const Step& s : steps) {
+        TypeAt(f.list.GetSafeWidget(), QString::fromLatin1(s.typed), s.time, s.mods);
+        EXPECT_EQ(f.list.GetNextItem(-1, LVNI_FOCUSED), s.focus) << s.typed << " at " << s.time;
+        EXPECT_EQ(f.Selected(), std::vector<int> { s.focus }) << s.typed << " at " << s.time;
+        const int top = f.list.GetTopIndex();
+        EXPECT_TRUE(s.focus >= top && s.focus < top + f.list.GetCountPerPage()) << s.typed << " at " << s.time;
+    }
+    // A space typed alone is Space, which selects; it starts no text.
+    f.list.SetItemState(-1, 0, LVIS_SELECTED);
+    TypeAt(f.list.GetSafeWidget(), QStringLiteral(" "), 20000);
+    EXPECT_EQ(f.list.GetNextItem(-1, LVNI_FOCUSED), 1);
 }
 
 TEST(ListInputTest, RightClickSelectsTheRowBeforeTheParentHears)

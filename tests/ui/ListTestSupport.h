@@ -8,6 +8,12 @@
 #include "tests/ui/TestUi.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -154,5 +160,34 @@ template <class TList = CListCtrl> struct ListFixture {
         return out;
     }
 };
+
+// Drags the thumb of a vertical scroll bar as a user does: a press on the thumb, moves to where
+// its middle lies at `fraction` of the way down the groove, a release there.
+inline void DragThumb(QScrollBar* bar, double fraction)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    QStyle* style = bar->style();
+    const QRect groove = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const QRect thumb = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QPoint from = thumb.center();
+    const int span = groove.height() - thumb.height();
+    const QPoint to(from.x(), groove.top() + thumb.height() / 2 + static_cast<int>(span * fraction));
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at(from.x(), from.y() + (to.y() - from.y()) * step / 4);
+        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+}
 
 } // namespace testui

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/WinGdi.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPalette>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -42,5 +45,31 @@ inline CString Str(const QString& s)
 {
     return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
 }
+
+// For its lifetime the application's palette shows windows and their text in other colours, as
+// after the desktop switched to a dark scheme; the windows have heard of the change (and of its
+// end) once the constructor (the destructor) returns.
+class PaletteScope {
+public:
+    PaletteScope(COLORREF window, COLORREF text)
+        : m_saved(QApplication::palette())
+    {
+        QPalette palette = m_saved;
+        palette.setColor(QPalette::Base, QColor(GetRValue(window), GetGValue(window), GetBValue(window)));
+        palette.setColor(QPalette::Text, QColor(GetRValue(text), GetGValue(text), GetBValue(text)));
+        QApplication::setPalette(palette);
+        AfxPumpMessages();
+    }
+    ~PaletteScope()
+    {
+        QApplication::setPalette(m_saved);
+        AfxPumpMessages();
+    }
+    PaletteScope(const PaletteScope&) = delete;
+    PaletteScope& operator=(const PaletteScope&) = delete;
+
+private:
+    QPalette m_saved;
+};
 
 } // namespace testui
