@@ -171,6 +171,12 @@ void CListCtrlWidget::AnnounceRowsChanged()
         m_pAccessible->AnnounceRowsChanged();
 }
 
+void CListCtrlWidget::AnnounceRows(RowChange change, int nFirst, int nLast)
+{
+    if (m_pAccessible)
+        m_pAccessible->AnnounceRows(change, nFirst, nLast);
+}
+
 void CListCtrlWidget::OnScrollAction(bool bVertical, int action)
 {
     QScrollBar* bar = bVertical ? verticalScrollBar() : horizontalScrollBar();
