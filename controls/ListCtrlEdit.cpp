@@ -35,8 +35,7 @@ LRESULT CListCtrlEdit::SendToParent(UINT message, void* pRecord)
     CWnd* pParent = GetParent();
     if (!pParent)
         return 0;
-    return pParent->SendMessage(
-        message, reinterpret_cast<WPARAM>(pRecord), static_cast<LPARAM>(GetDlgCtrlID()));
+    return pParent->SendMessage(message, reinterpret_cast<WPARAM>(pRecord), static_cast<LPARAM>(GetDlgCtrlID()));
 }
 
 void CListCtrlEdit::FocusList()
@@ -379,6 +378,10 @@ BOOL CListCtrlEdit::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 
 void CListCtrlEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    if (nChar == VK_F2) {
+        EditFocusedRow();
+        return;
+    }
     if (nChar != VK_DELETE) {
         CListCtrlEx::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
@@ -396,6 +399,24 @@ void CListCtrlEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             return;
         if (info.allow && DeleteItem(info.item))
             ++deleted;
+    }
+}
+
+void CListCtrlEdit::EditFocusedRow()
+{
+    const int item = GetNextItem(-1, LVNI_FOCUSED);
+    if (item < 0 || m_bEditing)
+        return;
+    // The first column the parent lets edit, asked as Tab asks.
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        int editorType = 0;
+        CString text;
+        COleDateTime time;
+        int comboIndex = -1;
+        if (IsColumnShown(column) && QueryCellEdit(item, column, editorType, text, time, comboIndex)) {
+            BeginCellEdit(item, column, nullptr);
+            return;
+        }
     }
 }
 
