@@ -217,8 +217,8 @@ TEST_P(LocResPageTest, DestinationsEditedInTheGridAndApplied)
         EXPECT_EQ(m_messages.Messages()[0].text, CString(u"Enter for each description a destination!"));
         EXPECT_EQ(m_messages.Messages()[0].flags, MB_OK);
 
-        // Delete removes that row and the row of 0800; the entry row stays.
-        for (int row : { 3, 1, 3 }) {
+        // Delete removes that row and the row of 0800; on the entry row it is refused.
+        for (int row : { 3, 1, 2 }) {
             ClickCell(grid, row, 0);
             grid.SetFocus();
             testsupport::PressKey(Qt::Key_Delete);
