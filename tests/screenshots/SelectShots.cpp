@@ -31,3 +31,32 @@ MERIVANE_SHOT("select-dialog")
     CDialog::SetModalHook(nullptr);
     return saved;
 }
+
+// The selection dialog in single mode with a chosen Tav whose name is wider than the list: the
+// list shows the start of every row, icons included.
+MERIVANE_SHOT("select-dialog-long-name")
+{
+    LONG nChosen = -1;
+    for (const char16_t* name :
+        { u"Harbour 2", u"North harbour exchange, second floor, switch room", u"Main office" }) {
+        CTavObject tav;
+        tav.m_strName = name;
+        if (!ctx.app.ApplyTavObject(tav))
+            return false;
+        if (CString(name).GetLength() > 40)
+            nChosen = tav.m_nID;
+    }
+    bool saved = false;
+    CDialog::SetModalHook([&](CDialog& dlg) {
+        dlg.PostCall([&] {
+            testsupport::ActivateWindow(dlg.GetSafeWidget());
+            dlg.GetDlgItem(IDC_SELECT_LIST)->SetFocus();
+            saved = ctx.Save(dlg.GetSafeWidget(), "select-dialog-long-name");
+            dlg.EndDialog(IDCANCEL);
+        });
+    });
+    CSelectDlg dlg(nChosen, SELECT_TAV, TRUE);
+    dlg.DoModal();
+    CDialog::SetModalHook(nullptr);
+    return saved;
+}
