@@ -1,31 +1,23 @@
-// CDIDPage: the "General" page of a DID: its number (the key), its Tav, chosen in the selection
-// dialog, and the optional limit of incoming calls.
+// CDIDPage: the "General" page of a DID: the record page over its number (the key) and its Tav,
+// with the optional limit of incoming calls: a check box and the limit, editable while it is
+// ticked.
 #pragma once
 
-#include "platform/ui/PropertyPage.h"
+#include "app/records/RecordPage.h"
 #include "store/DIDObject.h"
 
-class CDIDPage : public CPropertyPage {
+class CDIDPage : public CRecordPage<CDIDObject> {
 public:
     CDIDPage();
     ~CDIDPage() override;
 
-    // The copy the page edits, owned by the sheet's caller; set before the sheet runs.
-    CDIDObject* m_pRecord = nullptr;
-    BOOL m_bModified = FALSE;
-
-    CString m_strDID;
-    LONG m_nTavID = -1;
-    CString m_strTavName;
     BOOL m_bIsMaxDID = FALSE;
     CString m_strMaxDID;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnSetActive() override;
-    BOOL OnApply() override;
+    void LoadMore(const CDIDObject& record) override;
+    void WriteMore(CDIDObject& record) override;
 
-    void OnChange();
-    void OnSelectTav();
     void OnLimitCalls();
 };

@@ -17,7 +17,7 @@ constexpr UINT IDS_COLUMN_DESCRIPTION = 61426;
 } // namespace
 
 CLocResPage::CLocResPage()
-    : CPropertyPage(IDD_LOC_RES_PAGE, IDS_GENERAL)
+    : CRecordPageBase(IDD_LOC_RES_PAGE, IDS_GENERAL)
 {
     MapControl(EN_CHANGE, IDC_LOC_RES_NAME, [this] { OnChange(); });
     MapControl(BN_CLICKED, IDC_LOC_RES_INTERNAL, [this] { OnChange(); });
@@ -28,7 +28,7 @@ CLocResPage::~CLocResPage() = default;
 
 void CLocResPage::DoDataExchange(CDataExchange* pDX)
 {
-    CPropertyPage::DoDataExchange(pDX);
+    CRecordPageBase::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_LOC_RES_GRID, m_grid);
     DDX_Check(pDX, IDC_LOC_RES_EXTERNAL, m_bExternalCalls);
     DDX_Check(pDX, IDC_LOC_RES_INTERNAL, m_bInternalCalls);
@@ -44,7 +44,7 @@ void CLocResPage::AddEntryRow(LPARAM itemData)
 
 BOOL CLocResPage::OnInitDialog()
 {
-    BOOL bResult = CPropertyPage::OnInitDialog();
+    BOOL bResult = CRecordPageBase::OnInitDialog();
     if (!m_pRecord)
         return bResult;
     m_grid.SetExtendedStyle(LVS_EX_FULLROWSELECT);
@@ -72,12 +72,6 @@ BOOL CLocResPage::OnInitDialog()
     return bResult;
 }
 
-void CLocResPage::OnChange()
-{
-    SetModified(TRUE);
-    m_bModified = TRUE;
-}
-
 void CLocResPage::OnExternalCalls()
 {
     OnChange();
@@ -102,7 +96,7 @@ LRESULT CLocResPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         }
     }
-    return CPropertyPage::WindowProc(message, wParam, lParam);
+    return CRecordPageBase::WindowProc(message, wParam, lParam);
 }
 
 void CLocResPage::OnQueryEdit(LCE_QUERYEDIT_INFO& info)
@@ -140,12 +134,17 @@ std::vector<LocResGridRow> CLocResPage::DestinationRows()
     std::vector<LocResGridRow> rows;
     const int count = m_grid.GetItemCount() - 1;
     for (int i = 0; i < count; ++i)
-        rows.push_back({ static_cast<LPARAM>(m_grid.GetItemData(i)), m_grid.GetItemText(i, 0), m_grid.GetItemText(i, 1) });
+        rows.push_back(
+            { static_cast<LPARAM>(m_grid.GetItemData(i)), m_grid.GetItemText(i, 0), m_grid.GetItemText(i, 1) });
     return rows;
 }
 
 BOOL CLocResPage::OnApply()
 {
+    // Alt+A, Enter on the default button and a screen reader's OK leave the focus in an open
+    // cell: its edit ends first, as a focus change ends it, and its text is checked and kept.
+    if (!m_grid.EndOpenEdit())
+        return FALSE;
     if (!UpdateData(TRUE))
         return FALSE;
     if (UINT nMessage = CLocResRules::CheckName(m_strName, m_pRecord ? m_pRecord->m_nID : -1)) {
@@ -153,7 +152,7 @@ BOOL CLocResPage::OnApply()
         return FALSE;
     }
     if (!m_bModified || !m_pRecord)
-        return CPropertyPage::OnApply();
+        return CRecordPageBase::OnApply();
     const std::vector<LocResGridRow> rows = DestinationRows();
     if (UINT nMessage = CLocResRules::CheckRows(rows)) {
         AfxMessageBox(LoadResString(nMessage));
@@ -169,7 +168,14 @@ BOOL CLocResPage::OnApply()
     if (!pApp || !pApp->ApplyLocResObject(*m_pRecord))
         return FALSE;
     m_bModified = FALSE;
-    return CPropertyPage::OnApply();
+    return CRecordPageBase::OnApply();
+}
+
+BOOL CLocResPage::OnQueryCancel()
+{
+    // What is still open in the grid is thrown away with the rest of the sheet, unchecked.
+    m_grid.CancelOpenEdit();
+    return CRecordPageBase::OnQueryCancel();
 }
 
 CPropertyPage* NewLocResPage(CDBaseObject& record)

@@ -6,7 +6,7 @@
 
 #include "app/LocResRules.h"
 #include "controls/ListCtrlEdit.h"
-#include "platform/ui/PropertyPage.h"
+#include "app/records/RecordPageBase.h"
 
 #include <vector>
 
@@ -18,16 +18,16 @@ constexpr UINT IDC_LOC_RES_EXTERNAL = 1017;
 constexpr UINT IDC_LOC_RES_INTERNAL = 1016;
 constexpr UINT IDC_LOC_RES_NAME = 1019;
 
-class CLocResPage : public CPropertyPage {
+class CLocResPage : public CRecordPageBase {
 public:
     CLocResPage();
     ~CLocResPage() override;
 
     BOOL OnInitDialog() override;
     BOOL OnApply() override;
+    BOOL OnQueryCancel() override;
 
     CLocResObject* m_pRecord = nullptr;
-    BOOL m_bModified = FALSE;
     CListCtrlEdit m_grid { 1 };
     int m_nNextNewItemData = -1;
     int m_bExternalCalls = FALSE;
@@ -38,7 +38,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void OnChange();
     void OnExternalCalls();
     void OnQueryEdit(LCE_QUERYEDIT_INFO& info);
     void OnEndEdit(LCE_ENDEDIT_INFO& info);

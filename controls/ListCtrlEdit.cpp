@@ -212,6 +212,34 @@ void CListCtrlEdit::FillCombo(int item, int subItem, CComboBox* pCombo)
     SendToParent(WM_LCE_FILLCOMBO, &info);
 }
 
+bool CListCtrlEdit::EndOpenEdit()
+{
+    HWND self = GetSafeHwnd();
+    // The focus moving to the list (its window made the active one) ends the editor.
+    if (m_bEditing)
+        FocusList();
+    return !CWnd::FromHandle(self) || (!m_bEditing && !m_bRestartPending);
+}
+
+void CListCtrlEdit::CancelOpenEdit()
+{
+    if (!m_bEditing)
+        return;
+    for (UINT id : { IDC_LCE_EDIT, IDC_LCE_COMBO, IDC_LCE_DATETIME }) {
+        if (CWnd* pEditor = GetDlgItem(static_cast<int>(id))) {
+            MSG msg {};
+            msg.hwnd = pEditor->GetSafeHwnd();
+            msg.message = WM_KEYDOWN;
+            msg.wParam = VK_ESCAPE;
+            pEditor->PreTranslateMessage(&msg);
+            break;
+        }
+    }
+    // An editor that ignored the key still ends on the focus change; its result is dropped.
+    if (m_bEditing)
+        FocusList();
+}
+
 CWnd* CListCtrlEdit::BeginCellEditAt(POINT point, LPCTSTR text)
 {
     int column = -1;

@@ -101,6 +101,14 @@ public:
     // BeginCellEdit on the cell under the point (client coordinates); null when none is there.
     CWnd* BeginCellEditAt(POINT point, LPCTSTR text);
 
+    // Ends an open edit now, as the focus leaving its editor ends it: the editor reports its text
+    // to the parent, which may refuse it (the cell then reopens). True when no edit is open and
+    // no refused edit waits to reopen afterwards; also true when none was open.
+    bool EndOpenEdit();
+    // Ends an open edit as Escape in its editor does: nothing is reported as changed and no
+    // refusal can follow. Nothing happens when no edit is open.
+    void CancelOpenEdit();
+
     bool IsEditing() const { return m_bEditing; }
     const LCE_EDITSTATE& GetEditState() const { return m_state; }
 

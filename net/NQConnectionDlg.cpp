@@ -3,6 +3,7 @@
 #include "net/NQConnectionHost.h"
 #include "net/NQSocket.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/DataExchange.h"
 #include "res/StringTable.h"
 #include "store/GeneralSettings.h"
@@ -24,8 +25,13 @@ CString CNQConnectionDlg::FormatStatus(int nError)
     // Connected already (WSAEISCONN) means waiting for the server's answer, not "no response".
     if (nError == 0 || nError == WSAEWOULDBLOCK || nError == WSAEALREADY || nError == WSAEISCONN)
         strStatus.Format(LoadResString(IDS_NQ_WAITING), strHost, nPort);
-    else
+    else {
         strStatus.Format(LoadResString(IDS_NQ_NO_RESPONSE), strHost, nPort, static_cast<LONG>(nError));
+        // The number is the other platform's; the system's own words say what it means.
+        const CString strReason = CAsyncSocket::GetErrorText(nError);
+        if (!strReason.IsEmpty())
+            strStatus += u" (" + strReason + u")";
+    }
     return strStatus;
 }
 
@@ -33,6 +39,39 @@ void CNQConnectionDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_CONNECTION_STATUS, m_strStatus);
+}
+
+void CNQConnectionDlg::ShowStatus()
+{
+    UpdateData(FALSE);
+    // The line is as wide as the template has it; a longer text (a long host name, an error with
+    // its reason, where to set the pass phrase) widens the line and the dialog rather than wrap
+    // out of sight. The dialog never narrows again while it is open.
+    CWnd* pStatus = GetDlgItem(IDC_CONNECTION_STATUS);
+    if (!pStatus)
+        return;
+    CClientDC dc(pStatus);
+    CFont* pOldFont = dc.SelectObject(pStatus->GetFont());
+    // The sunken frame and a character's room on either side.
+    const int cxNeeded = dc.GetTextExtent(m_strStatus).cx + 2 * dc.GetTextExtent(u"0").cx + 4;
+    dc.SelectObject(pOldFont);
+    RECT rcStatus;
+    pStatus->GetWindowRect(&rcStatus);
+    ScreenToClient(&rcStatus);
+    const int nGrow = cxNeeded - (rcStatus.right - rcStatus.left);
+    if (nGrow <= 0)
+        return;
+    rcStatus.right += nGrow;
+    pStatus->MoveWindow(rcStatus);
+    if (CWnd* pCancel = GetDlgItem(IDCANCEL)) {
+        RECT rc;
+        pCancel->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        pCancel->MoveWindow(rc.left + nGrow, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    }
+    RECT rcDialog;
+    GetWindowRect(&rcDialog);
+    MoveWindow(rcDialog.left, rcDialog.top, rcDialog.right - rcDialog.left + nGrow, rcDialog.bottom - rcDialog.top);
 }
 
 void CNQConnectionDlg::Connect()
@@ -45,7 +84,9 @@ void CNQConnectionDlg::Connect()
         return;
     }
     int nError = pLink->ConnectToHost() ? 0 : CAsyncSocket::GetLastError();
-    m_strStatus = FormatStatus(nError);
+    // A pass phrase that is not configured is no answer of the server: the line says where to
+    // set it, and the dialog waits for it or for server mode to be switched off.
+    m_strStatus = pLink->HasPassPhrase() ? FormatStatus(nError) : pLink->GetPassPhraseProblem();
 }
 
 BOOL CNQConnectionDlg::OnInitDialog()
@@ -53,7 +94,7 @@ BOOL CNQConnectionDlg::OnInitDialog()
     CDialog::OnInitDialog();
     Connect();
     m_nTimerID = SetTimer(IDT_CONNECT_POLL, 200);
-    UpdateData(FALSE);
+    ShowStatus();
     return TRUE;
 }
 
@@ -88,12 +129,12 @@ void CNQConnectionDlg::OnTimer(UINT_PTR nIDEvent)
     if (++m_nTicks >= 20) {
         m_nTicks = 0;
         Connect();
-        UpdateData(FALSE);
+        ShowStatus();
     } else if (pLink && !m_bFailureShown && pLink->GetConnectError() != 0) {
         // The attempt failed after it had started: show why at once rather than at the next one.
         m_bFailureShown = true;
         m_strStatus = FormatStatus(pLink->GetConnectError());
-        UpdateData(FALSE);
+        ShowStatus();
     }
     CDialog::OnTimer(nIDEvent);
 }

@@ -1,7 +1,9 @@
 // CNQConnectionDlg: the modal dialog shown while the server link connects to the Quorvex server
 // and waits to be accepted. It shows a status line, retries every four seconds, ends with OK
 // once the server accepted the program (or server mode was switched off from its settings) and
-// with Cancel after a refusal or when the user cancels.
+// with Cancel after a refusal or when the user cancels. Without a usable pass phrase the status
+// line says where to set it and the dialog goes on waiting (for the configuration to be mended,
+// or for server mode to be switched off from its settings).
 #pragma once
 
 #include "platform/base/String.h"
@@ -25,7 +27,8 @@ public:
 
     // The status line after a connection attempt: waiting (61281) when the attempt succeeded
     // (nError 0) or is under way (WSAEWOULDBLOCK, WSAEALREADY, WSAEISCONN), else no response
-    // (61280) with the error; host and port from the general settings.
+    // (61280) with the error number and, in brackets, the system's text for it; host and port
+    // from the general settings.
     static CString FormatStatus(int nError);
 
     const CString& GetStatusText() const { return m_strStatus; }
@@ -43,8 +46,10 @@ protected:
     void OnSettings();
 
 private:
-    // Runs an attempt on the current link and shows its status.
+    // Runs an attempt on the current link and sets its status.
     void Connect();
+    // Shows the status, widening the line (and the dialog) to a text longer than it.
+    void ShowStatus();
     void StopTimer();
 
     INQConnectionHost* m_pHost;

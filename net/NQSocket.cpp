@@ -15,13 +15,18 @@ CNQSocket::CNQSocket()
     m_bAuthorised = false;
     m_strInputTracePath = GetInputTracePath();
     m_strOutputTracePath = GetOutputTracePath();
+    ReadPassPhrase();
+}
+
+void CNQSocket::ReadPassPhrase()
+{
     std::string passPhrase;
     if (UINT problem = ReadLinkPassPhrase(passPhrase)) {
-        m_bError = true;
-        m_strError = LoadResString(problem);
+        m_strPassPhraseProblem = LoadResString(problem);
     } else {
         SetPassPhrase(passPhrase);
         m_bPassPhraseUsable = true;
+        m_strPassPhraseProblem.Empty();
     }
     std::fill(passPhrase.begin(), passPhrase.end(), '\0');
 }
@@ -65,6 +70,9 @@ BOOL CNQSocket::CreateSocket(UINT port, int type, long events, LPCTSTR address)
 
 bool CNQSocket::ConnectToHost()
 {
+    // The configuration may have been mended since the last attempt.
+    if (!m_bPassPhraseUsable)
+        ReadPassPhrase();
     if (!m_bPassPhraseUsable) {
         // Without the shared pass phrase the server could not read a single line.
         SetLastError(WSAEINVAL);

@@ -17,8 +17,7 @@ constexpr UINT IDS_NQ_PASSPHRASE_INVALID = 61441;
 class CNQSocket : public CAsyncSocketEx {
 public:
     // A link in 8-bit text without encryption or compression by default. Reads the pass
-    // phrase; a missing or malformed one sets the error flag and text, and the link will not
-    // connect.
+    // phrase; without a usable one the link will not connect (GetPassPhraseProblem says why).
     CNQSocket();
     ~CNQSocket() override;
 
@@ -26,7 +25,8 @@ public:
     BOOL CreateSocket(UINT port, int type, long events, LPCTSTR address) override;
     // Connects to the server's host and port from the settings: true when connected at once;
     // false with WSAEWOULDBLOCK while the connection is in progress, another error when it
-    // failed, WSAEINVAL (and the error flag) without a usable pass phrase.
+    // failed, WSAEINVAL without a usable pass phrase (read again first, so that a mended
+    // configuration is taken up by the next attempt).
     bool ConnectToHost();
 
     // The handshake, then "GSTART\r" once connected.
@@ -46,10 +46,14 @@ public:
     void SendWebBoxChanged(LONG id);
     void SendWebBoxVarDidChanged(LONG id);
 
-    // The server refused the program or answered "GSTART" in an unexpected form, or the pass
-    // phrase is unusable; the text says which.
+    // The server refused the program or answered "GSTART" in an unexpected form; the text says
+    // which.
     bool HasError() const { return m_bError; }
     const CString& GetErrorText() const { return m_strError; }
+    // A gap in the local configuration rather than a refusal: the pass phrase is missing or
+    // unusable. The message says where to set it; empty once the link has a usable one.
+    bool HasPassPhrase() const { return m_bPassPhraseUsable; }
+    const CString& GetPassPhraseProblem() const { return m_strPassPhraseProblem; }
     // The error of the last connection attempt that failed after it had started (the platform
     // reports such failures later, through OnConnect); 0 while none has since ConnectToHost.
     int GetConnectError() const { return m_nConnectError; }
@@ -75,6 +79,10 @@ protected:
     CString m_strError;
 
 private:
+    // Reads [NQSocket] PassPhrase and takes it when it is usable.
+    void ReadPassPhrase();
+
     bool m_bPassPhraseUsable = false;
+    CString m_strPassPhraseProblem;
     int m_nConnectError = 0;
 };

@@ -17,7 +17,7 @@ constexpr UINT IDS_GENERAL_TAB = 109;
 } // namespace
 
 CLocPage::CLocPage()
-    : CPropertyPage(IDD_LOC_PAGE, IDS_GENERAL_TAB)
+    : CRecordPageBase(IDD_LOC_PAGE, IDS_GENERAL_TAB)
 {
     for (int nID : { IDC_LOC_ID, IDC_LOC_DESCRIPTION, IDC_LOC_NAME, IDC_LOC_NUMBER, IDC_LOC_RINGS, IDC_LOC_CLI,
              IDC_LOC_BUSY_ON_CALLS })
@@ -42,7 +42,7 @@ CLocPage::~CLocPage() = default;
 
 BOOL CLocPage::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CRecordPageBase::OnInitDialog();
     // The type list's entries are the template's initial data, one a line.
     for (const CDialogTemplate::Item& item : GetDialogTemplate().m_items) {
         if (item.nID != IDC_LOC_TYPE)
@@ -57,7 +57,7 @@ BOOL CLocPage::OnInitDialog()
 
 void CLocPage::DoDataExchange(CDataExchange* pDX)
 {
-    CPropertyPage::DoDataExchange(pDX);
+    CRecordPageBase::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_LOC_GW_LABEL, m_wndGWLabel);
     DDX_Control(pDX, IDC_LOC_CLI, m_wndCLI);
     DDX_Control(pDX, IDC_LOC_CATI_SOFT_PHONE, m_wndCatiSoftPhone);
@@ -82,9 +82,6 @@ void CLocPage::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_LOC_NUMBER, m_strNumber);
     DDX_Text(pDX, IDC_LOC_NUMBER_LABEL, m_strNumberLabel);
     DDX_Text(pDX, IDC_LOC_CLI, m_strCLI);
-    DDX_Text(pDX, IDC_LOC_RINGS, m_nNumberOfRings);
-    DDX_Text(pDX, IDC_LOC_BUSY_ON_CALLS, m_nBusyOnCalls);
-    DDV_MinMaxLong(pDX, m_nBusyOnCalls, 0, 10);
     DDX_Check(pDX, IDC_LOC_RECORD, m_bRecord);
     DDX_Check(pDX, IDC_LOC_CATI_SOFT_PHONE, m_bCatiSoftPhone);
     DDX_Check(pDX, IDC_LOC_SUPERVISOR_SOFT_PHONE, m_bSupervisorSoftPhone);
@@ -92,10 +89,46 @@ void CLocPage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_LOC_SUPERVISOR_USE, m_bSupervisorUse);
     DDX_Check(pDX, IDC_LOC_CATI_DIALS_QUORVEX, m_bCatiDialsQuorvex);
     DDX_Check(pDX, IDC_LOC_SUPERVISOR_DIALS_QUORVEX, m_bSupervisorDialsQuorvex);
+    // The numbers after the boxes, which decide whether busy on calls is shown; a number that
+    // does not read stops no field before it. Busy on calls is checked only where it is shown.
+    ExchangeNumber(pDX, IDC_LOC_RINGS, m_nNumberOfRings, !m_bReadingOnly);
+    const bool bBusyChecked = !m_bReadingOnly && IsBusyOnCallsShown();
+    ExchangeNumber(pDX, IDC_LOC_BUSY_ON_CALLS, m_nBusyOnCalls, bBusyChecked);
+    if (bBusyChecked)
+        DDV_MinMaxLong(pDX, m_nBusyOnCalls, 0, 10);
     DDX_Text(pDX, IDC_LOC_TAVS, m_strTavNames);
     DDX_Text(pDX, IDC_LOC_STATS_TAV, m_strStatsTavName);
     DDX_Text(pDX, IDC_LOC_RESTRICTION, m_strRestrictionName);
     DDX_Text(pDX, IDC_LOC_EXTERNAL_DIALLER, m_strExternalDiallerName);
+}
+
+void CLocPage::ExchangeNumber(CDataExchange* pDX, int nID, LONG& value, bool bChecked)
+{
+    if (!pDX->m_bSaveAndValidate || bChecked) {
+        DDX_Text(pDX, nID, value);
+        return;
+    }
+    // Unchecked: a text that reads as a number is taken, any other leaves the member as it is.
+    CString text;
+    GetDlgItemText(nID, text);
+    LONG n = 0;
+    if (CStaticTools::EstLong(text, n))
+        value = n;
+}
+
+bool CLocPage::IsBusyOnCallsShown() const
+{
+    const CLocTypeLayout layout = CLocPageRules::GetTypeLayout(
+        GetSelectedType(), m_bCatiSoftPhone, m_bSupervisorSoftPhone, m_bCatiUse, m_bSupervisorUse, FALSE);
+    // A type the layout does not know leaves the field as the template shows it.
+    return CLocTypeLayout::Find(layout.shown, IDC_LOC_BUSY_ON_CALLS) != 0;
+}
+
+void CLocPage::ReadControls()
+{
+    m_bReadingOnly = true;
+    UpdateData(TRUE);
+    m_bReadingOnly = false;
 }
 
 BOOL CLocPage::OnSetActive()
@@ -153,7 +186,7 @@ BOOL CLocPage::OnSetActive()
     UpdateData(FALSE);
     // Filling the edits raised their change notifications; only a new location starts modified.
     m_bModified = record.m_nID == -1;
-    return CPropertyPage::OnSetActive();
+    return CRecordPageBase::OnSetActive();
 }
 
 LONG CLocPage::GetSelectedType() const
@@ -178,44 +211,36 @@ void CLocPage::UpdateTypeControls()
     for (const CLocTypeLayout::ControlState& state : layout.enabled)
         if (CWnd* pWnd = GetDlgItem(state.nID))
             pWnd->EnableWindow(state.bValue);
+    // Only the boxes the rules clear are written: every other field keeps what is typed there.
     if (layout.bClearCatiUse) {
         m_bCatiUse = FALSE;
-        UpdateData(FALSE);
+        m_wndCatiUse.SetCheck(BST_UNCHECKED);
     }
     if (layout.bClearSupervisorUse) {
         m_bSupervisorUse = FALSE;
-        UpdateData(FALSE);
+        m_wndSupervisorUse.SetCheck(BST_UNCHECKED);
     }
     m_wndNumberLabel.SetWindowText(m_strNumberLabel);
 }
 
-void CLocPage::MarkModified()
-{
-    SetModified(TRUE);
-    m_bModified = TRUE;
-}
-
-void CLocPage::OnChange()
-{
-    MarkModified();
-}
-
 void CLocPage::OnSoftPhone()
 {
-    MarkModified();
-    UpdateData(TRUE);
+    OnChange();
+    ReadControls();
     UpdateTypeControls();
 }
 
 void CLocPage::OnTypeChanged()
 {
-    MarkModified();
+    OnChange();
+    // The rules act on what the page shows now, not on the last exchange.
+    ReadControls();
     UpdateTypeControls();
 }
 
 void CLocPage::OnFieldChanged(NMHDR*, LRESULT* pResult)
 {
-    MarkModified();
+    OnChange();
     *pResult = 0;
 }
 
@@ -228,7 +253,7 @@ void CLocPage::SelectOne(WORD nSelectType, LONG& nID, CString& name, CString (*g
     nID = dlg.m_nSelectedID;
     name = getName(nID);
     UpdateData(FALSE);
-    MarkModified();
+    OnChange();
 }
 
 void CLocPage::OnSelectStatsTav()
@@ -257,7 +282,7 @@ void CLocPage::OnSelectTavs()
     m_strTavIDs = CLocPageRules::JoinTavIDs(m_arrTavIDs);
     m_strTavNames = CLocPageRules::GetTavNames(m_arrTavIDs);
     UpdateData(FALSE);
-    MarkModified();
+    OnChange();
 }
 
 BOOL CLocPage::OnApply()
@@ -270,7 +295,7 @@ BOOL CLocPage::OnApply()
         return FALSE;
     }
     if (!m_bModified)
-        return CPropertyPage::OnApply();
+        return CRecordPageBase::OnApply();
 
     m_strTavIDs = CLocPageRules::JoinTavIDs(m_arrTavIDs);
     m_strTavNames = CLocPageRules::GetTavNames(m_arrTavIDs);
@@ -312,5 +337,5 @@ BOOL CLocPage::OnApply()
     if (!pApp || !pApp->ApplyLocObject(record))
         return FALSE;
     m_bModified = FALSE;
-    return CPropertyPage::OnApply();
+    return CRecordPageBase::OnApply();
 }

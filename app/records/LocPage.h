@@ -4,17 +4,17 @@
 // restriction picked in the selection dialog. Its rules are CLocPageRules'.
 #pragma once
 
+#include "app/records/RecordPageBase.h"
 #include "platform/base/Array.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/IPAddressCtrl.h"
-#include "platform/ui/PropertyPage.h"
 #include "platform/ui/Static.h"
 
 class CLocObject;
 
-class CLocPage : public CPropertyPage {
+class CLocPage : public CRecordPageBase {
 public:
     CLocPage();
     ~CLocPage() override;
@@ -29,7 +29,6 @@ public:
 
     // The record copy the page edits, owned by whoever opens the sheet.
     CLocObject* m_pRecord = nullptr;
-    BOOL m_bModified = FALSE;
 
     CString m_strLocationID;
     CString m_strName;
@@ -80,7 +79,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
-    void OnChange();
     void OnSoftPhone();
     void OnTypeChanged();
     void OnFieldChanged(NMHDR* pNMHDR, LRESULT* pResult);
@@ -90,10 +88,19 @@ protected:
     void OnSelectExternalDialler();
 
 private:
-    void MarkModified();
     // One single-mode selection of kind nSelectType: nID and name change when the user picks
     // another record.
     void SelectOne(WORD nSelectType, LONG& nID, CString& name, CString (*getName)(LONG));
     // The type list's selection; the stored type when the list has none selected.
     LONG GetSelectedType() const;
+    // The controls into the members as a type or soft-phone change needs them: nothing is
+    // checked (OK and Apply check what is shown then) and no message is shown.
+    void ReadControls();
+    // A number field: checked through the data exchange, or, unchecked, taken when it reads.
+    void ExchangeNumber(CDataExchange* pDX, int nID, LONG& value, bool bChecked);
+    // Whether the type and soft phones of the members show busy on calls.
+    bool IsBusyOnCallsShown() const;
+
+    // ReadControls' exchange is running.
+    bool m_bReadingOnly = false;
 };

@@ -105,9 +105,9 @@ template <auto Field, CString (*Name)(LONG)> void ReferenceListText(LONG nID, CS
     }
 }
 
-// The data source name of a connect text field.
+// The data source name of a connect text field, never showing its password.
 template <auto Field> void DataSourceText(LONG nID, CString& text)
 {
     if (auto value = ReadField<Field>(nID))
-        text = DataSourceNameOf(*value);
+        text = DataSourceNameOf(HideConnectPassword(*value));
 }

@@ -184,17 +184,38 @@ void COverviewView::OnDblClk(NMHDR*, LRESULT* pResult)
 void COverviewView::OnRClick(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
+    POINT pt;
+    GetCursorPos(&pt);
+    ShowContextMenu(pt);
+}
+
+void COverviewView::OnContextMenu(CWnd* pWnd, CPoint pos)
+{
+    // The mouse's menu came with NM_RCLICK; from the keyboard it opens at the focused row, or at
+    // the list's top left without one.
+    if (pWnd != this || pos.x != -1 || pos.y != -1) {
+        CListViewEx::OnContextMenu(pWnd, pos);
+        return;
+    }
+    POINT pt { 0, 0 };
+    const int nRow = GetNextItem(-1, LVNI_FOCUSED);
+    RECT rc {};
+    if (nRow >= 0 && EnsureVisible(nRow, FALSE) && GetItemRect(nRow, &rc, LVIR_LABEL))
+        pt = POINT { rc.left, rc.bottom };
+    ClientToScreen(&pt);
+    ShowContextMenu(pt);
+}
+
+void COverviewView::ShowContextMenu(POINT pt)
+{
     CMenu menu;
     if (!menu.LoadMenu(IDR_OVERVIEW_CONTEXT))
         return;
     CMerivaneApp* pApp = GetMerivaneApp();
-    if (CMenu* pPopup = menu.GetSubMenu(m_type.m_nContextMenu); pPopup && pApp) {
-        POINT pt;
-        GetCursorPos(&pt);
-        // Owned by the main window, so that the chosen command takes the normal routing to the
-        // active view.
+    // Owned by the main window, so that the chosen command takes the normal routing to the active
+    // view.
+    if (CMenu* pPopup = menu.GetSubMenu(m_type.m_nContextMenu); pPopup && pApp)
         pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, pApp->m_pMainWnd);
-    }
     menu.DestroyMenu();
 }
 

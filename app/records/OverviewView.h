@@ -54,6 +54,9 @@ public:
     // cursor, owned by the main window, whether or not a row is selected.
     void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     void OnRClick(NMHDR* pNMHDR, LRESULT* pResult);
+    // WM_CONTEXTMENU from the keyboard (-1, -1, Shift+F10 or the Menu key): the same popup at the
+    // focused row (scrolled into view), or at the list's top left without one.
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
 
     // The list paints itself.
     void OnDraw(CDC* pDC) override;
@@ -63,6 +66,8 @@ protected:
     void PostNcDestroy() override;
 
 private:
+    // The type's popup at pt (screen).
+    void ShowContextMenu(POINT pt);
     // A row for record nID at the end, its texts (and, with the type's images, its image) by
     // callback.
     void AppendRow(LONG nID, UINT nMask);

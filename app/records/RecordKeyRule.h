@@ -2,6 +2,7 @@
 // compared, and the messages for an empty key and for a key another record already has.
 #pragma once
 
+#include "platform/base/CaseFold.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "store/LockScope.h"
@@ -46,7 +47,7 @@ template <class T> UINT CheckRecordKey(const CString& key, LONG nOwnID)
         T* pRecord = loop.Next();
         CLockScope hold(*pRecord->GetLock(), false);
         const CString& other = pRecord->*rule.pKey;
-        const bool bSame = rule.bIgnoreCase ? other.CompareNoCase(key) == 0 : other == key;
+        const bool bSame = rule.bIgnoreCase ? CompareCaseFolded(other, key) == 0 : other == key;
         if (bSame && pRecord->m_nID != nOwnID)
             return rule.nDuplicateID;
     }

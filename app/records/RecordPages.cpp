@@ -1,15 +1,10 @@
 #include "app/records/RecordPages.h"
 
 #include "app/DIDPage.h"
-#include "app/ExtLengthPage.h"
-#include "app/ExternalDiallerPage.h"
-#include "app/IntNrPage.h"
 #include "app/LocResPage.h"
-#include "app/MailboxPage.h"
 #include "app/TavPage.h"
-#include "app/WebBoxPage.h"
-#include "app/WebBoxVarDidPage.h"
 #include "app/records/LocPage.h"
+#include "app/records/SimpleRecordPages.h"
 #include "store/LocObject.h"
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "platform/net/SocketSys.h"
 #include "platform/net/SocketTransport.h"
+#include "platform/sys/CodePage.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -446,6 +447,11 @@ int CAsyncSocket::GetLastError()
 void CAsyncSocket::SetLastError(int error)
 {
     t_lastError = error;
+}
+
+CString CAsyncSocket::GetErrorText(int error)
+{
+    return CodePageToText(CP_ACP, SocketSys::ErrorText(error));
 }
 
 void CAsyncSocket::DeleteLater()

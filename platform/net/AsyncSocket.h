@@ -102,6 +102,9 @@ public:
     // The error of this thread's last failing socket call; transports set it.
     static int GetLastError();
     static void SetLastError(int error);
+    // The system's own text for a socket error number ("Connection refused" for
+    // WSAECONNREFUSED); empty when the number stands for no error the system knows.
+    static CString GetErrorText(int error);
 
     // Sends and receives go through transport instead of the network (null: the network). Not
     // owned. Events are then raised by whoever drives the transport.

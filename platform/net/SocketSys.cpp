@@ -17,63 +17,47 @@ namespace {
 
     thread_local int t_lastError = 0;
 
+    // The system's error numbers and the original platform's for them.
+    struct ErrorPair {
+        int errnoValue;
+        int platform;
+    };
+    const ErrorPair kErrors[] = {
+        { EWOULDBLOCK, 10035 },
+        { EAGAIN, 10035 },
+        { EINPROGRESS, 10035 },
+        { EINTR, 10004 },
+        { EBADF, 10009 },
+        { EACCES, 10013 },
+        { EFAULT, 10014 },
+        { EINVAL, 10022 },
+        { EMFILE, 10024 },
+        { EALREADY, 10037 },
+        { ENOTSOCK, 10038 },
+        { EMSGSIZE, 10040 },
+        { EADDRINUSE, 10048 },
+        { EADDRNOTAVAIL, 10049 },
+        { ENETDOWN, 10050 },
+        { ENETUNREACH, 10051 },
+        { ECONNABORTED, 10053 },
+        { ECONNRESET, 10054 },
+        { EPIPE, 10054 },
+        { ENOBUFS, 10055 },
+        { EISCONN, 10056 },
+        { ENOTCONN, 10057 },
+        { ETIMEDOUT, 10060 },
+        { ECONNREFUSED, 10061 },
+        { EHOSTDOWN, 10064 },
+        { EHOSTUNREACH, 10065 },
+    };
+    constexpr int kHostNotFound = 11001;
+
     int MapErrno(int e)
     {
-        switch (e) {
-        case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-        case EWOULDBLOCK:
-#endif
-        case EINPROGRESS:
-            return 10035;
-        case EINTR:
-            return 10004;
-        case EBADF:
-            return 10009;
-        case EACCES:
-            return 10013;
-        case EFAULT:
-            return 10014;
-        case EINVAL:
-            return 10022;
-        case EMFILE:
-            return 10024;
-        case EALREADY:
-            return 10037;
-        case ENOTSOCK:
-            return 10038;
-        case EMSGSIZE:
-            return 10040;
-        case EADDRINUSE:
-            return 10048;
-        case EADDRNOTAVAIL:
-            return 10049;
-        case ENETDOWN:
-            return 10050;
-        case ENETUNREACH:
-            return 10051;
-        case ECONNABORTED:
-            return 10053;
-        case ECONNRESET:
-        case EPIPE:
-            return 10054;
-        case ENOBUFS:
-            return 10055;
-        case EISCONN:
-            return 10056;
-        case ENOTCONN:
-            return 10057;
-        case ETIMEDOUT:
-            return 10060;
-        case ECONNREFUSED:
-            return 10061;
-        case EHOSTDOWN:
-            return 10064;
-        case EHOSTUNREACH:
-            return 10065;
-        default:
-            return 10000 + e;
-        }
+        for (const ErrorPair& pair : kErrors)
+            if (pair.errnoValue == e)
+                return pair.platform;
+        return 10000 + e;
     }
 
     void Fail()
@@ -98,7 +82,7 @@ namespace {
         hints.ai_socktype = SOCK_STREAM;
         addrinfo* found = nullptr;
         if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) {
-            t_lastError = 11001;
+            t_lastError = kHostNotFound;
             return false;
         }
         out.sin_addr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
@@ -301,6 +285,25 @@ void Close(int fd)
 int LastError()
 {
     return t_lastError;
+}
+
+std::string ErrorText(int error)
+{
+    if (error == kHostNotFound)
+        return gai_strerror(EAI_NONAME);
+    int e = 0;
+    for (const ErrorPair& pair : kErrors)
+        if (pair.platform == error && e == 0)
+            e = pair.errnoValue;
+    // The numbers made from a system error the table does not know.
+    if (e == 0 && error > 10000 && error < 11000)
+        e = error - 10000;
+    if (e == 0)
+        return std::string();
+    char buffer[256] = {};
+    // The GNU form: the text may be a static one rather than the buffer.
+    const char* text = strerror_r(e, buffer, sizeof buffer);
+    return text ? text : std::string();
 }
 
 } // namespace SocketSys

@@ -39,5 +39,8 @@ void Close(int fd);
 // The error of the last failing call of this thread, as the original platform numbers it
 // (10035 would block, 10061 refused ...).
 int LastError();
+// The system's own text for such an error number, in the locale's character set ("Connection
+// refused" for 10061); empty for a number that stands for no system error.
+std::string ErrorText(int error);
 
 } // namespace SocketSys

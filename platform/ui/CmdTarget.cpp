@@ -10,7 +10,13 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINF
         if (it == m_updates.end() || !pCmdUI)
             return FALSE;
         pCmdUI->m_bHandled = true;
+        pCmdUI->m_bContinueRouting = false;
         it->second(pCmdUI);
+        if (pCmdUI->m_bContinueRouting) {
+            pCmdUI->m_bContinueRouting = false;
+            pCmdUI->m_bHandled = false;
+            return FALSE;
+        }
         return TRUE;
     }
     auto it = m_commands.find({ nID, nCode });
@@ -21,19 +27,29 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINF
         return TRUE;
     }
     // The handler may replace the map entry (or destroy this object); run a copy.
-    std::function<void()> handler = it->second;
-    handler();
-    return TRUE;
+    std::function<BOOL()> handler = it->second;
+    return handler();
 }
 
 void CCmdTarget::MapCommand(UINT nID, std::function<void()> handler)
+{
+    m_commands[{ nID, CN_COMMAND }] = [handler = std::move(handler)] {
+        handler();
+        return TRUE;
+    };
+}
+
+void CCmdTarget::MapCommandEx(UINT nID, std::function<BOOL()> handler)
 {
     m_commands[{ nID, CN_COMMAND }] = std::move(handler);
 }
 
 void CCmdTarget::MapControl(WORD nCode, UINT nID, std::function<void()> handler)
 {
-    m_commands[{ nID, static_cast<int>(nCode) }] = std::move(handler);
+    m_commands[{ nID, static_cast<int>(nCode) }] = [handler = std::move(handler)] {
+        handler();
+        return TRUE;
+    };
 }
 
 void CCmdTarget::BeginWaitCursor()

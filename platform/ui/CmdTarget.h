@@ -46,6 +46,9 @@ protected:
     // Enters the handler of command nID, code 0 (a later entry for the same key replaces the
     // earlier).
     void MapCommand(UINT nID, std::function<void()> handler);
+    // A handler that may decline: FALSE lets the command go on along the route (a frame without
+    // the bar of a View command).
+    void MapCommandEx(UINT nID, std::function<BOOL()> handler);
     // Enters the handler of control nID's notification nCode (WM_COMMAND's high word).
     void MapControl(WORD nCode, UINT nID, std::function<void()> handler);
     // Enters the update handler that sets nID's enabled, ticked or text state.
@@ -65,6 +68,6 @@ protected:
     }
 
 private:
-    std::map<std::pair<UINT, int>, std::function<void()>> m_commands;
+    std::map<std::pair<UINT, int>, std::function<BOOL()>> m_commands;
     std::map<UINT, std::function<void(CCmdUI*)>> m_updates;
 };

@@ -51,8 +51,9 @@ CString PromptOf(UINT nID)
 
 CFrameWnd::CFrameWnd()
 {
-    MapCommand(ID_VIEW_TOOLBAR, [this] { OnBarCheck(ID_VIEW_TOOLBAR); });
-    MapCommand(ID_VIEW_STATUS_BAR, [this] { OnBarCheck(ID_VIEW_STATUS_BAR); });
+    // A frame without the bar leaves the command to the next frame on the route.
+    MapCommandEx(ID_VIEW_TOOLBAR, [this] { return OnBarCheck(ID_VIEW_TOOLBAR); });
+    MapCommandEx(ID_VIEW_STATUS_BAR, [this] { return OnBarCheck(ID_VIEW_STATUS_BAR); });
     MapCommandUI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu);
     MapCommandUI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu);
     MapCommandUI(ID_INDICATOR_CAP, &CFrameWnd::OnUpdateKeyIndicator);
@@ -323,7 +324,11 @@ void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
 {
     CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
     if (!pBar) {
-        pCmdUI->Enable(FALSE);
+        // Not a document frame's to say: the frame around it decides.
+        if (GetParentFrame())
+            pCmdUI->ContinueRouting();
+        else
+            pCmdUI->Enable(FALSE);
         return;
     }
     pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0);

@@ -117,7 +117,9 @@ public:
     // The help context of the frame: HID_BASE_RESOURCE plus its resource id.
     DWORD GetHelpContext() const { return HID_BASE_RESOURCE + m_nIDResource; }
 
-    // View "&Toolbar" and "&Status Bar": show or hide the bar of that id; ticked while shown.
+    // View "&Toolbar" and "&Status Bar": show or hide the bar of that id; ticked while shown. A
+    // frame inside another (a document frame) without that bar leaves both to the frame around
+    // it, which decides; an outermost frame without the bar greys them.
     BOOL OnBarCheck(UINT nID);
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     // The lock-key panes: enabled (their text shown) while the key is on.

@@ -42,8 +42,8 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
 QWidget* CMDIChildWnd::CreateWidget(QWidget* parentWidget)
 {
     auto* sub = new CChildFrameWidget(this);
-    if (auto* area = qobject_cast<QMdiArea*>(parentWidget))
-        area->addSubWindow(sub);
+    if (auto* pClient = dynamic_cast<CMDIClientWnd*>(CWndImpl::FromWidget(parentWidget)))
+        pClient->AddChildWindow(sub);
     // The main window's icon stands for a document that has none of its own.
     if (CWnd* pMain = AfxGetMainWnd(); pMain && pMain->GetSafeWidget())
         sub->setWindowIcon(pMain->GetSafeWidget()->windowIcon());
@@ -52,7 +52,9 @@ QWidget* CMDIChildWnd::CreateWidget(QWidget* parentWidget)
 
 void CMDIChildWnd::SetClientWidget(QWidget* widget)
 {
-    static_cast<QMdiSubWindow*>(GetSafeWidget())->setWidget(widget);
+    auto* sub = static_cast<QMdiSubWindow*>(GetSafeWidget());
+    sub->setWidget(widget);
+    CMDIClientWnd::FitChildWindow(sub);
 }
 
 void CMDIChildWnd::SetWidgetText(const CString& text)

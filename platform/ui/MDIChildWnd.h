@@ -1,10 +1,11 @@
 // CMDIChildWnd: a document frame inside the main window's MDI area. It is created in the MDI
 // client of its MDI frame (the main window when none is given), has no menu bar of its own, and
-// its caption is its document's title. Activation follows the MDI area: the child the user (or
-// the program, through MDIActivate) brings to the front becomes the MDI frame's active child,
-// whose view gets commands first. While it is active, its template's accelerator table is in
-// force before the MDI frame's; its commands go to the MDI frame, which routes them through this
-// child's view first.
+// its caption is its document's title. It gets the client's default placement (CMDIClientWnd)
+// and is never smaller than its view's minimum size. Activation follows the MDI area: the child
+// the user (or the program, through MDIActivate) brings to the front becomes the MDI frame's
+// active child, whose view gets commands first. While it is active, its template's accelerator
+// table is in force before the MDI frame's; its commands go to the MDI frame, which routes them
+// through this child's view first.
 #pragma once
 
 #include "platform/ui/FrameWnd.h"

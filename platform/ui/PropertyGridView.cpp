@@ -264,7 +264,9 @@ void CPropertyGridView::CloseEditor()
     if (!m_editor)
         return;
     QWidget* editor = m_editor.data();
-    const bool bHadFocus = IsInEditor(QApplication::focusWidget());
+    // A message box that refused the text may still be going away: the dialog's own focus
+    // widget tells where the keyboard goes back to.
+    const bool bHadFocus = IsInEditor(QApplication::focusWidget()) || IsInEditor(window()->focusWidget());
     editor->removeEventFilter(this);
     if (m_pCombo && m_pCombo->lineEdit())
         m_pCombo->lineEdit()->removeEventFilter(this);

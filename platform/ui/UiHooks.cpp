@@ -1,12 +1,16 @@
 // The two application-wide hooks of the layer: every key press and release is offered to
 // PreTranslateMessage before its widget sees it, and the idle updates run whenever the event loop
-// has nothing left to do.
+// has nothing left to do. A Shift+F10 or Menu key press that no window translated asks the focus
+// window for its context menu from the keyboard (WM_CONTEXTMENU at -1, -1), as the original
+// platform's default handling does; where the display server sends its own context menu event
+// for the Menu key, that second one is dropped.
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndImpl.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 
@@ -20,6 +24,13 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::ContextMenu && m_bKeyboardMenuSent && event->spontaneous()
+            && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+            m_bKeyboardMenuSent = false;
+            return true;
+        }
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)
+            m_bKeyboardMenuSent = false;
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
             if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::Wheel)
                 RememberModifiers(static_cast<QInputEvent*>(event)->modifiers());
@@ -40,10 +51,27 @@ protected:
         m_pLastReceiver = widget;
         if (propagated)
             return false;
-        return Offer(widget, *key);
+        if (Offer(widget, *key))
+            return true;
+        if (type == QEvent::KeyPress && IsContextMenuKey(*key) && !QApplication::activePopupWidget()) {
+            // The event goes to the widget that has the keyboard: the receiver.
+            const QPoint at = widget->rect().center();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at), key->modifiers());
+            QCoreApplication::sendEvent(widget, &menu);
+            m_bKeyboardMenuSent = true;
+            return true;
+        }
+        return false;
     }
 
 private:
+    static bool IsContextMenuKey(const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers mods
+            = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        return (key.key() == Qt::Key_F10 && mods == Qt::ShiftModifier) || (key.key() == Qt::Key_Menu && mods == 0);
+    }
+
     static bool Offer(QWidget* widget, const QKeyEvent& key)
     {
         // An open popup menu keeps its keys, as does a window that is none of ours (a message
@@ -77,6 +105,8 @@ private:
     const QEvent* m_pLastEvent = nullptr;
     QEvent::Type m_lastType = QEvent::None;
     QPointer<QWidget> m_pLastReceiver;
+    // A context menu was asked for from the keyboard since the last key or button press.
+    bool m_bKeyboardMenuSent = false;
 };
 
 void RunIdle()

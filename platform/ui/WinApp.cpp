@@ -10,10 +10,13 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndImpl.h"
+#include "res/Images.h"
 #include "res/StringTable.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
 
 #include <cstdio>
 #include <memory>
@@ -21,6 +24,19 @@
 namespace {
 
 CWinApp* g_pApp = nullptr;
+
+// Every window without an icon of its own carries the program's (a dialog or a message box shown
+// before the main window exists too), as the desktop shows it for the program.
+void UseProgramIcon()
+{
+    if (!qApp || !QApplication::windowIcon().isNull())
+        return;
+    const std::string_view png = GetProgramIconResource();
+    QPixmap pixmap;
+    if (!png.empty()
+        && pixmap.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<uint>(png.size()), "PNG"))
+        QApplication::setWindowIcon(QIcon(pixmap));
+}
 
 } // namespace
 
@@ -33,6 +49,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
     else
         m_strAppName = LoadResString(AFX_IDS_APP_TITLE);
     g_pApp = this;
+    UseProgramIcon();
     // Opens without a connect string let the user choose a data source in a dialog of ours.
     InstallDataSourcePrompt();
     MapCommand(ID_APP_EXIT, &CWinApp::OnAppExit);
@@ -140,6 +157,7 @@ int AfxWinMain(int argc, char** argv)
     }
     // The program ends when its main window is destroyed, never because a box was closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    UseProgramIcon();
     if (app->m_strAppName.IsEmpty() && argc > 0)
         app->m_strAppName = FromQString(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
     std::unique_ptr<CMessageBoxSink> sink;

@@ -1,6 +1,8 @@
 // CWinApp: the program's one application object. AfxWinMain runs it: InitInstance, then (when
 // that succeeds) Run, the event loop until the main window is destroyed, and ExitInstance. It
-// is the last stop of command routing, after the active view and the frames.
+// is the last stop of command routing, after the active view and the frames. From the moment
+// the toolkit runs, every window without an icon of its own (dialogs and message boxes before
+// the main window exists among them) carries the program's icon, its icon with the lowest id.
 #pragma once
 
 #include "platform/base/String.h"

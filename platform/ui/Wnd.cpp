@@ -820,6 +820,9 @@ void CWnd::MoveWindow(const RECT& rect, BOOL)
     QRect rc = ToQRect(rect);
     if (m_pParentWnd)
         rc.translate(CWndImpl::ClientOrigin(m_pParentWnd));
+    // A window the user cannot size (a dialog's modal frame) is still sized by the program.
+    if (w->isWindow() && w->minimumSize() == w->maximumSize())
+        w->setFixedSize(rc.size());
     w->setGeometry(rc);
 }
 

@@ -531,6 +531,124 @@ namespace {
         });
     }
 
+    // Switching the type reads the page first: what was typed since the last exchange stays, and
+    // the soft-phone rules act on the boxes as they are ticked now, also after an Apply.
+    TEST_P(LocPageTest, TypeSwitchesKeepWhatIsTypedAndApplyTheSoftPhoneRulesToTheBoxesShown)
+    {
+        struct Case {
+            const char* name;
+            int nSoftPhone; // ticked in the stored VOIP location
+            int nUse; // ticked while the type is Regular phone; the rule clears it back in VOIP
+            bool bApply; // Apply before the typing
+        };
+        const Case cases[] = {
+            { "Supervisor soft phone, Cati use", IDC_LOC_SUPERVISOR_SOFT_PHONE, IDC_LOC_CATI_USE, false },
+            { "Supervisor soft phone, Cati use, after Apply", IDC_LOC_SUPERVISOR_SOFT_PHONE, IDC_LOC_CATI_USE, true },
+            { "Cati soft phone, Supervisor use", IDC_LOC_CATI_SOFT_PHONE, IDC_LOC_SUPERVISOR_USE, false },
+            { "Cati soft phone, Supervisor use, after Apply", IDC_LOC_CATI_SOFT_PHONE, IDC_LOC_SUPERVISOR_USE, true },
+        };
+        int n = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_messages.Clear();
+            const bool bSupervisorPhone = c.nSoftPhone == IDC_LOC_SUPERVISOR_SOFT_PHONE;
+            CLocObject record;
+            record.m_strName = CString::FromUtf8("Soft " + std::to_string(++n));
+            record.m_nLocationType = LOCATION_VOIP;
+            record.m_strNumber = u"55@10.0.0.5";
+            record.m_bSupervisorSoftPhone = bSupervisorPhone;
+            record.m_bCatiSoftPhone = !bSupervisorPhone;
+            record.m_bCatiUse = !bSupervisorPhone;
+            record.m_bSupervisorUse = bSupervisorPhone;
+            ASSERT_TRUE(m_pApp->ApplyLocObject(record));
+            const QString renamed = QString::fromStdString("Renamed " + std::to_string(n));
+            bool bUseTicked = true, bUseEnabled = true;
+            CString name, description;
+            RunPage(record, [&](CLocPage& page) {
+                PickType(page, LOCATION_REGULAR_PHONE);
+                Tick(page, c.nUse);
+                EXPECT_TRUE(Checked(page, c.nUse));
+                if (c.bApply)
+                    QTest::mouseClick(page.GetParent()->GetDlgItem(ID_APPLY_NOW)->GetSafeWidget(), Qt::LeftButton);
+                TypeInto(page, IDC_LOC_NAME, renamed);
+                TypeInto(page, IDC_LOC_DESCRIPTION, "moved");
+                PickType(page, LOCATION_VOIP);
+                name = Text(page, IDC_LOC_NAME);
+                description = Text(page, IDC_LOC_DESCRIPTION);
+                bUseTicked = Checked(page, c.nUse);
+                bUseEnabled = page.GetDlgItem(c.nUse)->IsWindowEnabled();
+                ClickOK(page);
+            });
+            EXPECT_FALSE(m_bStayedOpen);
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_EQ(name, CString::FromUtf8(renamed.toStdString()));
+            EXPECT_EQ(description, CString(u"moved"));
+            EXPECT_FALSE(bUseTicked);
+            EXPECT_FALSE(bUseEnabled);
+            EXPECT_EQ(Stored(record.m_nID, "LocationName"), renamed.toStdString());
+            EXPECT_EQ(Stored(record.m_nID, "LocationType"), "4");
+            EXPECT_EQ(Stored(record.m_nID, bSupervisorPhone ? "SupervisorSoftPhone" : "CatiSoftPhone"), "1");
+            EXPECT_EQ(Stored(record.m_nID, bSupervisorPhone ? "CatiUse" : "SupervisorUse"), "0");
+        }
+    }
+
+    // Busy on calls is checked only where the type shows it; hidden, its value is stored as it is.
+    TEST_P(LocPageTest, AHiddenBusyValueBlocksNothingAndIsStoredAsItIs)
+    {
+        enum class Then { Nothing, RegularPhone, CatiSoftPhone };
+        struct Case {
+            const char* name;
+            LONG nStoredType; // -1: a new location
+            LONG nStoredBusy;
+            const char* typedBusy; // typed after VOIP is picked, or null: the page as it opens
+            Then then;
+            const char* message; // "" for stored
+            const char* storedBusy;
+        };
+        const Case cases[] = {
+            { "20 typed for VOIP, then Regular phone", -1, 0, "20", Then::RegularPhone, "", "20" },
+            { "20 typed for VOIP, then a Cati soft phone", -1, 0, "20", Then::CatiSoftPhone, "", "20" },
+            { "letters typed for VOIP, then Regular phone", -1, 0, "x", Then::RegularPhone, "", "0" },
+            { "a stored 15 on a regular phone", LOCATION_REGULAR_PHONE, 15, nullptr, Then::Nothing, "", "15" },
+            { "20 shown for VOIP", -1, 0, "20", Then::Nothing, "Please enter an integer between 0 and 10.", "" },
+        };
+        int n = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_messages.Clear();
+            CLocObject record;
+            record.m_strName = CString::FromUtf8("Busy " + std::to_string(++n));
+            if (c.nStoredType >= 0) {
+                record.m_nLocationType = c.nStoredType;
+                record.m_nBusyOnCalls = c.nStoredBusy;
+                ASSERT_TRUE(m_pApp->ApplyLocObject(record));
+            }
+            RunPage(record, [&](CLocPage& page) {
+                if (c.typedBusy) {
+                    PickType(page, LOCATION_VOIP);
+                    TypeInto(page, IDC_LOC_BUSY_ON_CALLS, QString::fromLatin1(c.typedBusy));
+                }
+                if (c.then == Then::RegularPhone)
+                    PickType(page, LOCATION_REGULAR_PHONE);
+                else if (c.then == Then::CatiSoftPhone)
+                    Tick(page, IDC_LOC_CATI_SOFT_PHONE);
+                EXPECT_TRUE(Messages().empty());
+                TypeInto(page, IDC_LOC_DESCRIPTION, "edited");
+                ClickOK(page);
+            });
+            if (*c.message) {
+                EXPECT_TRUE(m_bStayedOpen);
+                EXPECT_EQ(Messages(), std::vector<std::string> { c.message });
+                continue;
+            }
+            EXPECT_FALSE(m_bStayedOpen);
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_NE(record.m_nID, -1);
+            EXPECT_EQ(Stored(record.m_nID, "Description"), "edited");
+            EXPECT_EQ(Stored(record.m_nID, "BusyOnCalls"), c.storedBusy);
+        }
+    }
+
     INSTANTIATE_DATABASE_TEST(LocPageTest);
 
 } // namespace

@@ -18,10 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -64,11 +67,12 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // Stores a restriction "Local" with external calls and the destinations 0044 (UK) and 0800.
-    LONG StoreLocal()
+    // Stores a restriction "Local" (or name) with external calls and the destinations 0044 (UK)
+    // and 0800.
+    LONG StoreLocal(const CString& name = u"Local")
     {
         CLocResObject res;
-        res.m_strName = u"Local";
+        res.m_strName = name;
         res.m_bExternalCalls = TRUE;
         for (auto [number, description] : { std::pair { u"0044", u"UK" }, std::pair { u"0800", u"free" } }) {
             auto* d = new CForbiddenDestination;
@@ -354,6 +358,73 @@ TEST_P(LocResPageTest, F2OpensTheFocusedRowsDestinationAndAddsOneFromTheKeyboard
     EXPECT_EQ(started, QString());
     EXPECT_TRUE(bEditorIsChild);
     EXPECT_EQ(StoredDestinations(nID), (std::vector<CString> { u"0044/UK", u"0800/free", u"0900*/" }));
+}
+
+// Alt+A and a screen reader's OK or Cancel press their buttons without moving the focus: the
+// edit open in the grid ends first all the same, its text checked as on any other end; Cancel
+// throws it away unchecked.
+TEST_P(LocResPageTest, AnEditStillOpenEndsBeforeApplyOkOrCancelAndItsTextIsCheckedAndKept)
+{
+    enum class Way { AltA, AccessibleOk, AccessibleCancel };
+    struct Case {
+        const char* name;
+        Way way;
+        const char* typed;
+        INT_PTR result; // IDCANCEL also for a sheet left open and then cancelled
+        bool bLeftOpen;
+        std::vector<CString> stored;
+    };
+    const std::vector<CString> before { u"0044/UK", u"0800/free" };
+    const std::vector<CString> added { u"0044/UK", u"0088/", u"0800/free" };
+    const Case cases[] = {
+        { "Alt+A", Way::AltA, "0088", IDCANCEL, true, added },
+        { "OK by a screen reader", Way::AccessibleOk, "0088", IDOK, false, added },
+        { "Cancel by a screen reader", Way::AccessibleCancel, "0088", IDCANCEL, false, before },
+        { "Alt+A, a refused destination", Way::AltA, "08a8", IDCANCEL, true, before },
+        { "OK by a screen reader, a refused destination", Way::AccessibleOk, "08a8", IDCANCEL, true, before },
+        // Cancel throws the open edit away: nothing to refuse.
+        { "Cancel by a screen reader, a refused destination", Way::AccessibleCancel, "08a8", IDCANCEL, false, before },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LONG nID = StoreLocal(CString::FromUtf8(c.name));
+        CLocResObject copy(*CLocResObject::m_Map.GetAt(nID));
+        m_messages.Clear();
+        bool bLeftOpen = false, bReopened = false;
+        const INT_PTR result = RunSheet(copy, [&](CPropertySheet& sheet, CLocResPage& page) {
+            // A change first, so that Apply is enabled and takes its Alt+A.
+            Click(page.GetDlgItem(IDC_LOC_RES_INTERNAL));
+            DoubleClickCell(page.m_grid, 2, 0);
+            ASSERT_TRUE(page.m_grid.IsEditing());
+            testsupport::TypeText(QString::fromLatin1(c.typed));
+            const UINT nButton = c.way == Way::AltA ? ID_APPLY_NOW : c.way == Way::AccessibleOk ? IDOK : IDCANCEL;
+            QPointer<QAbstractButton> button
+                = qobject_cast<QAbstractButton*>(sheet.GetDlgItem(nButton)->GetSafeWidget());
+            if (c.way == Way::AltA)
+                testsupport::PressKey(Qt::Key_A, Qt::AltModifier);
+            else
+                QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+            // A button pressed this way clicks a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !button || !button->isDown(); }));
+            QTest::qWait(0);
+            bLeftOpen = sheet.GetSafeHwnd() && sheet.IsWindowVisible();
+            bReopened = page.m_grid.IsEditing();
+            if (bLeftOpen)
+                sheet.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(bLeftOpen, c.bLeftOpen);
+        EXPECT_EQ(StoredDestinations(nID), c.stored);
+        if (std::string(c.typed) == "08a8" && c.way != Way::AccessibleCancel) {
+            // Refused with its message; the cell is open again for a correction.
+            ASSERT_EQ(m_messages.Messages().size(), 1u);
+            EXPECT_EQ(m_messages.Messages()[0].text, CString(u"Wrong Destination"));
+            EXPECT_TRUE(bReopened);
+        } else {
+            EXPECT_TRUE(m_messages.Messages().empty());
+        }
+    }
 }
 
 INSTANTIATE_DATABASE_TEST(LocResPageTest);

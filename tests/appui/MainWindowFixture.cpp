@@ -31,8 +31,8 @@ namespace {
     {
         std::unique_ptr<CDBaseObject> copy;
         for (auto make : { &CopyAs<CTavObject>, &CopyAs<CDIDObject>, &CopyAs<CExtLengthObject>, &CopyAs<CIntNrObject>,
-                 &CopyAs<CLocResObject>, &CopyAs<CLocObject>, &CopyAs<CMailboxObject>,
-                 &CopyAs<CExternalDiallerObject>, &CopyAs<CWebBoxObject>, &CopyAs<CWebBoxVarDidObject> })
+                 &CopyAs<CLocResObject>, &CopyAs<CLocObject>, &CopyAs<CMailboxObject>, &CopyAs<CExternalDiallerObject>,
+                 &CopyAs<CWebBoxObject>, &CopyAs<CWebBoxVarDidObject> })
             if (!copy)
                 copy = make(record);
         return copy;
@@ -45,7 +45,8 @@ void CRecordingApp::OpenNewRecordSheet(UINT nTitleID, CDBaseObject& record, CPro
     m_sheets.push_back({ nTitleID, CopyRecord(record) });
 }
 
-void CRecordingApp::OpenRecordSheet(UINT nTitleID, CDBaseObject& record, CPropertyPage* (*)(CDBaseObject&), CWnd* pParent)
+void CRecordingApp::OpenRecordSheet(
+    UINT nTitleID, CDBaseObject& record, CPropertyPage* (*)(CDBaseObject&), CWnd* pParent)
 {
     EditSheet sheet;
     sheet.nTitleID = nTitleID;
@@ -124,6 +125,22 @@ QAction* MainWindowTest::MenuAction(UINT nID) const
         if (!a->menu() && a->data().isValid() && a->data().toUInt() == nID)
             return a;
     return nullptr;
+}
+
+BOOL MainWindowTest::Ticked(UINT nID)
+{
+    Frame().UpdateMenuStates();
+    BOOL checked = FALSE;
+    Frame().GetMenuItemState(nID, nullptr, &checked);
+    return checked;
+}
+
+BOOL MainWindowTest::Enabled(UINT nID)
+{
+    Frame().UpdateMenuStates();
+    BOOL enabled = FALSE;
+    Frame().GetMenuItemState(nID, &enabled, nullptr);
+    return enabled;
 }
 
 } // namespace appui

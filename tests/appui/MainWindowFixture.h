@@ -62,6 +62,10 @@ protected:
     static std::vector<IRecordOverview * CMerivaneApp::*> Slots();
     // The menu bar's action of a command (null: none).
     QAction* MenuAction(UINT nID) const;
+    // Whether the menu bar shows the command ticked, or enabled, once its states are brought up
+    // to date.
+    BOOL Ticked(UINT nID);
+    BOOL Enabled(UINT nID);
 
     testsupport::TempDir m_dir;
     testsupport::RecordingMessageSink m_messages;

@@ -55,13 +55,6 @@ namespace {
             Frame().GetMenuItemState(nID, &shown.item, nullptr);
             return shown;
         }
-        BOOL Ticked(UINT nID)
-        {
-            Frame().UpdateMenuStates();
-            BOOL checked = FALSE;
-            Frame().GetMenuItemState(nID, nullptr, &checked);
-            return checked;
-        }
         // Whether the New popup shows the command enabled: the popup is opened from File "&New" and
         // closed again.
         bool EnabledInNewPopup(UINT nID)

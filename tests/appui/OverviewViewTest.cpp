@@ -12,6 +12,7 @@
 #include "platform/ui/ToolBar.h"
 #include "res/StringTable.h"
 #include "store/GeneralSettings.h"
+#include "store/TavObject.h"
 #include "tests/app/StoreOverviewRecord.h"
 #include "tests/appui/MainWindowFixture.h"
 #include "tests/support/UserInput.h"
@@ -600,6 +601,43 @@ namespace {
             EXPECT_NE(type, Change::ModelReset) << nRow;
         EXPECT_EQ(CWnd::GetFocus(), &field);
         EXPECT_EQ(Column(view, 0), (std::vector<std::string> { "a1", "a3", "a4" }));
+    }
+
+    // A Tav whose data source is a connect string with its password: the overview's cell, its tip
+    // and a screen reader show "*****" in its place; the page still edits the real text.
+    TEST_P(OverviewViewTest, TheTavOverviewNeverShowsAConnectPassword)
+    {
+        ASSERT_TRUE(StartEmpty());
+        CTavObject tav;
+        tav.m_strName = u"North";
+        tav.m_strDSN = u"pWd=Tz8qLm2;Driver={PostgreSQL};Server=db";
+        ASSERT_TRUE(m_pApp->ApplyTavObject(tav));
+        COverviewView& view = Open(OVERVIEW_TAV);
+        ASSERT_EQ(view.GetItemCount(), 1);
+        EXPECT_EQ(view.GetItemText(0, 1).ToUtf8(), "pWd=*****");
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view.GetSafeWidget());
+        ASSERT_NE(list->tableInterface(), nullptr);
+        EXPECT_EQ(list->tableInterface()->cellAt(0, 1)->text(QAccessible::Name).toStdString(), "pWd=*****");
+
+        // Cut off in a narrow column, the cell shows its whole text in a tip.
+        view.SetColumnWidth(1, 24);
+        Settle();
+        RECT cell {};
+        ASSERT_TRUE(view.GetSubItemRect(0, 1, LVIR_LABEL, cell));
+        view.ClientToScreen(&cell);
+        QWidget* viewport = Viewport(view);
+        const QPoint at = viewport->mapFromGlobal(QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        QCursor::setPos(viewport->mapToGlobal(at));
+        QTest::mouseMove(viewport, at);
+        Settle();
+        std::vector<std::string> tips;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            QAccessibleInterface* iface = top->isVisible() ? QAccessible::queryAccessibleInterface(top) : nullptr;
+            if (iface && iface->role() == QAccessible::ToolTip)
+                tips.push_back(iface->text(QAccessible::Name).toStdString());
+        }
+        EXPECT_EQ(tips, std::vector<std::string> { "pWd=*****" });
+        EXPECT_EQ(CTavObject::m_Map.GetAt(tav.m_nID)->m_strDSN, tav.m_strDSN);
     }
 
     INSTANTIATE_DATABASE_TEST(OverviewViewTest);

@@ -6,23 +6,28 @@
 #include "app/MainFrame.h"
 #include "app/MerivaneApp.h"
 #include "net/NQConnectionDlg.h"
+#include "net/NQSocket.h"
 #include "platform/db/DBStatement.h"
 #include "platform/sys/ConfigStore.h"
 #include "platform/ui/MessageBoxSink.h"
 #include "platform/ui/MessageLoop.h"
+#include "res/StringTable.h"
 #include "store/DBase.h"
 #include "store/GeneralSetting.h"
 #include "store/GeneralSettings.h"
 #include "tests/appui/AppConfig.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/net/NQTestServer.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UserInput.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -287,6 +292,18 @@ TEST_P(SettingsDlgTest, AnOutOfRangeDelayIsRefusedOnceAndAnAppliedOneCanBeUndone
         EXPECT_EQ(boxes.GetShown()[0].icon, MB_ICONSTOP);
         EXPECT_EQ(Shown(dlg, u"Message Delay"), CString(u"1"));
         EXPECT_FALSE(ApplyEnabled(dlg));
+        // The box took the keyboard for a moment; when the desktop gives the dialog back its
+        // activation, the keyboard is on the grid's row again: Down moves on, Enter edits.
+        Activate(dlg);
+        EXPECT_EQ(CWnd::GetFocus(), &dlg.GetGrid());
+        EXPECT_EQ(dlg.GetGrid().GetCurSel(), Row(dlg, u"Message Delay"));
+        EXPECT_FALSE(Row(dlg, u"Message Delay")->IsInPlaceEditing());
+        PressKey(Qt::Key_Down);
+        EXPECT_EQ(dlg.GetGrid().GetCurSel(), Row(dlg, u"Output Trace Path"));
+        PressKey(Qt::Key_Return);
+        ASSERT_TRUE(dlg.GetSafeWidget()->isVisible()) << "Enter edits the row, it does not press OK";
+        EXPECT_TRUE(Row(dlg, u"Output Trace Path")->IsInPlaceEditing());
+        PressKey(Qt::Key_Escape);
 
         // Beyond 32 bits is out of range too, not a wrapped number (4294967326 would wrap to 30).
         boxes.Answer(IDOK);
@@ -507,6 +524,56 @@ TEST_P(ConnectionSettingsTest, ServerModeSwitchedOffFromTheConnectionDialogStart
     EXPECT_FALSE(app.m_bServerMode);
     EXPECT_EQ(app.m_pSocket, nullptr);
     EXPECT_EQ(nConnectionDialogs, 1);
+    Stop(app);
+}
+
+// Without a usable pass phrase the connection dialog says where to set it and waits; its
+// "Settings ..." is the way on without the server. Both dialogs carry the program's icon.
+TEST_P(ConnectionSettingsTest, WithoutAPassPhraseTheDialogStaysAndSettingsLeadsOn)
+{
+    WriteConfig("IsQuorvex=1\n[NQSocket]\nRemoteHost=127.0.0.1\n");
+    testsupport::RecordingMessageSink messages;
+    bool stayed = false;
+    CString status;
+    bool iconsShown = true;
+    const auto hasProgramIcon = [](CDialog& dlg) {
+        const QIcon icon = dlg.GetSafeWidget()->windowIcon();
+        return !icon.isNull() && icon.cacheKey() == QApplication::windowIcon().cacheKey();
+    };
+    CDialog::SetModalHook([&](CDialog& dlg) {
+        CDialog* pDlg = &dlg;
+        if (dlg.GetTemplateID() == IDD_NQCONNECTION) {
+            // Past the first ticks of its timer, when a refusal would have ended it.
+            QTimer::singleShot(1200, dlg.GetSafeWidget(), [&, pDlg] {
+                stayed = pDlg->GetSafeHwnd() && pDlg->GetSafeWidget()->isVisible();
+                pDlg->GetDlgItemText(IDC_CONNECTION_STATUS, status);
+                iconsShown = iconsShown && hasProgramIcon(*pDlg);
+                if (!stayed)
+                    return;
+                Activate(*pDlg);
+                Click(*pDlg, IDC_CONNECTION_SETTINGS);
+            });
+        } else if (dlg.GetTemplateID() == IDD_SETTINGS) {
+            QTimer::singleShot(0, dlg.GetSafeWidget(), [&, pDlg] {
+                Activate(*pDlg);
+                iconsShown = iconsShown && hasProgramIcon(*pDlg);
+                auto& settings = dynamic_cast<CSettingsDlg&>(*pDlg);
+                Choose(settings, u"Is Quorvex", 2);
+                Click(settings, IDOK);
+                if (pDlg->GetSafeHwnd())
+                    pDlg->EndDialog(IDCANCEL);
+            });
+        }
+    });
+    CMerivaneApp app;
+    Start(app);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(status, LoadResString(IDS_NQ_PASSPHRASE_MISSING));
+    EXPECT_NE(status.Find(u"[NQSocket]"), -1);
+    EXPECT_NE(status.Find(u"PassPhrase"), -1);
+    EXPECT_TRUE(iconsShown);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_FALSE(IsQuorvex());
     Stop(app);
 }
 

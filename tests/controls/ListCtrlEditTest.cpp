@@ -414,3 +414,35 @@ TEST(ListCtrlEditTest, AnOpenEditorIsAChildOfItsTable)
         EXPECT_EQ(table->child(nCells), nullptr);
     }
 }
+
+// A dialog button pressed without a focus change (a mnemonic, a screen reader) ends the open edit
+// through EndOpenEdit, as the focus leaving it would.
+TEST(ListCtrlEditTest, EndOpenEditEndsTheEditAsALostFocusDoes)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool bEnded;
+        const char16_t* cell;
+    };
+    const Case cases[] = {
+        { "a value taken", "x1", true, u"x1" },
+        { "a value refused", "bad", false, u"r0c1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid g(2);
+        g.parent.m_onEnd = [](LCE_ENDEDIT_INFO& e) { e.accept = e.newText != u"bad"; };
+        EXPECT_TRUE(g.list.EndOpenEdit());
+        g.DoubleClick(0, 1);
+        ASSERT_EQ(g.Editing(), Cell(0, 1));
+        testsupport::TypeText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(g.list.EndOpenEdit(), c.bEnded);
+        ASSERT_EQ(g.parent.m_ends.size(), 1u);
+        EXPECT_EQ(g.parent.m_ends[0].newText, CString::FromUtf8(c.typed));
+        EXPECT_EQ(g.CellText(0, 1), CString(c.cell));
+        // A refused value reopens its cell.
+        QTest::qWait(0);
+        EXPECT_EQ(g.Editing(), c.bEnded ? Cell(-1, -1) : Cell(0, 1));
+    }
+}

@@ -67,6 +67,26 @@ TEST(Socket, UnknownHostFailsAtOnce)
     EXPECT_EQ(CAsyncSocket::GetLastError(), WSAHOST_NOT_FOUND);
 }
 
+// The numbers are the other platform's; the texts are the system's (the tests run in an English
+// or C locale).
+TEST(Socket, ErrorNumbersHaveTheSystemsText)
+{
+    const struct {
+        int error;
+        const char16_t* text;
+    } cases[] = {
+        { WSAECONNREFUSED, u"Connection refused" },
+        { WSAEINVAL, u"Invalid argument" },
+        { WSAETIMEDOUT, u"Connection timed out" },
+        { WSAEHOSTUNREACH, u"No route to host" },
+        { WSAHOST_NOT_FOUND, u"Name or service not known" },
+        { 0, u"" },
+        { 12345, u"" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CAsyncSocket::GetErrorText(c.error), CString(c.text)) << c.error;
+}
+
 TEST(Socket, SendEventOnlyAfterASendWouldHaveBlocked)
 {
     Listener listener;

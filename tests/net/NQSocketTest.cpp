@@ -172,9 +172,11 @@ TEST(NQSocket, AMissingOrMalformedPassPhraseStopsTheLink)
     for (const Case& c : cases) {
         LinkConfig config(c.file);
         TestLink link;
-        EXPECT_TRUE(link.HasError());
-        EXPECT_EQ(link.GetErrorText(), LoadResString(c.message));
-        EXPECT_FALSE(link.GetErrorText().IsEmpty());
+        // A gap in the configuration, not a refusal by the server.
+        EXPECT_FALSE(link.HasError());
+        EXPECT_FALSE(link.HasPassPhrase());
+        EXPECT_EQ(link.GetPassPhraseProblem(), LoadResString(c.message));
+        EXPECT_FALSE(link.GetPassPhraseProblem().IsEmpty());
         ASSERT_TRUE(link.CreateSocket(0, SOCK_STREAM, 63, nullptr));
         EXPECT_FALSE(link.ConnectToHost());
         EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEINVAL);
@@ -182,6 +184,8 @@ TEST(NQSocket, AMissingOrMalformedPassPhraseStopsTheLink)
     LinkConfig good = LinkConfig::WithPassPhrase();
     TestLink link;
     EXPECT_FALSE(link.HasError());
+    EXPECT_TRUE(link.HasPassPhrase());
+    EXPECT_TRUE(link.GetPassPhraseProblem().IsEmpty());
 }
 
 TEST(NQSocket, AFailedHandshakeStillAsksToStart)

@@ -5,6 +5,8 @@
 #include "net/NQConnectionHost.h"
 #include "net/NQSocket.h"
 #include "net/NQSocketOwner.h"
+#include "platform/sys/ConfigStore.h"
+#include "res/StringTable.h"
 #include "store/GeneralSettings.h"
 #include "tests/net/LinkConfig.h"
 #include "tests/support/net/NQTestServer.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <functional>
@@ -189,7 +192,9 @@ TEST_F(ConnectionDlg, NoServerShowsTheErrorAndRetries)
     server.Stop();
     host.NewLink();
     CString refused;
-    refused.Format(u"No response from Quorvex (127.0.0.1:%ld) Error %ld", static_cast<LONG>(port), 10061);
+    // The number, and what it means in the system's words.
+    refused.Format(
+        u"No response from Quorvex (127.0.0.1:%ld) Error %ld (Connection refused)", static_cast<LONG>(port), 10061);
     bool sawRefusal = false;
     WhileModal([&](CDialog& d) {
         if (!sawRefusal && StatusOf(d) == refused) {
@@ -255,4 +260,36 @@ TEST_F(ConnectionDlg, FollowsTheApplicationsNewLinkAfterTheOldOneDeletedItself)
     EXPECT_EQ(server.Connections(), 2);
     ASSERT_NE(host.GetCurrentLink(), nullptr);
     EXPECT_TRUE(host.GetCurrentLink()->IsAuthorised());
+}
+
+TEST_F(ConnectionDlg, WithoutAPassPhraseTheLineSaysWhereToSetItAndTheDialogWaits)
+{
+    // The user's own configuration lacks the pass phrase.
+    testsupport::TempDir dir;
+    const std::string file = dir.Path() + "/Merivane.ini";
+    testsupport::WriteFileBytes(file, "[NQSocket]\nRemoteHost=127.0.0.1\n");
+    CConfigStore::SetSearchPaths({ file });
+    host.NewLink();
+    EXPECT_FALSE(host.GetCurrentLink()->HasPassPhrase());
+    EXPECT_FALSE(host.GetCurrentLink()->HasError()) << "no refusal";
+    bool sawGap = false;
+    bool fits = false;
+    WhileModal([&](CDialog& d) {
+        if (!sawGap && StatusOf(d) == LoadResString(IDS_NQ_PASSPHRASE_MISSING)) {
+            sawGap = true;
+            // The line is widened to the whole text, on one line.
+            QWidget* line = d.GetDlgItem(IDC_CONNECTION_STATUS)->GetSafeWidget();
+            fits = line->fontMetrics().horizontalAdvance(QString::fromUtf16(StatusOf(d).GetString()))
+                <= line->contentsRect().width();
+            // Mended while the dialog waits: the next attempt takes it up.
+            testsupport::WriteFileBytes(file, "[NQSocket]\nPassPhrase=" + kTestPassPhrase + "\n");
+        }
+    });
+    CNQConnectionDlg dlg(&host, nullptr);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    CConfigStore::SetSearchPaths({});
+    EXPECT_TRUE(sawGap);
+    EXPECT_TRUE(fits);
+    EXPECT_TRUE(host.GetCurrentLink()->IsAuthorised());
+    EXPECT_TRUE(sink.Messages().empty()) << "a gap in the configuration is no message box";
 }

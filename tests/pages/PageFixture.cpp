@@ -144,8 +144,12 @@ void Retype(CWnd& page, int nID, const QString& text)
     auto target = [pWidget] { return QApplication::focusWidget() ? QApplication::focusWidget() : pWidget; };
     if (text.isEmpty())
         QTest::keyClick(target(), Qt::Key_Delete);
+    // A letter beyond Latin-1 has no key of its own here: its key event carries the text alone.
     for (QChar ch : text)
-        QTest::keyClicks(target(), QString(ch));
+        if (ch.unicode() <= 0xFF)
+            QTest::keyClicks(target(), QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 void Click(CWnd& wnd, int nID)

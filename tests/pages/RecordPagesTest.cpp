@@ -188,6 +188,44 @@ TEST_P(RecordPagesTest, KeysAreCheckedOnOkWithTheTypesRulesAndTexts)
     }
 }
 
+TEST_P(RecordPagesTest, WebContactKeysDifferingOnlyInCaseAreRefusedInEveryScript)
+{
+    struct Case {
+        const char* name;
+        OverviewKind kind;
+        const char16_t* stored;
+        const char16_t* typed;
+    };
+    const Case cases[] = {
+        { "accented Greek capitals", OVERVIEW_WEB_BOX, u"ΣΟΦΊΑ", u"Σοφία" },
+        { "Latin Extended-B", OVERVIEW_WEB_BOX, u"ǄAMA", u"ǆama" },
+        { "Latin Extended Additional", OVERVIEW_WEB_BOX, u"ẠN", u"ạn" },
+        { "a variable DID", OVERVIEW_WEB_BOX_VAR_DID, u"ỸA0800", u"ỹa0800" },
+    };
+    const int kKeyControl[OVERVIEW_COUNT]
+        = { 0, 0, 0, 0, 0, 0, 0, 0, IDC_WEB_BOX_SUBJECT, IDC_WEB_BOX_EXTERNAL_DID };
+    const CString kDuplicate[OVERVIEW_COUNT] = { u"", u"", u"", u"", u"", u"", u"", u"",
+        u"There is already a Web Contact with the same Subject in use. ",
+        u"There  is already a Web Contact Variable DID with same External DID in use. " };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.Clear();
+        StoreRecord(c.kind, c.stored);
+        const size_t nActions = m_app.m_arrActions.size();
+        CString shown;
+        WhenSheet({ [&](CPropertySheet& sheet, CPropertyPage& page) {
+            Retype(page, kKeyControl[c.kind], QString::fromUtf16(c.typed));
+            shown = TextOf(page, kKeyControl[c.kind]);
+            Click(sheet, IDOK);
+        } });
+        RunNew(c.kind);
+        EXPECT_EQ(shown, CString(c.typed));
+        EXPECT_TRUE(m_bLeftOpen);
+        EXPECT_EQ(Texts(m_messages), std::vector<CString> { kDuplicate[c.kind] });
+        EXPECT_EQ(m_app.m_arrActions.size(), nActions);
+    }
+}
+
 TEST_P(RecordPagesTest, ANumberThatDoesNotConvertIsRefusedWithTheFocusBackBeforeTheKeyIsTested)
 {
     struct Case {

@@ -52,8 +52,13 @@ TEST_P(TavPageTest, AStoredAddressShowsInTheFieldsOnlyWhenItIsWellFormedAndReads
     };
     const Case cases[] = {
         { u"10.1.2.3", false, MAKEIPADDRESS(10, 1, 2, 3), u"10.1.2.3" },
-        { u"300.1.2.3", true, 0, u"0.0.0.0" },
-        { u"10.1.2", true, 0, u"0.0.0.0" },
+        // A text the fields cannot show stays as it is while the address is not edited.
+        { u"300.1.2.3", true, 0, u"300.1.2.3" },
+        { u"10.1.2", true, 0, u"10.1.2" },
+        { u" 10.1.2.3", true, 0, u" 10.1.2.3" },
+        { u"10.1.2.3:8080", true, 0, u"10.1.2.3:8080" },
+        { u"tav1.example.com", true, 0, u"tav1.example.com" },
+        { u"fe80::1", true, 0, u"fe80::1" },
         { u"", true, 0, u"0.0.0.0" },
     };
     for (const Case& c : cases) {
@@ -93,6 +98,19 @@ TEST_P(TavPageTest, AnAddressTypedIntoTheFieldsAloneMarksThePageAndIsStored)
     EXPECT_TRUE(bApplyEnabled);
     EXPECT_FALSE(m_bLeftOpen);
     EXPECT_EQ(CTavObject::m_Map.GetAt(nID)->m_strIPAddress, CString(u"192.168.0.99"));
+}
+
+TEST_P(TavPageTest, AnAddressTypedOverATextTheFieldsCannotShowReplacesIt)
+{
+    const LONG nID = StoreTav(u"North", u"tav1.example.com");
+    WhenSheet({ [&](CPropertySheet& sheet, CPropertyPage& page) {
+        Retype(page, IDC_TAV_IP_ADDRESS, "10.9.8.7");
+        Click(sheet, IDOK);
+    } });
+    RunProperties(OVERVIEW_TAV, nID);
+    EXPECT_FALSE(m_bLeftOpen);
+    EXPECT_EQ(CTavObject::m_Map.GetAt(nID)->m_strIPAddress, CString(u"10.9.8.7"));
+    EXPECT_EQ(CountRows(u"[TAVs]", u"[TAVID]", nID, u"[IPAddress] = '10.9.8.7'"), 1);
 }
 
 TEST_P(TavPageTest, TheAddressControlReadsWithItsLabelAndTheAddress)

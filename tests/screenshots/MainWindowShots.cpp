@@ -1,5 +1,6 @@
-// The main window: with two overviews open, and the about box.
+// The main window: with two overviews open, two opened from the View menu, and the about box.
 #include "app/MerivaneApp.h"
+#include "app/Resource.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "tests/screenshots/ShotRegistry.h"
@@ -43,6 +44,19 @@ MERIVANE_SHOT("main-window")
     ctx.app.ToggleTavView();
     ctx.app.ToggleDIDView();
     ctx.Settle();
+    return saved;
+}
+
+// Opened one after the other from the View menu, as a user does: the DID overview at the top
+// left, the TAV overview cascaded from it.
+MERIVANE_SHOT("main-window-opened-from-view")
+{
+    CloseAllOverviews(ctx);
+    CWnd* pMain = ctx.app.m_pMainWnd;
+    pMain->SendMessage(WM_COMMAND, ID_VIEW_DID);
+    pMain->SendMessage(WM_COMMAND, ID_VIEW_TAV);
+    const bool saved = ctx.Save(pMain->GetSafeWidget(), "main-window-opened-from-view");
+    CloseAllOverviews(ctx);
     return saved;
 }
 

@@ -1,0 +1,7 @@
+#include "app/records/RecordPageBase.h"
+
+void CRecordPageBase::OnChange()
+{
+    SetModified(TRUE);
+    m_bModified = TRUE;
+}
