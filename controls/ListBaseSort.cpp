@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -330,45 +331,69 @@ void CListCtrlEx::SortItems(int nColumn, bool bDescending)
 
 namespace {
 
-// The stored text of a record's cell; a callback cell is asked of the list's parent for row
-// nItem. Once the parent is asked, the record is not touched again: the parent may have deleted
-// the row while it answered.
-CString StoredCellText(CListBase* pList, bool& bInDispInfo, ITEM_DATA* pRecord, int nItem, int nSlot)
-{
-    const LVITEM* pCell = pRecord->aSubItems[static_cast<size_t>(nSlot)];
-    if (!pCell)
-        return CString();
-    if (pCell->pszText != LPSTR_TEXTCALLBACK)
-        return pCell->pszText ? CString(pCell->pszText) : CString();
-    CWnd* pWnd = pList->GetWnd();
-    CWnd* pParent = pWnd ? pWnd->GetParent() : nullptr;
-    if (!pParent)
-        return CString();
-    char16_t buffer[260] = {};
-    NMLVDISPINFO info;
-    info.hdr.hwndFrom = pWnd->GetSafeHwnd();
-    info.hdr.idFrom = static_cast<UINT_PTR>(pWnd->GetDlgCtrlID());
-    info.hdr.code = LVN_GETDISPINFOW;
-    info.item = *pCell;
-    info.item.mask = LVIF_TEXT;
-    info.item.iItem = nItem;
-    info.item.iSubItem = nSlot;
-    // The parent hears of the caller's item data, never of the record.
-    info.item.lParam = static_cast<LPARAM>(pRecord->dwData);
-    info.item.pszText = buffer;
-    info.item.cchTextMax = 260;
-    // The parent reflects the request back to the list first: flagged as one coming back, so that
-    // the list leaves it to the parent instead of reading the caller's data as its own record.
-    const bool bWasInDispInfo = bInDispInfo;
-    bInDispInfo = true;
-    pParent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(pWnd->GetDlgCtrlID()), reinterpret_cast<LPARAM>(&info));
-    bInDispInfo = bWasInDispInfo;
-    if (!info.item.pszText || info.item.pszText == LPSTR_TEXTCALLBACK)
-        return CString();
-    if (info.item.pszText == buffer)
-        buffer[259] = 0;
-    return CString(info.item.pszText);
-}
+// Reads the texts of records' cells: the stored text, or for a callback cell the answer of the
+// list's parent to a text request for the row. Once the parent is asked, the record is not
+// touched again: the parent may have deleted the row while it answered. The list's window, its
+// parent and id are looked up once for a whole sort.
+class CCellTextReader {
+public:
+    CCellTextReader(CListBase* pList, bool& bInDispInfo)
+        : m_pWnd(pList->GetWnd())
+        , m_pParent(m_pWnd ? m_pWnd->GetParent() : nullptr)
+        , m_bInDispInfo(bInDispInfo)
+    {
+        if (m_pWnd) {
+            m_hWnd = m_pWnd->GetSafeHwnd();
+            m_nId = m_pWnd->GetDlgCtrlID();
+        }
+    }
+
+    CString Read(ITEM_DATA* pRecord, int nItem, int nSlot)
+    {
+        const LVITEM* pCell = pRecord->aSubItems[static_cast<size_t>(nSlot)];
+        if (!pCell)
+            return CString();
+        if (pCell->pszText != LPSTR_TEXTCALLBACK)
+            return pCell->pszText ? CString(pCell->pszText) : CString();
+        if (!m_pParent)
+            return CString();
+        NMLVDISPINFO info;
+        info.hdr.hwndFrom = m_hWnd;
+        info.hdr.idFrom = static_cast<UINT_PTR>(m_nId);
+        info.hdr.code = LVN_GETDISPINFOW;
+        info.item = *pCell;
+        info.item.mask = LVIF_TEXT;
+        info.item.iItem = nItem;
+        info.item.iSubItem = nSlot;
+        // The parent hears of the caller's item data, never of the record.
+        info.item.lParam = static_cast<LPARAM>(pRecord->dwData);
+        // Cleared, as an answer may leave its text unterminated.
+        std::fill(std::begin(m_buffer), std::end(m_buffer), u'\0');
+        info.item.pszText = m_buffer;
+        info.item.cchTextMax = kBufferSize;
+        // The parent reflects the request back to the list first: flagged as one coming back, so
+        // that the list leaves it to the parent instead of reading the caller's data as its own
+        // record.
+        const bool bWasInDispInfo = m_bInDispInfo;
+        m_bInDispInfo = true;
+        m_pParent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(m_nId), reinterpret_cast<LPARAM>(&info));
+        m_bInDispInfo = bWasInDispInfo;
+        if (!info.item.pszText || info.item.pszText == LPSTR_TEXTCALLBACK)
+            return CString();
+        if (info.item.pszText == m_buffer)
+            m_buffer[kBufferSize - 1] = 0;
+        return CString(info.item.pszText);
+    }
+
+private:
+    static constexpr int kBufferSize = 260;
+    CWnd* m_pWnd;
+    CWnd* m_pParent;
+    HWND m_hWnd = nullptr;
+    int m_nId = 0;
+    bool& m_bInDispInfo;
+    char16_t m_buffer[kBufferSize];
+};
 
 int CompareCellTexts(const CString& text1, const CString& text2)
 {
@@ -386,13 +411,13 @@ int CListCtrlEx::CompareByItemText(LPARAM lParam1, LPARAM lParam2, LPARAM lParam
     if (!pList || !p1 || !p2)
         return 0;
     const int nSlot = pParam->nColumnId;
-    if (nSlot < 0 || nSlot >= static_cast<int>(p1->aSubItems.size())
-        || nSlot >= static_cast<int>(p2->aSubItems.size()))
+    if (nSlot < 0 || nSlot >= static_cast<int>(p1->aSubItems.size()) || nSlot >= static_cast<int>(p2->aSubItems.size()))
         return 0;
     const LVITEM* pCell1 = p1->aSubItems[static_cast<size_t>(nSlot)];
     const LVITEM* pCell2 = p2->aSubItems[static_cast<size_t>(nSlot)];
-    const CString strText1 = StoredCellText(pList, pList->m_bInDispInfo, p1, pCell1 ? pCell1->iItem : -1, nSlot);
-    const CString strText2 = StoredCellText(pList, pList->m_bInDispInfo, p2, pCell2 ? pCell2->iItem : -1, nSlot);
+    CCellTextReader reader(pList, pList->m_bInDispInfo);
+    const CString strText1 = reader.Read(p1, pCell1 ? pCell1->iItem : -1, nSlot);
+    const CString strText2 = reader.Read(p2, pCell2 ? pCell2->iItem : -1, nSlot);
     return CompareCellTexts(strText1, strText2);
 }
 
@@ -419,6 +444,7 @@ LRESULT CListCtrlEx::SortByRecordKeys(PFNLVCOMPARE pfnCompare, LPARAM lParamSort
     const int nCount = static_cast<int>(ControlProc(LVM_GETITEMCOUNT, 0, 0));
     const unsigned nGeneration = m_nRowGeneration;
     keys.reserve(static_cast<size_t>(nCount));
+    CCellTextReader reader(this, m_bInDispInfo);
     for (int i = 0; i < nCount; ++i) {
         ITEM_DATA* pRecord = GetItemRecord(i);
         if (!pRecord)
@@ -426,7 +452,7 @@ LRESULT CListCtrlEx::SortByRecordKeys(PFNLVCOMPARE pfnCompare, LPARAM lParamSort
         // A slot that not every row has: every row compares equal.
         if (nSlot < 0 || static_cast<size_t>(nSlot) >= pRecord->aSubItems.size())
             return TRUE;
-        keys.push_back({ StoredCellText(this, m_bInDispInfo, pRecord, i, nSlot), i });
+        keys.push_back({ reader.Read(pRecord, i, nSlot), i });
         // The parent inserted, deleted or sorted rows while it answered: the keys read so far
         // no longer name the rows, so the sort stops and the list stays as the parent left it.
         if (m_nRowGeneration != nGeneration)

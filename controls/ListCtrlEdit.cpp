@@ -406,6 +406,10 @@ BOOL CListCtrlEdit::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 
 void CListCtrlEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    if (nChar == VK_F2) {
+        EditFocusedRow();
+        return;
+    }
     if (nChar != VK_DELETE) {
         CListCtrlEx::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
@@ -423,6 +427,24 @@ void CListCtrlEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             return;
         if (info.allow && DeleteItem(info.item))
             ++deleted;
+    }
+}
+
+void CListCtrlEdit::EditFocusedRow()
+{
+    const int item = GetNextItem(-1, LVNI_FOCUSED);
+    if (item < 0 || m_bEditing)
+        return;
+    // The first column the parent lets edit, asked as Tab asks.
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        int editorType = 0;
+        CString text;
+        COleDateTime time;
+        int comboIndex = -1;
+        if (IsColumnShown(column) && QueryCellEdit(item, column, editorType, text, time, comboIndex)) {
+            BeginCellEdit(item, column, nullptr);
+            return;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 // it deletes a row (WM_LCE_QUERYDELETE). Each message carries the address of its record in
 // wParam and the list's control id in lParam; the parent reads and writes the record during the
 // call only. A refused value reopens the cell through a restart posted to the list itself.
+// Keys: F2 opens the focused row's first cell the parent lets edit; while an edit is open Tab,
+// Shift+Tab, Up and Down move it to the next such cell; Delete asks for each selected row.
 #pragma once
 
 #include "controls/ListCtrlEx.h"
@@ -137,6 +139,9 @@ private:
     // The next cell in the key's direction that the parent lets edit: opens it, or stops at the
     // list's ends.
     void MoveToNextCell(UINT nKey, bool bBackward);
+    // F2: the focused row's first cell that the parent lets edit is opened; nothing without a
+    // focused row.
+    void EditFocusedRow();
     bool IsColumnShown(int column) const;
     void FillCombo(int item, int subItem, CComboBox* pCombo);
     LRESULT SendToParent(UINT message, void* pRecord);

@@ -3,7 +3,8 @@
 // ignored), beside a QTableView over a QStandardItemModel with the same texts sorted the same way
 // (its items compare in natural order too), in the same run. Then a dialog list (CListCtrlEx) of
 // the same rows sorted by SortItems, once with the texts stored in the list and once with texts
-// that its parent supplies, beside std::stable_sort of the same texts in the same order.
+// that its parent supplies, beside std::stable_sort of the same texts in the same order, in
+// processor time (the machine may be busy with other work).
 #include "bench/support/SortBench.h"
 #include "controls/ListCtrlEx.h"
 #include "controls/ListViewEx.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -129,61 +131,81 @@ struct DialogFigures {
     long requests = 0;
 };
 
-constexpr int kRepeats = 3;
+struct DialogRun {
+    DialogFigures stored, callback;
+    SortFigures stable;
+};
 
-// SortItems on the first column, ascending and then descending, without the repaint; the best
-// of kRepeats lists filled alike, and the parent's text requests of one ascending and one
-// descending sort.
-DialogFigures RunListCtrlEx(bool bCallback)
+constexpr int kRepeats = 5;
+
+// The processor time of the process, in ms: what a sort costs whatever else the machine runs.
+double CpuMs()
 {
-    CWinApp app(u"Merivane");
-    DialogFigures f;
-    f.sort.ascending = f.sort.descending = 1e30;
-    for (int nRepeat = 0; nRepeat < kRepeats; ++nRepeat) {
-        CNamesParent parent;
-        parent.Create(u"bench", WS_OVERLAPPED | WS_VISIBLE, RECT { 0, 0, 900, 700 }, nullptr, 0);
-        CListCtrlEx list;
-        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT { 0, 0, 880, 680 }, &parent, 100);
-        list.InsertColumn(0, CString(u"Name"), 300, false);
-        for (int i = 0; i < kRows; ++i)
-            list.InsertItem(LVIF_TEXT | LVIF_PARAM, i,
-                bCallback ? LPSTR_TEXTCALLBACK : g_names[static_cast<size_t>(i)].GetString(), 0, 0, 0, i);
-        AfxPumpMessages();
-        parent.m_nRequests = 0;
-        auto start = sortbench::Clock::now();
-        list.SortItems(0, false);
-        f.sort.ascending = std::min(f.sort.ascending, sortbench::Ms(sortbench::Clock::now() - start));
-        start = sortbench::Clock::now();
-        list.SortItems(0, true);
-        f.sort.descending = std::min(f.sort.descending, sortbench::Ms(sortbench::Clock::now() - start));
-        f.requests = parent.m_nRequests;
-        if (NaturalCompare(g_names[list.GetItemData(0)], g_names[list.GetItemData(1)], true) < 0)
-            std::fprintf(stderr, "the dialog list did not end sorted descending\n");
-        list.DestroyWindow();
-        parent.DestroyWindow();
-        AfxPumpMessages();
-    }
-    return f;
+    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// std::stable_sort of the same texts: ascending from the rows' order, then descending; the best
-// of kRepeats.
-SortFigures RunStableSort()
+// Keeps the best (smallest) of the times measured.
+void KeepBest(double& best, double ms)
 {
-    SortFigures f;
-    f.ascending = f.descending = 1e30;
+    best = std::min(best, ms);
+}
+
+// SortItems on the first column, ascending and then descending, without the repaint, on a list
+// filled with the names (stored, or asked of the parent); the parent's text requests of the two.
+void SortDialogList(bool bCallback, DialogFigures& f)
+{
+    CNamesParent parent;
+    parent.Create(u"bench", WS_OVERLAPPED | WS_VISIBLE, RECT { 0, 0, 900, 700 }, nullptr, 0);
+    CListCtrlEx list;
+    list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT { 0, 0, 880, 680 }, &parent, 100);
+    list.InsertColumn(0, CString(u"Name"), 300, false);
+    for (int i = 0; i < kRows; ++i)
+        list.InsertItem(LVIF_TEXT | LVIF_PARAM, i,
+            bCallback ? LPSTR_TEXTCALLBACK : g_names[static_cast<size_t>(i)].GetString(), 0, 0, 0, i);
+    AfxPumpMessages();
+    parent.m_nRequests = 0;
+    double start = CpuMs();
+    list.SortItems(0, false);
+    KeepBest(f.sort.ascending, CpuMs() - start);
+    start = CpuMs();
+    list.SortItems(0, true);
+    KeepBest(f.sort.descending, CpuMs() - start);
+    f.requests = parent.m_nRequests;
+    if (NaturalCompare(g_names[list.GetItemData(0)], g_names[list.GetItemData(1)], true) < 0)
+        std::fprintf(stderr, "the dialog list did not end sorted descending\n");
+    list.DestroyWindow();
+    parent.DestroyWindow();
+    AfxPumpMessages();
+}
+
+// std::stable_sort of the same texts: ascending from the rows' order, then descending.
+void StableSort(SortFigures& f)
+{
+    std::vector<CString> keys = g_names;
+    double start = CpuMs();
+    std::stable_sort(
+        keys.begin(), keys.end(), [](const CString& a, const CString& b) { return NaturalCompare(a, b, true) < 0; });
+    KeepBest(f.ascending, CpuMs() - start);
+    start = CpuMs();
+    std::stable_sort(
+        keys.begin(), keys.end(), [](const CString& a, const CString& b) { return NaturalCompare(a, b, true) > 0; });
+    KeepBest(f.descending, CpuMs() - start);
+}
+
+// The three, one after the other in each of kRepeats rounds, so that each round finds the
+// machine alike for all three; the best of the rounds.
+DialogRun RunDialogLists()
+{
+    CWinApp app(u"Merivane");
+    DialogRun run;
+    for (SortFigures* f : { &run.stored.sort, &run.callback.sort, &run.stable })
+        f->ascending = f->descending = 1e30;
     for (int nRepeat = 0; nRepeat < kRepeats; ++nRepeat) {
-        std::vector<CString> keys = g_names;
-        auto start = sortbench::Clock::now();
-        std::stable_sort(keys.begin(), keys.end(),
-            [](const CString& a, const CString& b) { return NaturalCompare(a, b, true) < 0; });
-        f.ascending = std::min(f.ascending, sortbench::Ms(sortbench::Clock::now() - start));
-        start = sortbench::Clock::now();
-        std::stable_sort(keys.begin(), keys.end(),
-            [](const CString& a, const CString& b) { return NaturalCompare(a, b, true) > 0; });
-        f.descending = std::min(f.descending, sortbench::Ms(sortbench::Clock::now() - start));
+        SortDialogList(false, run.stored);
+        SortDialogList(true, run.callback);
+        StableSort(run.stable);
     }
-    return f;
+    return run;
 }
 
 } // namespace
@@ -210,11 +232,13 @@ int main(int argc, char** argv)
     std::printf("%-28s %12.2f %12.2f\n", "ratio (list / table)", list.ascending / table.ascending,
         list.descending / table.descending);
 
-    const DialogFigures stored = RunListCtrlEx(false);
-    const DialogFigures callback = RunListCtrlEx(true);
-    const SortFigures stable = RunStableSort();
-    std::printf(
-        "\n%d rows of a dialog list, SortItems without the repaint; best of %d, times in ms\n", kRows, kRepeats);
+    const DialogRun dialog = RunDialogLists();
+    const DialogFigures& stored = dialog.stored;
+    const DialogFigures& callback = dialog.callback;
+    const SortFigures& stable = dialog.stable;
+    std::printf("\n%d rows of a dialog list, SortItems without the repaint; best of %d rounds, processor time "
+                "in ms\n",
+        kRows, kRepeats);
     std::printf("%-28s %12s %12s %12s\n", "", "ascending", "descending", "requests");
     std::printf("%-28s %12.1f %12.1f %12ld\n", "CListCtrlEx, stored texts", stored.sort.ascending,
         stored.sort.descending, stored.requests);

@@ -4,8 +4,10 @@
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndImpl.h"
 
+#include <QApplication>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -119,6 +121,9 @@ public:
     int rowIndex() const override { return m_nRow; }
     bool isSelected() const override { return state().selected; }
     QAccessibleInterface* table() const override { return m_pTable; }
+
+    // Rows were inserted or removed above this one.
+    void MoveToRow(int row) { m_nRow = row; }
 
 private:
     int RealColumn() const
@@ -243,12 +248,34 @@ int CListAccessible::rowCount() const
     return m_pList ? m_pList->Core().ItemCount() : 0;
 }
 
-int CListAccessible::childCount() const
+int CListAccessible::CellChildCount() const
 {
     if (!m_pList)
         return 0;
     // Header cells first, then the cells row by row.
     return IsTable() ? columnCount() * (rowCount() + 1) : rowCount();
+}
+
+int CListAccessible::childCount() const
+{
+    return CellChildCount() + static_cast<int>(Editors().size());
+}
+
+std::vector<QAccessibleInterface*> CListAccessible::Editors() const
+{
+    std::vector<QAccessibleInterface*> editors;
+    if (!m_pList)
+        return editors;
+    CListCtrlCore& core = m_pList->Core();
+    for (CWnd* pChild : core.Host().GetChildren()) {
+        QWidget* widget = pChild == &core.Header() ? nullptr : pChild->GetSafeWidget();
+        // Open: shown over the list (a closing editor hides itself first).
+        if (!widget || widget->isWindow() || widget->isHidden() || widget->parentWidget() != m_pList)
+            continue;
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget))
+            editors.push_back(iface);
+    }
+    return editors;
 }
 
 QAccessibleInterface* CListAccessible::Cell(int row, int column) const
@@ -266,7 +293,13 @@ QAccessibleInterface* CListAccessible::Cell(int row, int column) const
 
 QAccessibleInterface* CListAccessible::child(int index) const
 {
-    if (index < 0 || index >= childCount())
+    const int nCells = CellChildCount();
+    if (index >= nCells) {
+        const std::vector<QAccessibleInterface*> editors = Editors();
+        const auto nEditor = static_cast<size_t>(index - nCells);
+        return nEditor < editors.size() ? editors[nEditor] : nullptr;
+    }
+    if (index < 0)
         return nullptr;
     if (!IsTable())
         return Cell(index, 0);
@@ -281,6 +314,10 @@ int CListAccessible::indexOfChild(const QAccessibleInterface* child) const
     for (const auto& [key, id] : m_cells)
         if (QAccessible::accessibleInterface(id) == child)
             return IsTable() ? (key.first + 1) * columnCount() + key.second : key.first;
+    const std::vector<QAccessibleInterface*> editors = Editors();
+    for (size_t i = 0; i < editors.size(); ++i)
+        if (editors[i] == child)
+            return CellChildCount() + static_cast<int>(i);
     return -1;
 }
 
@@ -295,6 +332,9 @@ QAccessibleInterface* CListAccessible::childAt(int x, int y) const
 {
     if (!m_pList)
         return nullptr;
+    for (QAccessibleInterface* editor : Editors())
+        if (editor->rect().contains(x, y))
+            return editor;
     CListCtrlCore& core = m_pList->Core();
     POINT pt { x, y };
     core.Host().ScreenToClient(&pt);
@@ -318,6 +358,11 @@ QAccessibleInterface* CListAccessible::childAt(int x, int y) const
 
 QAccessibleInterface* CListAccessible::focusChild() const
 {
+    if (QWidget* focus = QApplication::focusWidget(); focus && m_pList && focus != m_pList)
+        for (QAccessibleInterface* editor : Editors())
+            if (auto* widget = qobject_cast<QWidget*>(editor->object());
+                widget && (widget == focus || widget->isAncestorOf(focus)))
+                return editor;
     if (!m_pList || !m_pList->Core().HasFocus() || m_pList->Core().FocusItem() < 0)
         return nullptr;
     return Cell(m_pList->Core().FocusItem(), 0);
@@ -379,14 +424,65 @@ bool CListAccessible::unselectRow(int row)
     return true;
 }
 
-void CListAccessible::modelChange(QAccessibleTableModelChangeEvent*)
+void CListAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
 {
-    DropCells();
+    if (event && !m_bAnnouncing)
+        MoveCells(*event);
+}
+
+void CListAccessible::MoveCells(const QAccessibleTableModelChangeEvent& event)
+{
+    const auto type = event.modelChangeType();
+    if (type == QAccessibleTableModelChangeEvent::DataChanged || m_cells.empty())
+        return;
+    if (type != QAccessibleTableModelChangeEvent::RowsInserted
+        && type != QAccessibleTableModelChangeEvent::RowsRemoved) {
+        DropCells();
+        return;
+    }
+    const int nFirst = event.firstRow();
+    const int nCount = event.lastRow() - nFirst + 1;
+    const bool bInserted = type == QAccessibleTableModelChangeEvent::RowsInserted;
+    std::map<std::pair<int, int>, QAccessible::Id> moved;
+    for (const auto& [key, id] : m_cells) {
+        auto [row, column] = key;
+        if (row >= nFirst) {
+            if (!bInserted && row < nFirst + nCount) {
+                QAccessible::deleteAccessibleInterface(id);
+                continue;
+            }
+            row += bInserted ? nCount : -nCount;
+            static_cast<CListCellAccessible*>(QAccessible::accessibleInterface(id))->MoveToRow(row);
+        }
+        moved.emplace(std::make_pair(row, column), id);
+    }
+    m_cells.swap(moved);
+}
+
+void CListAccessible::AnnounceRows(IListCtrlWidget::RowChange change, int nFirst, int nLast)
+{
+    using Event = QAccessibleTableModelChangeEvent;
+    const Event::ModelChangeType type = change == IListCtrlWidget::RowChange::Inserted ? Event::RowsInserted
+        : change == IListCtrlWidget::RowChange::Removed                                ? Event::RowsRemoved
+                                                                                       : Event::DataChanged;
+    Event event(static_cast<QAccessibleInterface*>(this), type);
+    event.setFirstRow(nFirst);
+    event.setLastRow(nLast);
+    event.setFirstColumn(0);
+    event.setLastColumn(std::max(0, columnCount() - 1));
+    MoveCells(event);
+    if (!m_pList || !Listening())
+        return;
+    m_bAnnouncing = true;
+    Announce(event);
+    m_bAnnouncing = false;
 }
 
 void CListAccessible::AnnounceFocus(int nItem)
 {
-    if (!m_pList || !Listening())
+    // The focus item of a list the user is not in is no focus at all: announcing it would pull a
+    // screen reader out of the window the user works in.
+    if (!m_pList || !Listening() || !m_pList->Core().HasFocus())
         return;
     if (QAccessibleInterface* cell = Cell(nItem, 0)) {
         QAccessibleEvent event(cell, QAccessible::Focus);

@@ -1,8 +1,12 @@
 // Toolkit side: the list-view control as the toolkit's accessibility sees it — a table (a list in
 // LVS_LIST mode) whose children are the column headers, then the cells row by row, with their
-// texts, selection and focus; it announces focus and selection changes. Shared by the layer's
-// .cpp files only.
+// texts, selection and focus, then an editor open over a cell. It announces the focus item while
+// the list has the keyboard focus, selection changes, and rows inserted, removed or changed one by
+// one (a reset only when the rows as a whole change: a sort, all deleted, columns). Shared by the
+// layer's .cpp files only.
 #pragma once
+
+#include "platform/ui/ListCtrlCore.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -10,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 class CListCtrlWidget;
 
@@ -27,6 +32,7 @@ public:
     void AnnounceFocus(int nItem);
     void AnnounceSelection(int nItem, bool bSelected);
     void AnnounceRowsChanged();
+    void AnnounceRows(IListCtrlWidget::RowChange change, int nFirst, int nLast);
 
     // QAccessibleInterface
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -68,7 +74,14 @@ private:
     // row -1: the column's header cell.
     QAccessibleInterface* Cell(int row, int column) const;
     void DropCells();
+    // The cells made so far follow rows inserted or removed (their rows move, removed ones go).
+    void MoveCells(const QAccessibleTableModelChangeEvent& event);
+    int CellChildCount() const;
+    // The editors open over the list's cells (the label edit, a grid's in-place editor).
+    std::vector<QAccessibleInterface*> Editors() const;
 
     CListCtrlWidget* m_pList;
     mutable std::map<std::pair<int, int>, QAccessible::Id> m_cells;
+    // An announcement of ours is under way: its cells are moved already.
+    bool m_bAnnouncing = false;
 };

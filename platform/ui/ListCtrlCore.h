@@ -44,10 +44,13 @@ public:
     virtual void ApplyLayout(const CListLayout& layout) = 0;
     // Repaints a client rectangle (null: the whole client area).
     virtual void UpdateClient(const RECT* prc) = 0;
-    // Accessibility announcements: the focus item, a selection change, the rows as a whole.
+    // Accessibility announcements: the focus item, a selection change, the rows as a whole, and
+    // rows nFirst to nLast inserted, removed or changed in their texts.
+    enum class RowChange { Inserted, Removed, Changed };
     virtual void AnnounceFocus(int nItem) = 0;
     virtual void AnnounceSelection(int nItem, bool bSelected) = 0;
     virtual void AnnounceRowsChanged() = 0;
+    virtual void AnnounceRows(RowChange change, int nFirst, int nLast) = 0;
     // The font's own metrics (used unless metrics were given).
     virtual const CListMetrics& FontMetrics() const = 0;
     // Appends the state images of LVS_EX_CHECKBOXES to the list: a clear and a ticked check box.

@@ -290,6 +290,10 @@ bool CListCtrlCore::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
     case LVM_REDRAWITEMS:
         InvalidateItems(n, static_cast<int>(lParam));
+        // Redrawn rows may show new texts (their parent's answers).
+        if (m_pWidget && n >= 0 && n <= static_cast<int>(lParam) && n < ItemCount())
+            m_pWidget->AnnounceRows(
+                IListCtrlWidget::RowChange::Changed, n, std::min(static_cast<int>(lParam), ItemCount() - 1));
         result = TRUE;
         return true;
     case LVM_UPDATE:
@@ -588,7 +592,7 @@ LRESULT CListCtrlCore::InsertItem(const LVITEM* pItem)
     Relayout();
     InvalidateItems(at, static_cast<int>(m_items.size()) - 1);
     if (m_pWidget)
-        m_pWidget->AnnounceRowsChanged();
+        m_pWidget->AnnounceRows(IListCtrlWidget::RowChange::Inserted, at, at);
     if (state & (LVIS_SELECTED | LVIS_FOCUSED))
         ChangeState(at, state, LVIS_SELECTED | LVIS_FOCUSED);
     NotifyListView(LVN_INSERTITEM, at, 0, 0, 0, 0, lParam);
@@ -647,6 +651,8 @@ BOOL CListCtrlCore::SetItem(const LVITEM* pItem)
     LPARAM lParam = item.lParam;
     UINT state = item.state;
     InvalidateItem(i);
+    if (m_pWidget && (pItem->mask & (LVIF_TEXT | LVIF_IMAGE)))
+        m_pWidget->AnnounceRows(IListCtrlWidget::RowChange::Changed, i, i);
     if (changed && s == 0)
         NotifyListView(LVN_ITEMCHANGED, i, 0, state, state, changed, lParam);
     if (s == 0 && (pItem->mask & LVIF_STATE) && i < ItemCount())
@@ -820,7 +826,7 @@ BOOL CListCtrlCore::DeleteItem(int nItem)
     Relayout();
     InvalidateItems(nItem, ItemCount());
     if (m_pWidget)
-        m_pWidget->AnnounceRowsChanged();
+        m_pWidget->AnnounceRows(IListCtrlWidget::RowChange::Removed, nItem, nItem);
     return TRUE;
 }
 

@@ -427,10 +427,11 @@ BOOL CListCtrlCore::EnsureVisible(int nItem, BOOL bPartialOK)
         int x = (nItem / ListRows()) * columnWidth;
         int width = m_layout.rcClient.right - m_layout.rcClient.left;
         int scroll = m_nScrollX;
+        // A column wider than the view shows its left edge: the icon and the start of the label.
         if (x < scroll)
             scroll = x;
         else if (x + columnWidth > scroll + width)
-            scroll = x + columnWidth - width;
+            scroll = std::min(x, x + columnWidth - width);
         ScrollTo(0, scroll);
     }
     return TRUE;

@@ -209,6 +209,12 @@ void CListCtrlWidget::PaintCheckBoxes(CImageList& images)
     }
 }
 
+void CListCtrlWidget::AnnounceRows(RowChange change, int nFirst, int nLast)
+{
+    if (m_pAccessible)
+        m_pAccessible->AnnounceRows(change, nFirst, nLast);
+}
+
 void CListCtrlWidget::OnScrollAction(bool bVertical, int action)
 {
     QScrollBar* bar = bVertical ? verticalScrollBar() : horizontalScrollBar();

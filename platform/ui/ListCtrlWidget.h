@@ -52,6 +52,7 @@ public:
     void AnnounceFocus(int nItem) override;
     void AnnounceSelection(int nItem, bool bSelected) override;
     void AnnounceRowsChanged() override;
+    void AnnounceRows(RowChange change, int nFirst, int nLast) override;
     const CListMetrics& FontMetrics() const override { return m_fontMetrics; }
     void PaintCheckBoxes(CImageList& images) override;
 

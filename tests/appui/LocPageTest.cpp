@@ -62,11 +62,13 @@ namespace {
             CPropertySheet sheet(IDS_LOC_PROPERTIES, &Frame());
             sheet.AddPage(&page);
             m_bStayedOpen = false;
+            bool bStepsRan = false;
             CDialog::SetModalHook([&](CDialog& shown) {
                 if (&shown != &sheet)
                     return;
                 shown.PostCall([&] {
                     EXPECT_TRUE(testsupport::ActivateWindow(sheet.GetSafeWidget()));
+                    bStepsRan = true;
                     steps(page);
                     if (sheet.GetSafeHwnd() && sheet.IsWindowVisible()) {
                         m_bStayedOpen = true;
@@ -76,6 +78,8 @@ namespace {
             });
             const INT_PTR nResult = sheet.DoModal();
             CDialog::SetModalHook(nullptr);
+            // Steps that never ran checked nothing.
+            EXPECT_TRUE(bStepsRan) << "the sheet never showed its page";
             return nResult;
         }
 

@@ -1,20 +1,20 @@
 // The location restriction page in its sheet on a real database, driven as a user drives it:
 // double-clicks into the grid, typing, Enter and Escape, Delete, the check boxes and Apply.
-#include "app/MerivaneApp.h"
 #include "app/LocResPage.h"
+#include "app/MerivaneApp.h"
 #include "app/records/RecordPages.h"
 #include "platform/db/Database.h"
-#include "platform/db/DBValue.h"
 #include "platform/db/DBStatement.h"
+#include "platform/db/DBValue.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/PropertySheet.h"
 #include "store/DBase.h"
 #include "store/LocResObject.h"
 #include "store/RecordCaches.h"
 #include "store/SchemaRunner.h"
+#include "tests/support/db/TestDatabase.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/UserInput.h"
-#include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -176,9 +176,7 @@ TEST_P(LocResPageTest, DestinationsEditedInTheGridAndApplied)
             bool refused;
         };
         const Step steps[] = {
-            { 2, 0, "0900*", false },
-            { 0, 0, "09a1", true },
-            { 1, 0, "12a", true },
+            { 2, 0, "0900*", false }, { 0, 0, "09a1", true }, { 1, 0, "12a", true },
             { 1, 1, "12a", false }, // a description takes any text
             { 3, 1, "premium", false }, // a description alone in the entry row
         };
@@ -223,8 +221,8 @@ TEST_P(LocResPageTest, DestinationsEditedInTheGridAndApplied)
         EXPECT_EQ(m_messages.Messages()[0].text, CString(u"Enter for each description a destination!"));
         EXPECT_EQ(m_messages.Messages()[0].flags, MB_OK);
 
-        // Delete removes that row and the row of 0800; the entry row stays.
-        for (int row : { 3, 1, 3 }) {
+        // Delete removes that row and the row of 0800; on the entry row it is refused.
+        for (int row : { 3, 1, 2 }) {
             ClickCell(grid, row, 0);
             grid.SetFocus();
             testsupport::PressKey(Qt::Key_Delete);
@@ -312,6 +310,54 @@ TEST_P(LocResPageTest, TabRunsThroughThePageInItsOrderAndTheGridIsNamedByItsLabe
         (std::vector<int> { static_cast<int>(IDC_LOC_RES_NAME), static_cast<int>(IDC_LOC_RES_INTERNAL),
             static_cast<int>(IDC_LOC_RES_EXTERNAL), static_cast<int>(IDC_LOC_RES_GRID) }));
     EXPECT_EQ(gridName, QString("Forbidden Destinations:"));
+}
+
+// From the keyboard alone: Tab into the grid, End to its entry row, F2 opens that row's
+// destination, and the typed number becomes a new destination. The open editor is a child of
+// the grid for a screen reader.
+TEST_P(LocResPageTest, F2OpensTheFocusedRowsDestinationAndAddsOneFromTheKeyboard)
+{
+    const LONG nID = StoreLocal();
+    CLocResObject copy(*CLocResObject::m_Map.GetAt(nID));
+    bool bEditorIsChild = false;
+    std::vector<std::pair<int, int>> opened;
+    QString started;
+    RunSheet(copy, [&](CPropertySheet& sheet, CLocResPage& page) {
+        CListCtrlEdit& grid = page.m_grid;
+        // The cell F2 opened, or (-1, -1).
+        auto pressF2 = [&] {
+            testsupport::PressKey(Qt::Key_F2);
+            opened.emplace_back(
+                grid.IsEditing() ? grid.GetEditState().item : -1, grid.IsEditing() ? grid.GetEditState().subItem : -1);
+            return grid.IsEditing();
+        };
+        page.GetDlgItem(IDC_LOC_RES_EXTERNAL)->SetFocus();
+        testsupport::PressKey(Qt::Key_Tab);
+        EXPECT_EQ(CWnd::GetFocus(), &grid);
+        testsupport::PressKey(Qt::Key_End);
+        if (pressF2()) {
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (editor) {
+                started = editor->text();
+                QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid.GetSafeWidget());
+                QAccessibleInterface* field = QAccessible::queryAccessibleInterface(editor);
+                const int nIndex = table->indexOfChild(field);
+                bEditorIsChild = field->parent() == table && nIndex >= 0 && table->child(nIndex) == field;
+            }
+            testsupport::TypeText(QStringLiteral("0900*"));
+            testsupport::PressKey(Qt::Key_Return);
+            QTest::qWait(0);
+            // Up to the row of 0800 and F2 again: its destination opens.
+            testsupport::PressKey(Qt::Key_Up);
+            if (pressF2())
+                testsupport::PressKey(Qt::Key_Escape);
+        }
+        Click(sheet.GetDlgItem(IDOK));
+    });
+    EXPECT_EQ(opened, (std::vector<std::pair<int, int>> { { 2, 0 }, { 1, 0 } }));
+    EXPECT_EQ(started, QString());
+    EXPECT_TRUE(bEditorIsChild);
+    EXPECT_EQ(StoredDestinations(nID), (std::vector<CString> { u"0044/UK", u"0800/free", u"0900*/" }));
 }
 
 // Alt+A and a screen reader's OK or Cancel press their buttons without moving the focus: the

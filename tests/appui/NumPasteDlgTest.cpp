@@ -76,9 +76,8 @@ namespace {
             EXPECT_EQ(outcome.nResult, c.nResult);
             EXPECT_EQ(outcome.bStayedOpen, c.bStayedOpen);
             EXPECT_EQ(outcome.messages, c.messages);
-            if (c.nResult == IDOK || c.key == Qt::Key_Escape) {
-                EXPECT_EQ(outcome.nCount, c.nCount);
-            }
+            // A refused number stays in the member, a text that is no number leaves it as it was.
+            EXPECT_EQ(outcome.nCount, c.nCount);
         }
     }
 

@@ -4,15 +4,18 @@
 // Set As Default.
 #include "app/records/OverviewView.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/HeaderCtrl.h"
-#include "res/StringTable.h"
+#include "platform/ui/ListAccessible.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ToolBar.h"
+#include "res/StringTable.h"
 #include "store/GeneralSettings.h"
 #include "store/TavObject.h"
 #include "tests/app/StoreOverviewRecord.h"
 #include "tests/appui/MainWindowFixture.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -22,7 +25,9 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace appui {
@@ -32,9 +37,9 @@ namespace {
     using Rows = std::vector<std::vector<std::string>>;
 
     // The View menu's toggle of each overview, in the order of OverviewKind.
-    constexpr UINT kToggle[OVERVIEW_COUNT] = { ID_VIEW_TAV, ID_VIEW_DID, ID_VIEW_EXT_LENGTH, ID_VIEW_INT_NR,
-        ID_VIEW_LOC_RES, ID_VIEW_LOC, ID_VIEW_MAILBOX, ID_VIEW_EXTERNAL_DIALLER, ID_VIEW_WEB_BOX,
-        ID_VIEW_WEB_BOX_VAR_DID };
+    constexpr UINT kToggle[OVERVIEW_COUNT]
+        = { ID_VIEW_TAV, ID_VIEW_DID, ID_VIEW_EXT_LENGTH, ID_VIEW_INT_NR, ID_VIEW_LOC_RES, ID_VIEW_LOC, ID_VIEW_MAILBOX,
+              ID_VIEW_EXTERNAL_DIALLER, ID_VIEW_WEB_BOX, ID_VIEW_WEB_BOX_VAR_DID };
 
     // What a popup shows: each item's text and command id (separators "-", 0).
     std::vector<std::pair<std::string, UINT>> Items(QMenu* menu)
@@ -262,7 +267,8 @@ namespace {
         COverviewView& locations = Open(OVERVIEW_LOC);
         const Rows locRows = Texts(locations);
         ASSERT_EQ(locRows.size(), 4u);
-        EXPECT_EQ(locRows[3], (std::vector<std::string> { std::to_string(nDesk), "Desk", "", "", "", north, "Active" }));
+        EXPECT_EQ(
+            locRows[3], (std::vector<std::string> { std::to_string(nDesk), "Desk", "", "", "", north, "Active" }));
         // Its Id column sorts by number: the sort key is the id.
         VARIANT key;
         CString text;
@@ -538,7 +544,8 @@ namespace {
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(table->columnCount(), 2);
         ASSERT_EQ(table->rowCount(), 2);
-        EXPECT_EQ(table->columnDescription(0).toStdString(), LoadResString(view.GetType().m_columns[0].nTitleID).ToUtf8());
+        EXPECT_EQ(
+            table->columnDescription(0).toStdString(), LoadResString(view.GetType().m_columns[0].nTitleID).ToUtf8());
         const Rows shown = Texts(view);
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 2; ++c)
@@ -548,6 +555,52 @@ namespace {
         EXPECT_EQ(table->selectedRows(), QList<int> { 1 });
         EXPECT_TRUE(table->cellAt(1, 0)->state().selected);
         EXPECT_FALSE(table->cellAt(0, 0)->state().selected);
+    }
+
+    // While the user works in another window (a record's sheet), a stored change tells a screen
+    // reader that the record's row changed and a new record that a row came, but pulls no focus
+    // into the overview; the rows are told one by one, never as a new table.
+    TEST_P(OverviewViewTest, StoresWhileTheUserIsElsewhereAnnounceTheirRowsButNoFocus)
+    {
+        using Change = QAccessibleTableModelChangeEvent;
+        ASSERT_TRUE(StartEmpty());
+        StoreOverviewRecord(*m_pApp, OVERVIEW_DID, u"a1");
+        const LONG nID = StoreOverviewRecord(*m_pApp, OVERVIEW_DID, u"a2");
+        COverviewView& view = Open(OVERVIEW_DID);
+        Click(view, 0);
+        ASSERT_NE(QAccessible::queryAccessibleInterface(view.GetSafeWidget()), nullptr);
+        CWnd sheet;
+        ASSERT_TRUE(sheet.Create(u"sheet", WS_OVERLAPPED | WS_VISIBLE, RECT { 50, 50, 350, 250 }, nullptr, 0));
+        CEdit field;
+        ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT { 10, 10, 100, 30 }, &sheet, 1));
+        ASSERT_TRUE(testsupport::ActivateWindow(sheet.GetSafeWidget()));
+        field.SetFocus();
+        ASSERT_EQ(CWnd::GetFocus(), &field);
+
+        int nFocusEvents = 0;
+        std::vector<std::pair<Change::ModelChangeType, int>> rows;
+        SetAccessibilityObserver([&](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::Focus)
+                ++nFocusEvents;
+            else if (event->type() == QAccessible::TableModelChanged)
+                rows.emplace_back(
+                    static_cast<Change*>(event)->modelChangeType(), static_cast<Change*>(event)->firstRow());
+        });
+        CDIDObject changed = *CDIDObject::m_Map.GetAt(nID);
+        changed.m_strDID = u"a3";
+        ASSERT_TRUE(m_pApp->ApplyDIDObject(changed));
+        const bool bChanged = std::count(rows.begin(), rows.end(), std::pair { Change::DataChanged, 1 }) > 0;
+        rows.clear();
+        StoreOverviewRecord(*m_pApp, OVERVIEW_DID, u"a4");
+        SetAccessibilityObserver(nullptr);
+
+        EXPECT_EQ(nFocusEvents, 0);
+        EXPECT_TRUE(bChanged);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), std::pair { Change::RowsInserted, 2 }), 1);
+        for (const auto& [type, nRow] : rows)
+            EXPECT_NE(type, Change::ModelReset) << nRow;
+        EXPECT_EQ(CWnd::GetFocus(), &field);
+        EXPECT_EQ(Column(view, 0), (std::vector<std::string> { "a1", "a3", "a4" }));
     }
 
     // A Tav whose data source is a connect string with its password: the overview's cell, its tip

@@ -208,3 +208,35 @@ TEST_F(SelectDlgTest, MultipleModeTakesTheSelectedRowsUnlessNoneIsAmongThem)
         }
     }
 }
+
+// A chosen record with a long name is scrolled into view with its icon and the start of its
+// name, and the other rows of its column show theirs too.
+TEST_F(SelectDlgTest, AChosenLongNameShowsItsIconAndTheOtherRows)
+{
+    LONG nID = 14;
+    for (int nLength : { 46, 50, 80 }) {
+        SCOPED_TRACE(nLength);
+        AddTav(++nID, CString(std::u16string(static_cast<size_t>(nLength), u'W').c_str()), false);
+        CSelectDlg dlg(nID, SELECT_TAV, TRUE);
+        std::vector<RECT> icons;
+        CRect client;
+        WhenModal([&](CDialog& d) {
+            CListCtrl* list = ListOf(d);
+            list->GetClientRect(&client);
+            for (int i = 0; i < list->GetItemCount(); ++i) {
+                RECT rc {};
+                list->GetItemRect(i, &rc, LVIR_ICON);
+                icons.push_back(rc);
+            }
+            d.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        ASSERT_EQ(icons.size(), 4u);
+        for (const RECT& rc : icons) {
+            EXPECT_GE(rc.left, 0);
+            EXPECT_LE(rc.right, client.right);
+        }
+        // Gone for the next length.
+        CTavObject::m_Map.GetAt(nID)->m_bDeleted = TRUE;
+    }
+}

@@ -1,13 +1,14 @@
 // The editable grid and its parent protocol driven as a user drives it: double clicks, Tab,
 // Shift+Tab, Up, Down and Delete, with a parent that allows, refuses and writes cells itself.
-#include "controls/InPlaceEdit.h"
 #include "controls/ListCtrlEdit.h"
+#include "controls/InPlaceEdit.h"
 #include "platform/ui/ListMetrics.h"
 #include "tests/support/UserInput.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -150,10 +151,8 @@ TEST(ListCtrlEditTest, TabShiftTabUpAndDownWalkTheCells)
         Cell then;
     };
     const Step steps[] = {
-        { Qt::Key_Tab, Qt::NoModifier, { 1, 0 } },
-        { Qt::Key_Backtab, Qt::ShiftModifier, { 0, 2 } },
-        { Qt::Key_Down, Qt::NoModifier, { 1, 2 } },
-        { Qt::Key_Up, Qt::NoModifier, { 0, 2 } },
+        { Qt::Key_Tab, Qt::NoModifier, { 1, 0 } }, { Qt::Key_Backtab, Qt::ShiftModifier, { 0, 2 } },
+        { Qt::Key_Down, Qt::NoModifier, { 1, 2 } }, { Qt::Key_Up, Qt::NoModifier, { 0, 2 } },
         { Qt::Key_Down, Qt::NoModifier, { 1, 2 } },
         { Qt::Key_Tab, Qt::NoModifier, { -1, -1 } }, // the last cell: closed, nothing opened
     };
@@ -337,6 +336,83 @@ TEST(ListCtrlEditTest, NavigationSkipsHiddenColumnsAndIsNeverAskedAboutThem)
     testsupport::PressKey(Qt::Key_Escape);
     EXPECT_EQ(g.list.BeginCellEdit(0, 1, nullptr), nullptr);
     EXPECT_FALSE(g.list.IsEditing());
+}
+
+// F2 opens the focused row's first cell that the parent lets edit, as Tab would find it.
+TEST(ListCtrlEditTest, F2OpensTheFocusedRowsFirstCellThatTheParentLetsEdit)
+{
+    struct Case {
+        const char* what;
+        int nFocused; // clicked first; -1: no row focused
+        int nRefusedBelow; // the parent refuses the columns below this one
+        int nHidden; // a hidden column, or -1
+        Cell opened;
+    };
+    const Case cases[] = {
+        { "every cell allowed", 1, 0, -1, { 1, 0 } },
+        { "the first column refused", 1, 1, -1, { 1, 1 } },
+        { "a hidden column passed over", 0, 1, 1, { 0, 2 } },
+        { "every column refused", 1, 3, -1, { -1, -1 } },
+        { "no focused row", -1, 0, -1, { -1, -1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grid g(2);
+        if (c.nHidden >= 0) {
+            g.list.SetColumnHideable(c.nHidden, true);
+            g.list.ShowColumn(c.nHidden, false);
+        }
+        if (c.nFocused >= 0)
+            g.Click(c.nFocused, 0);
+        ASSERT_EQ(g.list.GetNextItem(-1, LVNI_FOCUSED), c.nFocused);
+        g.parent.m_onQuery = [&](LCE_QUERYEDIT_INFO& q) { q.allow = q.subItem >= c.nRefusedBelow; };
+        g.parent.m_queries.clear();
+        testsupport::PressKey(Qt::Key_F2);
+        EXPECT_EQ(g.Editing(), c.opened);
+        for (const Cell& asked : g.parent.m_queries)
+            EXPECT_NE(asked.second, c.nHidden);
+        if (c.opened.first < 0)
+            continue;
+        ASSERT_NE(g.Editor(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), g.Editor());
+        EXPECT_EQ(g.Editor()->text(), QString::fromStdU16String(Grid::Text(c.opened.first, c.opened.second)));
+        testsupport::PressKey(Qt::Key_Escape);
+        EXPECT_EQ(g.Editing(), Cell(-1, -1));
+    }
+}
+
+// An open editor is a child of its table for assistive tools, reachable from the table and
+// finding its place in it, and the table's focus while it has the keyboard; once closed it is gone.
+TEST(ListCtrlEditTest, AnOpenEditorIsAChildOfItsTable)
+{
+    for (int nType : { LCE_EDITOR_EDIT, LCE_EDITOR_DROPLIST, LCE_EDITOR_DATE }) {
+        SCOPED_TRACE(nType);
+        Grid g(2);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(g.list.GetSafeWidget());
+        ASSERT_NE(table, nullptr);
+        const int nCells = table->childCount();
+        g.parent.m_onQuery = [nType](LCE_QUERYEDIT_INFO& q) { q.editorType = nType; };
+        g.DoubleClick(1, 1);
+        ASSERT_TRUE(g.list.IsEditing());
+        QAccessibleInterface* editor
+            = QAccessible::queryAccessibleInterface(g.list.GetEditState().editor->GetSafeWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->parent(), table);
+        ASSERT_EQ(table->childCount(), nCells + 1);
+        EXPECT_EQ(table->indexOfChild(editor), nCells);
+        EXPECT_EQ(table->child(nCells), editor);
+        EXPECT_EQ(table->focusChild(), editor);
+        const QPoint centre = editor->rect().center();
+        EXPECT_EQ(table->childAt(centre.x(), centre.y()), editor);
+        // The cells keep their places before it.
+        EXPECT_EQ(table->child(nCells - 1)->text(QAccessible::Name), QString("r1c2"));
+
+        testsupport::PressKey(Qt::Key_Escape);
+        QTest::qWait(0);
+        ASSERT_FALSE(g.list.IsEditing());
+        EXPECT_EQ(table->childCount(), nCells);
+        EXPECT_EQ(table->child(nCells), nullptr);
+    }
 }
 
 // A dialog button pressed without a focus change (a mnemonic, a screen reader) ends the open edit

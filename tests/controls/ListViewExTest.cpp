@@ -4,14 +4,19 @@
 #include "controls/ListViewEx.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/HeaderCtrl.h"
+#include "platform/ui/ListAccessible.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WinApp.h"
+#include "tests/support/UserInput.h"
 #include "tests/ui/ListTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QAccessible>
 
 #include <thread>
 
@@ -96,8 +101,8 @@ protected:
         ASSERT_TRUE(m_frame->LoadFrame(128));
         m_app.m_pMainWnd = m_frame;
         m_frame->ShowWindow(SW_SHOW);
-        m_template = new CMultiDocTemplate(
-            134, &NewObject<CRecordsDoc>, &NewObject<CMDIChildWnd>, &NewObject<CTestOverview>);
+        m_template
+            = new CMultiDocTemplate(134, &NewObject<CRecordsDoc>, &NewObject<CMDIChildWnd>, &NewObject<CTestOverview>);
         m_app.AddDocTemplate(m_template);
     }
     void TearDown() override
@@ -173,6 +178,52 @@ TEST_F(ListViewExTest, SelectByItemData)
     EXPECT_EQ(view->GetItemText(2, 0), CString(u"42/7"));
     EXPECT_EQ(view->SelectByItemData(77), 3);
     EXPECT_EQ(view->GetSelectedCount(), 0u);
+}
+
+// Selecting a record's row while the user works in another window (the record's sheet) tells
+// assistive tools that the row changed, but moves no focus there; in the view itself it does.
+TEST_F(ListViewExTest, SelectByItemDataAnnouncesTheFocusOnlyWhileTheViewHasIt)
+{
+    CTestOverview* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(QAccessible::queryAccessibleInterface(view->GetSafeWidget()), nullptr);
+    CWnd sheet;
+    ASSERT_TRUE(sheet.Create(u"sheet", WS_OVERLAPPED | WS_VISIBLE, RECT { 50, 50, 250, 150 }, nullptr, 0));
+    CEdit field;
+    ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT { 10, 10, 100, 30 }, &sheet, 1));
+    struct Case {
+        const char* what;
+        CWnd* pActive;
+        CWnd* pFocus;
+        DWORD_PTR dwData;
+        int nFocusEvents;
+    };
+    const Case cases[] = {
+        { "the user in the sheet", &sheet, &field, 41, 0 },
+        { "the user in the view", m_frame, view, 42, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testsupport::ActivateWindow(c.pActive->GetSafeWidget()));
+        c.pFocus->SetFocus();
+        ASSERT_EQ(CWnd::GetFocus(), c.pFocus);
+        int nFocusEvents = 0;
+        std::vector<int> changedRows;
+        SetAccessibilityObserver([&](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::Focus)
+                ++nFocusEvents;
+            if (event->type() == QAccessible::TableModelChanged) {
+                auto* change = static_cast<QAccessibleTableModelChangeEvent*>(event);
+                if (change->modelChangeType() == QAccessibleTableModelChangeEvent::DataChanged)
+                    changedRows.push_back(change->firstRow());
+            }
+        });
+        EXPECT_EQ(view->SelectByItemData(c.dwData), 3);
+        SetAccessibilityObserver(nullptr);
+        EXPECT_EQ(nFocusEvents, c.nFocusEvents);
+        EXPECT_EQ(changedRows, std::vector<int> { static_cast<int>(c.dwData) - 40 });
+        EXPECT_EQ(view->GetNextItem(-1, LVNI_FOCUSED), static_cast<int>(c.dwData) - 40);
+    }
 }
 
 TEST_F(ListViewExTest, QueuedRedrawsFromAnotherThreadAndControlTimers)

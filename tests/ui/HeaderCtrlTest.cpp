@@ -19,6 +19,8 @@ class CHeaderWatchingList : public CListCtrl {
 public:
     std::vector<UINT> m_codes;
     std::vector<NMHEADER> m_headers;
+    // A copy of the item each of them carried (mask 0: none); theirs lives only during the call.
+    std::vector<HDITEM> m_items;
     UINT m_nRefuse = 0;
 
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
@@ -27,8 +29,10 @@ public:
         if (nm->hdr.hwndFrom == GetHeaderCtrl()->GetSafeHwnd()) {
             m_codes.push_back(nm->hdr.code);
             // Only the HDN_* notifications carry an NMHEADER.
-            if (nm->hdr.code <= HDN_FIRST && nm->hdr.code > HDN_FIRST - 100)
+            if (nm->hdr.code <= HDN_FIRST && nm->hdr.code > HDN_FIRST - 100) {
                 m_headers.push_back(*nm);
+                m_items.push_back(nm->pitem ? *nm->pitem : HDITEM {});
+            }
             if (nm->hdr.code == m_nRefuse) {
                 *pResult = TRUE;
                 return TRUE;
@@ -158,7 +162,8 @@ TEST(HeaderCtrlTest, DividersTrackAndFit)
     EXPECT_TRUE(f.Has(HDN_TRACK));
     EXPECT_TRUE(f.Has(HDN_ITEMCHANGED));
     EXPECT_EQ(f.list.m_codes.back(), HDN_ENDTRACK);
-    EXPECT_EQ(f.list.m_headers.back().pitem->cxy, 90);
+    ASSERT_TRUE(f.list.m_items.back().mask & HDI_WIDTH);
+    EXPECT_EQ(f.list.m_items.back().cxy, 90);
     RECT bounds {};
     f.list.GetItemRect(0, &bounds, LVIR_BOUNDS);
     EXPECT_EQ(bounds.right, 90 + 50 + 40);
@@ -197,11 +202,12 @@ TEST(HeaderCtrlTest, DraggingReordersUnlessRefused)
     f.list.m_nRefuse = 0;
     f.list.m_codes.clear();
     f.list.m_headers.clear();
+    f.list.m_items.clear();
     drag(QPoint(30, 10), QPoint(140, 10));
     ASSERT_TRUE(f.Has(HDN_ENDDRAG));
     const NMHEADER& end = f.list.m_headers.back();
     EXPECT_EQ(end.iItem, 0);
-    EXPECT_EQ(end.pitem->iOrder, 2);
+    EXPECT_EQ(f.list.m_items.back().iOrder, 2);
     EXPECT_EQ(f.list.Order(), (std::vector<int> { 1, 2, 0 }));
     // No column click for a drag.
     EXPECT_TRUE(f.parent.NotesOf(LVN_COLUMNCLICK).empty());

@@ -241,3 +241,42 @@ TEST(ListGeometryTest, ListModeFillsColumnsTopToBottom)
     EXPECT_TRUE(f.list.SetColumnWidth(0, 100));
     EXPECT_EQ(ItemRect(f.list, 13, LVIR_BOUNDS), (RECT { 100, 16, 200, 32 }));
 }
+
+// In list mode an item scrolled into view shows its left edge (its icon and the start of its
+// label), also when its column is wider than the view; a narrower column shows whole.
+TEST(ListGeometryTest, ListModeEnsureVisibleShowsTheItemsLeftEdge)
+{
+    struct Case {
+        const char* what;
+        int nColumnWidth; // 0: as wide as the widest label
+        std::vector<int> items; // made visible one after the other
+    };
+    const Case cases[] = {
+        { "a column wider than the view, rightwards", 0, { 20, 35 } },
+        { "a column wider than the view, back leftwards", 0, { 35, 15 } },
+        { "a column wider than the view, the long item", 0, { 33 } },
+        { "narrow columns", 100, { 35, 2, 47 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListFixture<> f(LVS_LIST);
+        // Item 33 has 60 characters: 360 pixels and more, wider than the 300 of the view.
+        for (int i = 0; i < 48; ++i)
+            f.list.InsertItem(i, i == 33 ? std::u16string(60, u'w').c_str() : (u"item " + testui::U16(i)).c_str());
+        if (c.nColumnWidth)
+            f.list.SetColumnWidth(0, c.nColumnWidth);
+        CRect client;
+        f.list.GetClientRect(&client);
+        for (int nItem : c.items) {
+            SCOPED_TRACE(nItem);
+            EXPECT_TRUE(f.list.EnsureVisible(nItem, FALSE));
+            const RECT bounds = ItemRect(f.list, nItem, LVIR_BOUNDS);
+            EXPECT_GE(bounds.left, 0);
+            EXPECT_LT(bounds.left, client.right);
+            if (c.nColumnWidth)
+                EXPECT_LE(bounds.right, client.right);
+            else
+                EXPECT_GT(bounds.right - bounds.left, client.Width());
+        }
+    }
+}
