@@ -4,7 +4,8 @@
 // left to do. A Shift+F10 or Menu key press that no window translated asks the focus window for
 // its context menu from the keyboard (WM_CONTEXTMENU at -1, -1), as the original platform's
 // default handling does; where the display server sends its own context menu event for the Menu
-// key, that second one is dropped.
+// key, that second one is dropped. Alt with a character that nothing took types nothing into a
+// field (the desktop's warning sound instead), as the platform's dialogs treat it.
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndImpl.h"
@@ -64,10 +65,23 @@ protected:
             m_bKeyboardMenuSent = true;
             return true;
         }
+        // Alt with a character that no mnemonic or accelerator took is a command key that found
+        // nothing: it never types into a field. Ctrl with Alt is AltGr and types.
+        if (type == QEvent::KeyPress && IsUntakenAltCharacter(*key) && !QApplication::activePopupWidget()
+            && widget->testAttribute(Qt::WA_InputMethodEnabled)) {
+            QApplication::beep();
+            return true;
+        }
         return false;
     }
 
 private:
+    static bool IsUntakenAltCharacter(const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        return mods == Qt::AltModifier && !key.text().isEmpty() && key.text().front().isPrint();
+    }
+
     static bool IsContextMenuKey(const QKeyEvent& key)
     {
         const Qt::KeyboardModifiers mods

@@ -132,6 +132,24 @@ TEST_F(FormDialogTest, AltWithTheLabelsLetterFocusesItsControl)
     EXPECT_NE(LabelShowing("&Name"), nullptr);
 }
 
+// Alt with a letter is a command key, never typed: with no mnemonic of that letter, or with its
+// button disabled, the field keeps its text.
+TEST_F(FormDialogTest, AltWithALetterNoControlTakesTypesNothing)
+{
+    m_dlg.GetDlgItem(1003)->EnableWindow(FALSE); // "&Go"
+    m_dlg.GetDlgItem(1001)->SetFocus();
+    for (Qt::Key key : { Qt::Key_Q, Qt::Key_G }) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        EXPECT_EQ(Focused(), 1001);
+        EXPECT_EQ(m_dlg.GetDlgItem(1001)->GetWindowText(), CString(u"")) << key;
+    }
+    // Typed letters and AltGr's characters (Ctrl and Alt together) still arrive.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_At, QStringLiteral("@"),
+        Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(m_dlg.GetDlgItem(1001)->GetWindowText(), CString(u"q@"));
+}
+
 TEST_F(FormDialogTest, TabFollowsTheTemplateThroughBoundControlsAndSkipsNonTabStops)
 {
     // 1002 has no WS_TABSTOP.
