@@ -110,6 +110,7 @@ void CDatabase::Close()
         if (m_bInTransaction) {
             SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
             m_bInTransaction = FALSE;
+            m_nSavepoints = 0;
         }
         SQLDisconnect(m_hdbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
@@ -332,6 +333,7 @@ void CDatabase::EndTransaction(bool commit)
     // Some drivers close every cursor at the end of a transaction: read them first.
     BufferStreaming();
     m_bInTransaction = FALSE;
+    m_nSavepoints = 0;
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     std::optional<CDBException> failure;
     if (!SQL_SUCCEEDED(rc))
@@ -446,22 +448,45 @@ void CDatabase::Unregister(CDBStatement* statement)
 CDBTransaction::CDBTransaction(CDatabase& db)
     : m_db(db)
 {
-    m_db.BeginTrans();
+    if (!m_db.InTransaction()) {
+        m_db.BeginTrans();
+        return;
+    }
+    CString name;
+    name.Format(u"merivane_part%d", m_db.m_nSavepoints + 1);
+    m_db.ExecuteSQL((m_db.GetDialect() == DBDialect::SQLServer ? u"SAVE TRANSACTION " : u"SAVEPOINT ") + name);
+    ++m_db.m_nSavepoints;
+    m_strSavepoint = name;
 }
 
 CDBTransaction::~CDBTransaction()
 {
-    if (!m_bDone && m_db.IsOpen() && m_db.InTransaction()) {
-        try {
+    if (m_bDone || !m_db.IsOpen() || !m_db.InTransaction())
+        return;
+    try {
+        if (m_strSavepoint.IsEmpty()) {
             m_db.Rollback();
-        } catch (const CDBException&) {
-            // The rollback of a failed save: the first error is the one reported.
+            return;
         }
+        --m_db.m_nSavepoints;
+        if (m_db.GetDialect() == DBDialect::SQLServer)
+            m_db.ExecuteSQL(u"ROLLBACK TRANSACTION " + m_strSavepoint);
+        else
+            m_db.ExecuteSQL(u"ROLLBACK TO SAVEPOINT " + m_strSavepoint + u"; RELEASE SAVEPOINT " + m_strSavepoint);
+    } catch (const CDBException&) {
+        // The rollback of a failed save: the first error is the one reported.
     }
 }
 
 void CDBTransaction::Commit()
 {
-    m_db.CommitTrans();
+    if (m_strSavepoint.IsEmpty()) {
+        m_db.CommitTrans();
+    } else {
+        // SQL Server keeps its savepoints until the transaction ends.
+        if (m_db.GetDialect() != DBDialect::SQLServer)
+            m_db.ExecuteSQL(u"RELEASE SAVEPOINT " + m_strSavepoint);
+        --m_db.m_nSavepoints;
+    }
     m_bDone = true;
 }
