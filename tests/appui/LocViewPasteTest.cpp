@@ -8,7 +8,10 @@
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PropertySheet.h"
+#include "store/ExternalDiallerObject.h"
 #include "store/LocObject.h"
+#include "store/LocResObject.h"
+#include "store/TavObject.h"
 #include "tests/appui/MainWindowFixture.h"
 #include "tests/support/UserInput.h"
 
@@ -267,6 +270,67 @@ namespace {
         EXPECT_FALSE(Has(enabled, ID_LOC_COPY));
         EXPECT_TRUE(Has(enabled, ID_LOC_PASTE));
         EXPECT_EQ(m_shown, (std::vector<std::string> { "sheet 101" }));
+    }
+
+    TEST_P(LocViewPasteTest, ACloneWhoseReferencedRecordIsGoneIsConfirmedWhenAcceptedUnchanged)
+    {
+        // The copied location names a statistics Tav, a restriction or a dialler that was deleted
+        // since: the page shows none and stores -1, which is what the proposal becomes too.
+        struct Case {
+            const char* what;
+            std::function<void(CLocObject&)> refer;
+        };
+        const Case cases[] = {
+            { "statistics Tav",
+                [this](CLocObject& loc) {
+                    CTavObject tav;
+                    tav.m_strName = u"Old Tav";
+                    ASSERT_TRUE(m_pApp->ApplyTavObject(tav));
+                    loc.m_nTavIDToStoreStats = tav.m_nID;
+                    ASSERT_TRUE(m_pApp->ApplyLocObject(loc));
+                    tav.m_bDeleted = true;
+                    ASSERT_TRUE(m_pApp->ApplyTavObject(tav));
+                } },
+            { "restriction",
+                [this](CLocObject& loc) {
+                    CLocResObject res;
+                    res.m_strName = u"Old restriction";
+                    ASSERT_TRUE(m_pApp->ApplyLocResObject(res));
+                    loc.m_nRestrictionID = res.m_nID;
+                    ASSERT_TRUE(m_pApp->ApplyLocObject(loc));
+                    res.m_bDeleted = true;
+                    ASSERT_TRUE(m_pApp->ApplyLocResObject(res));
+                } },
+            { "external dialler",
+                [this](CLocObject& loc) {
+                    CExternalDiallerObject dialler;
+                    dialler.m_strName = u"Old dialler";
+                    ASSERT_TRUE(m_pApp->ApplyExternalDiallerObject(dialler));
+                    loc.m_nExternalDiallerID = dialler.m_nID;
+                    ASSERT_TRUE(m_pApp->ApplyLocObject(loc));
+                    dialler.m_bDeleted = true;
+                    ASSERT_TRUE(m_pApp->ApplyExternalDiallerObject(dialler));
+                } },
+        };
+        CLocView& view = OpenLocations();
+        int nNumber = 100;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            CString number;
+            number.Format(u"%d", nNumber += 100);
+            CLocObject loc;
+            loc.m_strName.Format(u"Desk %s", number);
+            loc.m_strNumber = number;
+            ASSERT_TRUE(m_pApp->ApplyLocObject(loc));
+            c.refer(loc);
+            ClickRow(view, view.FindRow(loc.m_nID));
+            Key(view, Qt::Key_C, Qt::ControlModifier);
+            m_shown.clear();
+            Key(view, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(m_shown, (std::vector<std::string> { "sheet " + std::to_string(nNumber + 1) }));
+            EXPECT_TRUE(view.m_bPasteConfirmed);
+        }
+        EXPECT_TRUE(m_messages.Messages().empty());
     }
 
     INSTANTIATE_DATABASE_TEST(LocViewPasteTest);
