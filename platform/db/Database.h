@@ -94,6 +94,12 @@ private:
     void ExecuteOne(const CString& sql, CStringArray* messages);
     static void SplitNotices(const CString& record, CStringArray& messages);
     void EndTransaction(bool commit);
+    // Statements prepared before and not in use now (cursor closed, parameters reset), the
+    // newest last: a statement run again with the same text on this connection skips its
+    // preparation. TakePrepared hands one over (null: none), KeepPrepared takes one back.
+    void* TakePrepared(const CString& sql);
+    void KeepPrepared(const CString& sql, void* hstmt);
+    void FreePrepared();
 
     void* m_henv = nullptr;
     void* m_hdbc = nullptr;
@@ -103,6 +109,13 @@ private:
     BOOL m_bInTransaction = FALSE;
     // Savepoints of the open transaction, by CDBTransaction objects inside it.
     int m_nSavepoints = 0;
+    struct PreparedStatement {
+        CString sql;
+        void* hstmt;
+    };
+    std::vector<PreparedStatement> m_prepared;
+    // The driver drops prepared statements when a transaction ends.
+    bool m_bEndDropsPrepared = false;
     CDBStatement* m_pStreaming = nullptr;
     std::vector<CDBStatement*> m_statements;
 };
@@ -122,6 +135,8 @@ public:
     void Commit();
 
 private:
+    void Run(const CString& sql);
+
     CDatabase& m_db;
     bool m_bDone = false;
     // The savepoint's name, empty for a transaction of its own.
