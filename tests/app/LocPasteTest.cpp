@@ -116,17 +116,11 @@ namespace {
         }
 
         // The stored locations whose name holds the placeholder.
-        long PlaceholderRows()
+        size_t PlaceholderRows()
         {
-            CDatabase db;
-            db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
-            CDBStatement statement(db);
-            statement.SetColumnKinds({ CDBValue::Long });
-            statement.Execute(u"SELECT COUNT(*) FROM " + db.QuoteName(u"Locations") + u" WHERE "
-                + db.QuoteName(u"LocationName") + u" LIKE '%[ID]%'");
-            const long count = statement.Fetch() ? statement.GetValue(0).AsLong() : -1;
-            statement.Close();
-            return count;
+            return testsupport::QueryRows(
+                ConnectString(), u"SELECT [LocationID] FROM [Locations] WHERE [LocationName] LIKE '%[ID]%'")
+                .size();
         }
 
         static std::string DeskName(LONG nID) { return "Desk ID " + std::to_string(nID); }
@@ -285,7 +279,7 @@ namespace {
         ASSERT_EQ(m_messages.Messages().size(), 1u);
         EXPECT_NE(m_messages.Messages()[0].text.Find(u"2 of 5 locations were pasted."), -1)
             << m_messages.Messages()[0].text;
-        EXPECT_EQ(PlaceholderRows(), 0);
+        EXPECT_EQ(PlaceholderRows(), 0u);
         EXPECT_EQ(CountRows(u"[Locations]", u"[LocationID]", nDesk + 3), 0);
         for (LONG nID : { nDesk + 1, nDesk + 2 })
             EXPECT_EQ(StoredRow(nID), DeskName(nID) + "|" + std::to_string(100 + nID - nDesk));
@@ -429,16 +423,9 @@ namespace {
         // The names in the AllowedLocations of Tav database i, by location id.
         std::vector<std::string> TavNames(int i)
         {
-            CDatabase db;
-            db.OpenEx(u"Driver=SQLite3;Database=" + CString::FromUtf8(m_dir.File("tav" + std::to_string(i))),
-                CDatabase::noOdbcDialog);
-            CDBStatement statement(db);
-            statement.Execute(u"SELECT LocationName FROM AllowedLocations ORDER BY LocationID");
-            std::vector<std::string> names;
-            while (statement.Fetch())
-                names.push_back(statement.GetValue(0).AsText().ToUtf8());
-            statement.Close();
-            return names;
+            return testsupport::QueryRows(
+                u"Driver=SQLite3;Database=" + CString::FromUtf8(m_dir.File("tav" + std::to_string(i))),
+                u"SELECT LocationName FROM AllowedLocations ORDER BY LocationID");
         }
         // The names of the active locations after the desk, as the cache holds them and as the
         // main database does; both by id.
@@ -454,17 +441,8 @@ namespace {
         }
         std::vector<std::string> StoredClones()
         {
-            CDatabase db;
-            db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
-            CDBStatement statement(db);
-            statement.Execute(db.QuoteNames(u"SELECT [LocationName] FROM [Locations] WHERE [LocationID] > ? "
-                                            u"ORDER BY [LocationID]"),
-                { m_nDesk });
-            std::vector<std::string> names;
-            while (statement.Fetch())
-                names.push_back(statement.GetValue(0).AsText().ToUtf8());
-            statement.Close();
-            return names;
+            return testsupport::QueryRows(ConnectString(),
+                u"SELECT [LocationName] FROM [Locations] WHERE [LocationID] > ? ORDER BY [LocationID]", { m_nDesk });
         }
 
         testsupport::TempDir m_dir;

@@ -4,12 +4,11 @@
 #include "app/MerivaneApp.h"
 #include "app/records/LocPage.h"
 #include "app/records/LocPageRules.h"
-#include "platform/db/Database.h"
-#include "platform/db/DBStatement.h"
 #include "platform/sys/ConfigStore.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/PropertySheet.h"
 #include "tests/appui/AppConfig.h"
+#include "tests/support/db/TestDatabase.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UserInput.h"
@@ -22,22 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Rows(const CString& connect, const CString& sql)
-{
-    CDatabase db;
-    db.OpenEx(connect, CDatabase::noOdbcDialog);
-    CDBStatement statement(db);
-    statement.Execute(db.QuoteNames(sql));
-    std::vector<std::string> rows;
-    while (statement.Fetch()) {
-        std::string row;
-        for (int i = 0; i < statement.GetColumnCount(); ++i)
-            row += (i ? "|" : "") + statement.GetValue(i).AsText().ToUtf8();
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 TEST(FirstStartTest, ANewLocationOnTheNewDatabaseReachesTheDefaultTavWithoutAMessage)
 {
@@ -66,13 +49,13 @@ TEST(FirstStartTest, ANewLocationOnTheNewDatabaseReachesTheDefaultTavWithoutAMes
     for (const auto& message : messages.Messages())
         ADD_FAILURE() << message.text;
 
-    const std::vector<std::string> stored = Rows(u"DSN=Halvorn_Merivane",
+    const std::vector<std::string> stored = testsupport::QueryRows(u"DSN=Halvorn_Merivane",
         u"SELECT [LocationID], [LocationName], [TAVIDs] FROM [Locations] WHERE "
         u"[LocationName] = 'Front desk'");
     ASSERT_EQ(stored.size(), 1u);
     const std::string id = stored[0].substr(0, stored[0].find('|'));
     EXPECT_EQ(stored[0], id + "|Front desk|1");
-    EXPECT_EQ(Rows(u"DSN=halvorn_TAV",
+    EXPECT_EQ(testsupport::QueryRows(u"DSN=halvorn_TAV",
                   u"SELECT LocationID, LocationName FROM AllowedLocations WHERE LocationID = " + CString::FromUtf8(id)),
         std::vector<std::string> { id + "|Front desk" });
 

@@ -6,7 +6,6 @@
 #include "app/NumPasteDlg.h"
 #include "app/records/LocPage.h"
 #include "app/records/LocPageRules.h"
-#include "platform/db/DBStatement.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/StatusBar.h"
@@ -91,14 +90,10 @@ namespace {
         // The stored locations named as clones of nDesk.
         int CountClones(LONG nDesk)
         {
-            CDatabase db;
-            db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
-            CDBStatement statement(db);
-            statement.SetColumnKinds({ CDBValue::Long });
-            statement.Execute(db.QuoteNames(u"SELECT COUNT(*) FROM [Locations] WHERE [LocationID] > ? AND "
-                                            u"[LocationName] LIKE 'Desk ID %'"),
-                { nDesk });
-            return statement.Fetch() ? statement.GetValue(0).AsLong() : -1;
+            return static_cast<int>(testsupport::QueryRows(ConnectString(),
+                u"SELECT [LocationID] FROM [Locations] WHERE [LocationID] > ? AND [LocationName] LIKE 'Desk ID %'",
+                { nDesk })
+                                        .size());
         }
 
         std::unique_ptr<CWatchingOverview> m_pWatch;

@@ -176,6 +176,19 @@ namespace {
             return std::to_string(nID) + "|Desk ID " + std::to_string(nID) + "|" + number;
         }
 
+        // A new record of type T that loc refers to in field, stored, then deleted.
+        template <class T>
+        void ReferToAGoneRecord(bool (CMerivaneApp::*apply)(T&), CLocObject& loc, LONG CLocObject::*field)
+        {
+            T record;
+            record.m_strName = u"Gone";
+            ASSERT_TRUE((m_pApp.get()->*apply)(record));
+            loc.*field = record.m_nID;
+            ASSERT_TRUE(m_pApp->ApplyLocObject(loc));
+            record.m_bDeleted = true;
+            ASSERT_TRUE((m_pApp.get()->*apply)(record));
+        }
+
         std::vector<std::string> m_shown;
         std::function<void(CLocPage&)> m_sheet;
         QString m_count;
@@ -283,33 +296,16 @@ namespace {
         const Case cases[] = {
             { "statistics Tav",
                 [this](CLocObject& loc) {
-                    CTavObject tav;
-                    tav.m_strName = u"Old Tav";
-                    ASSERT_TRUE(m_pApp->ApplyTavObject(tav));
-                    loc.m_nTavIDToStoreStats = tav.m_nID;
-                    ASSERT_TRUE(m_pApp->ApplyLocObject(loc));
-                    tav.m_bDeleted = true;
-                    ASSERT_TRUE(m_pApp->ApplyTavObject(tav));
+                    ReferToAGoneRecord(&CMerivaneApp::ApplyTavObject, loc, &CLocObject::m_nTavIDToStoreStats);
                 } },
             { "restriction",
                 [this](CLocObject& loc) {
-                    CLocResObject res;
-                    res.m_strName = u"Old restriction";
-                    ASSERT_TRUE(m_pApp->ApplyLocResObject(res));
-                    loc.m_nRestrictionID = res.m_nID;
-                    ASSERT_TRUE(m_pApp->ApplyLocObject(loc));
-                    res.m_bDeleted = true;
-                    ASSERT_TRUE(m_pApp->ApplyLocResObject(res));
+                    ReferToAGoneRecord(&CMerivaneApp::ApplyLocResObject, loc, &CLocObject::m_nRestrictionID);
                 } },
             { "external dialler",
                 [this](CLocObject& loc) {
-                    CExternalDiallerObject dialler;
-                    dialler.m_strName = u"Old dialler";
-                    ASSERT_TRUE(m_pApp->ApplyExternalDiallerObject(dialler));
-                    loc.m_nExternalDiallerID = dialler.m_nID;
-                    ASSERT_TRUE(m_pApp->ApplyLocObject(loc));
-                    dialler.m_bDeleted = true;
-                    ASSERT_TRUE(m_pApp->ApplyExternalDiallerObject(dialler));
+                    ReferToAGoneRecord(
+                        &CMerivaneApp::ApplyExternalDiallerObject, loc, &CLocObject::m_nExternalDiallerID);
                 } },
         };
         CLocView& view = OpenLocations();
