@@ -2,9 +2,29 @@
 
 #include "app/LocPasteUI.h"
 #include "app/MerivaneApp.h"
+#include "app/records/LocPageRules.h"
 #include "platform/base/MessageBox.h"
 #include "res/StringTable.h"
+#include "store/DBase.h"
 #include "store/LocObject.h"
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+int g_nBatchClones = 250;
+int g_nBatchMilliseconds = 100;
+
+// The address of a VOIP location's number ("1234@10.1.2.3"), or false when it has none.
+bool VoipAddress(const CLocObject& location, BYTE address[4])
+{
+    CString number;
+    return location.m_nLocationType == LOCATION_VOIP
+        && CLocPageRules::SplitVoipNumber(location.m_strNumber, number, address);
+}
+
+} // namespace
 
 CLocPasteJob::CLocPasteJob(LONG nSourceID)
     : m_nSourceID(nSourceID)
@@ -12,6 +32,14 @@ CLocPasteJob::CLocPasteJob(LONG nSourceID)
     CLocObject::Loop loop;
     while (loop.m_pos)
         NoteStored(*loop.NextPtr(true, true, INFINITE));
+}
+
+CLocPasteJob::~CLocPasteJob() = default;
+
+void CLocPasteJob::SetBatchLimits(int nClones, int nMilliseconds)
+{
+    g_nBatchClones = nClones;
+    g_nBatchMilliseconds = nMilliseconds;
 }
 
 void CLocPasteJob::Copy(CMerivaneApp& app, LONG nID, BOOL& bPasteConfirmed)
@@ -61,7 +89,12 @@ CLocPasteJob::CloneResult CLocPasteJob::MakeClone(CLocObject& clone)
 
     CloneResult result = CLONE_MADE;
     if (!clone.m_strNumber.IsEmpty()) {
+        BYTE address[4];
+        const bool bAddress = VoipAddress(clone, address);
         clone.m_strNumber = m_numbers.FindFree(clone.m_strNumber);
+        // Counting up runs into a VOIP number's address: past 255 the page could not read it.
+        if (bAddress && !VoipAddress(clone, address))
+            return CLONE_ADDRESS_FULL;
         if (m_numbers.IsUsed(clone.m_strNumber))
             result = CLONE_NUMBER_USED;
     }
@@ -77,48 +110,121 @@ void CLocPasteJob::NoteStored(const CLocObject& location)
 {
     m_numbers.Add(location.m_strNumber);
     m_clis.Add(location.m_strCLI);
+    m_names.Add(location.m_strName);
+}
+
+CString CLocPasteJob::StopMessage(CloneResult result, const CLocObject& clone, const CString& strFailure) const
+{
+    CString text;
+    switch (result) {
+    case CLONE_NUMBER_USED:
+    case CLONE_CLI_USED: {
+        const bool bNumber = result == CLONE_NUMBER_USED;
+        text.Format(LoadResString(bNumber ? IDS_PASTE_NUMBER_USED : IDS_PASTE_CLI_USED),
+            bNumber ? clone.m_strNumber : clone.m_strCLI, m_nStored, m_nCount);
+        break;
+    }
+    case CLONE_ADDRESS_FULL: {
+        // The count-up only ever changes the address's last part: the source's address with 255
+        // there is the last one that fits.
+        BYTE address[4] = { 0, 0, 0, 0 };
+        auto pSource = CLocObject::m_Map.GetOrDeleted(m_nSourceID);
+        {
+            CObjectPtr<CLocObject> pRead(pSource.Get(), true, true, INFINITE);
+            VoipAddress(*pSource, address);
+        }
+        CString last;
+        last.Format(u"%d.%d.%d.255", address[0], address[1], address[2]);
+        text.Format(LoadResString(IDS_PASTE_ADDRESS_FULL), last, m_nStored, m_nCount);
+        break;
+    }
+    default:
+        text.Format(LoadResString(IDS_PASTE_STORE_FAILED), strFailure, m_nStored, m_nCount);
+        break;
+    }
+    return text;
 }
 
 int CLocPasteJob::PasteDirect(CMerivaneApp& app, int nCount, ILocPasteUI& ui)
 {
-    int nStored = 0;
-    for (int nClone = 1; nClone <= nCount; ++nClone) {
-        ui.OnCloneBegin(nClone, nCount);
+    m_nCount = nCount;
+    m_nMade = 0;
+    m_nStored = 0;
+    // The paste's one connection; its failures are told together with the count.
+    m_pDB = std::make_unique<CDBase>(FALSE, FALSE);
+    ui.RunBatches(nCount, [&] { return StoreBatch(app, ui); });
+    m_pDB.reset();
+    ui.OnPasteEnd();
+    return m_nStored;
+}
+
+bool CLocPasteJob::StoreBatch(CMerivaneApp& app, ILocPasteUI& ui)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    ui.OnBatchBegin();
+    std::vector<CLocObject> batch;
+    CloneResult stop = CLONE_MADE;
+    CLocObject stopped;
+    bool bFailed = !m_pDB->m_bOpen || !m_pDB->BeginTransaction();
+    const auto isNameUsed = [this](const CString& name) { return m_names.IsUsed(name); };
+    while (!bFailed && m_nMade < m_nCount) {
         CLocObject clone;
         const CloneResult result = MakeClone(clone);
-        // The apply function reports its own failure; the next clone is still tried.
-        if (result == CLONE_MADE && app.ApplyLocObject(clone)) {
-            NoteStored(clone);
-            ++nStored;
-        }
-        ui.OnCloneEnd(nClone, nCount);
-        if (result == CLONE_NO_SOURCE)
-            break;
         if (result != CLONE_MADE) {
-            const bool bNumber = result == CLONE_NUMBER_USED;
-            CString text;
-            text.Format(LoadResString(bNumber ? IDS_PASTE_NUMBER_USED : IDS_PASTE_CLI_USED),
-                bNumber ? clone.m_strNumber : clone.m_strCLI, nStored, nCount);
-            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            stop = result;
+            stopped = clone;
             break;
         }
+        if (!app.SaveNewLocation(*m_pDB, clone, isNameUsed)) {
+            bFailed = true;
+            break;
+        }
+        ++m_nMade;
+        NoteStored(clone);
+        batch.push_back(std::move(clone));
+        if (static_cast<int>(batch.size()) >= g_nBatchClones
+            || Clock::now() - start >= std::chrono::milliseconds(g_nBatchMilliseconds))
+            break;
     }
-    return nStored;
+    // Nothing of the batch is shown before the database has it all.
+    if (m_pDB->m_db.InTransaction() && !m_pDB->CommitTransaction()) {
+        bFailed = true;
+        batch.clear();
+    }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        ui.OnCloneStored(++m_nStored, m_nCount);
+        app.CompleteNewLocation(batch[i], m_sync, i + 1 == batch.size());
+    }
+    ui.OnBatchEnd();
+    if (bFailed || (stop != CLONE_MADE && stop != CLONE_NO_SOURCE)) {
+        AfxMessageBox(StopMessage(stop, stopped, m_pDB->m_strLastError), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return stop == CLONE_MADE && m_nMade < m_nCount;
 }
 
 bool CLocPasteJob::PasteThroughPage(ILocPasteUI& ui)
 {
-    ui.OnCloneBegin(1, 1);
+    ui.OnBatchBegin();
     CLocObject clone;
     bool bConfirmed = false;
+    const CloneResult result = MakeClone(clone);
     // A number or CLI still in use goes to the page all the same: its own checks refuse it.
-    if (MakeClone(clone) != CLONE_NO_SOURCE) {
-        const CLocObject proposal(clone);
+    if (result != CLONE_NO_SOURCE && result != CLONE_ADDRESS_FULL) {
+        CLocObject proposal(clone);
+        // The page shows (and stores) a reference to a record that is no longer active as none.
+        CLocPageRules::ClearInactiveReferences(proposal);
         if (ui.RunLocationSheet(clone) == IDOK) {
             NoteStored(clone);
             bConfirmed = clone.IsEqualExceptName(proposal);
         }
     }
-    ui.OnCloneEnd(1, 1);
+    ui.OnBatchEnd();
+    if (result == CLONE_ADDRESS_FULL) {
+        m_nCount = 1;
+        AfxMessageBox(StopMessage(result, clone, CString()), MB_OK | MB_ICONEXCLAMATION);
+    }
+    ui.OnPasteEnd();
     return bConfirmed;
 }

@@ -1,9 +1,11 @@
 // What a location paste asks of its windows. The location overview implements it: the count
-// dialog, the location page in its sheet, and the wait cursor and status-bar progress around each
-// clone. Tests answer it without windows.
+// dialog, the location page in its sheet, the wait cursor, the "n of m" progress and the chance
+// to cancel a long paste. Tests answer it without windows.
 #pragma once
 
 #include "platform/base/Types.h"
+
+#include <functional>
 
 class CLocObject;
 
@@ -20,8 +22,22 @@ public:
     // sheet first. IDOK when the user accepted it (it is stored then), else IDCANCEL.
     virtual INT_PTR RunLocationSheet(CLocObject& clone) = 0;
 
-    // Around clone nClone (1-based) of nCount: the wait cursor begins before it and ends after
-    // it; the status bar can show "nClone of nCount". Every begin is followed by its end.
-    virtual void OnCloneBegin(int nClone, int nCount) { }
-    virtual void OnCloneEnd(int nClone, int nCount) { }
+    // Runs a direct paste of nCount clones in batches: storeBatch stores the next batch and
+    // returns false once the paste is over (every clone stored, or stopped). Between batches the
+    // program serves its windows and the user may cancel the rest (storeBatch is then not called
+    // again); a paste that one batch finishes asks for nothing. True when the user cancelled.
+    virtual bool RunBatches(int nCount, const std::function<bool()>& storeBatch)
+    {
+        while (storeBatch()) { }
+        return false;
+    }
+
+    // Around each batch of clones stored together (the clone of the page is a batch of its own):
+    // the wait cursor begins before it and ends after it. Every begin is followed by its end.
+    virtual void OnBatchBegin() { }
+    virtual void OnBatchEnd() { }
+    // Clone nClone (1-based) of nCount is stored and shown: the progress "nClone of nCount".
+    virtual void OnCloneStored(int nClone, int nCount) { }
+    // The paste is over (done, stopped or cancelled): the progress goes.
+    virtual void OnPasteEnd() { }
 };

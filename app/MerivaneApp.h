@@ -15,6 +15,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/WinApp.h"
 
+#include <functional>
 #include <vector>
 
 // Edit menu commands, with the ids of the original platform.
@@ -31,6 +32,7 @@ constexpr UINT IDS_SOCKETS_INIT_FAILED = 104;
 
 class CCmdUI;
 class CAction;
+class CAllowedLocationSync;
 class CDBaseObject;
 class CDocTemplate;
 class CWnd;
@@ -117,6 +119,16 @@ public:
     bool ApplyExternalDiallerObject(CExternalDiallerObject& record);
     bool ApplyWebBoxObject(CWebBoxObject& record);
     bool ApplyWebBoxVarDidObject(CWebBoxVarDidObject& record);
+
+    // ApplyLocObject of a new location in two halves, so that a paste stores a batch of clones
+    // on one connection in one transaction. SaveNewLocation writes the row on db (its name's
+    // placeholders filled in, "[ID]" counted on while isNameUsed says another location has the
+    // name); FALSE after the failure's message (as db shows it) with nothing stored. Once the
+    // batch is committed, CompleteNewLocation syncs the Tav databases through sync, caches the
+    // location, pushes its undo action, appends its overview row and queues the notification;
+    // bShow: also selects the row and repaints the overviews.
+    bool SaveNewLocation(CDBase& db, CLocObject& record, const std::function<bool(const CString&)>& isNameUsed);
+    void CompleteNewLocation(const CLocObject& record, CAllowedLocationSync& sync, bool bShow);
 
     // Drops every action at or after the undo cursor, appends pAction (owned from then on) and
     // moves the cursor behind it.
@@ -278,6 +290,9 @@ protected:
 
 private:
     template <class T> bool ApplyRecord(T& record);
+    // The apply after the save: sync (locations), cache, undo action, overview rows (bShow: the
+    // row selected and the overviews repainted), notification.
+    template <class T> void CompleteApply(const T& record, bool bExisted, CAllowedLocationSync& sync, bool bShow);
     void MapCommands();
     // A default record of the type in its New sheet titled with string nTitleID.
     template <class T> void OpenNewRecord(UINT nTitleID, OverviewKind kind);

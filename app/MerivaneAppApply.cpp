@@ -1,34 +1,59 @@
 // The apply functions of CMerivaneApp: every change of a record goes through one of them.
 #include "app/Action.h"
+#include "app/AllowedLocationSync.h"
+#include "app/LocationIDName.h"
 #include "app/MerivaneApp.h"
 #include "app/RecordTraits.h"
 #include "store/GeneralSetting.h"
 
+namespace {
+
+template <class T> bool SaveRecord(CDBase& db, T& record, bool, const std::function<bool(const CString&)>&)
+{
+    return RecordTraits<T>::Save(db, record);
+}
+
+// A new location's name takes its number and CLI; one that waits for its id is stored under its
+// final name in the transaction of its insert, so that no database ever holds "[ID]".
+bool SaveRecord(CDBase& db, CLocObject& record, bool bExisted, const std::function<bool(const CString&)>& isNameUsed)
+{
+    if (bExisted)
+        return db.SaveLocObject(record) != FALSE;
+    record.m_strName.Replace(u"[NUMBER]", record.m_strNumber);
+    record.m_strName.Replace(u"[CLI]", record.m_strCLI);
+    if (!CLocationIDName::HasPlaceholder(record.m_strName))
+        return db.SaveLocObject(record) != FALSE;
+    const CString strName = record.m_strName;
+    return db.SaveNewLocObject(record, [&](LONG nID) { return CLocationIDName::Make(strName, nID, isNameUsed); })
+        != FALSE;
+}
+
+} // namespace
+
 template <class T>
 bool CMerivaneApp::ApplyRecord(T& record)
 {
-    using Traits = RecordTraits<T>;
     const bool bExisted = T::m_Map.Exists(record.m_nID);
     // A record that was never stored and is deleted already: there is nothing to store or undo.
     if (!bExisted && record.m_bDeleted)
         return true;
-
-    if constexpr (std::is_same_v<T, CLocObject>) {
-        if (!bExisted) {
-            record.m_strName.Replace(u"[NUMBER]", record.m_strNumber);
-            record.m_strName.Replace(u"[CLI]", record.m_strCLI);
-        }
-    }
-
     {
         CDBase db(FALSE);
-        if (!Traits::Save(db, record))
+        if (!SaveRecord(db, record, bExisted, &CLocationIDName::IsActiveName))
             return false;
     }
+    CAllowedLocationSync sync;
+    CompleteApply(record, bExisted, sync, true);
+    return true;
+}
 
+template <class T>
+void CMerivaneApp::CompleteApply(const T& record, bool bExisted, CAllowedLocationSync& sync, bool bShow)
+{
+    using Traits = RecordTraits<T>;
     // The cache still holds the previous state: the sync reads the Tav list that was allowed.
     if constexpr (std::is_same_v<T, CLocObject>)
-        SyncAllowedLocations(record);
+        sync.Sync(record);
 
     const LONG nID = record.m_nID;
     IRecordOverview* pView = this->*Traits::pView;
@@ -46,21 +71,23 @@ bool CMerivaneApp::ApplyRecord(T& record)
         if (pView)
             pView->AddItem(nID);
     }
-    if (pView)
-        pView->RefreshItem(nID);
-    RepaintOverviews<T>(*this);
-    Traits::Notify(*this, nID);
-
-    if constexpr (std::is_same_v<T, CLocObject>) {
-        // A new location named with "[ID]" is stored a second time with its own id in the name.
-        if (!bExisted && record.m_strName.Find(u"[ID]") >= 0) {
-            CString strID;
-            strID.Format(u"%ld", nID);
-            record.m_strName.Replace(u"[ID]", strID);
-            ApplyRecord(record);
-        }
+    if (bShow) {
+        if (pView)
+            pView->RefreshItem(nID);
+        RepaintOverviews<T>(*this);
     }
-    return true;
+    Traits::Notify(*this, nID);
+}
+
+bool CMerivaneApp::SaveNewLocation(
+    CDBase& db, CLocObject& record, const std::function<bool(const CString&)>& isNameUsed)
+{
+    return SaveRecord(db, record, false, isNameUsed);
+}
+
+void CMerivaneApp::CompleteNewLocation(const CLocObject& record, CAllowedLocationSync& sync, bool bShow)
+{
+    CompleteApply(record, false, sync, bShow);
 }
 
 bool CMerivaneApp::ApplyTavObject(CTavObject& record)

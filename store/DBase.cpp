@@ -96,9 +96,9 @@ const CString& CDBase::GetConnectString()
     return ConnectString();
 }
 
-CDBase::CDBase(BOOL bReadOnly)
+CDBase::CDBase(BOOL bReadOnly, BOOL bShowErrors)
     : m_bOpen(FALSE)
-    , m_bShowErrors(TRUE)
+    , m_bShowErrors(bShowErrors ? TRUE : FALSE)
 {
     const char16_t* context = u"CDBase::CDBase";
     try {
@@ -110,8 +110,7 @@ CDBase::CDBase(BOOL bReadOnly)
     } catch (const CDBException& e) {
         ReportDatabaseError(e, context, nullptr);
     } catch (...) {
-        if (m_bShowErrors)
-            AfxMessageBox(LoadResString(IDS_CANNOT_OPEN_DATABASE), MB_OK);
+        ShowError(LoadResString(IDS_CANNOT_OPEN_DATABASE));
     }
 }
 
@@ -120,26 +119,29 @@ CDBase::~CDBase()
     m_db.Close();
 }
 
+void CDBase::ShowError(const CString& text)
+{
+    m_strLastError = text;
+    if (m_bShowErrors)
+        AfxMessageBox(text, MB_OK);
+}
+
 void CDBase::ReportDatabaseError(const CDBException& e, const char16_t* context, const CString* secret)
 {
-    if (!m_bShowErrors)
-        return;
     // The driver's text may quote the failing row or a connect string: neither the row's values
     // nor a password is ever shown.
     const CString connectPassword = CDBErrorText::ConnectPassword(GetConnectString());
     CString text;
     text.Format(
         LoadResString(IDS_DATABASE_ERROR), CDBErrorText::Hide(e.m_strError, { secret, &connectPassword }), context);
-    AfxMessageBox(text, MB_OK);
+    ShowError(text);
 }
 
 void CDBase::ReportUnknownError(const char16_t* context)
 {
-    if (!m_bShowErrors)
-        return;
     CString text;
     text.Format(LoadResString(IDS_UNKNOWN_ERROR_IN), context);
-    AfxMessageBox(text, MB_OK);
+    ShowError(text);
 }
 
 template <class Work> BOOL CDBase::Guarded(const char16_t* context, Work&& work, const CString* secret)
@@ -549,6 +551,19 @@ bool CDBase::WriteForbiddenDestinations(CLocResObject& locRes)
     // Rows flagged deleted are matched too: a destination whose removal is undone takes its own
     // row back instead of a second one, so that its id stays the one the cache holds.
     for (; !rs.IsEOF(); rs.MoveNext()) {
+        // A restriction that goes takes every destination along, flagged deleted: none is left
+        // for a restriction that no longer exists, and its return takes them back by their ids.
+        if (locRes.m_bDeleted) {
+            if (!rs.m_bDeleted) {
+                rs.Edit();
+                rs.m_bDeleted = TRUE;
+                rs.SetFieldDirty(&rs.m_nRestrictionID, FALSE);
+                rs.SetFieldDirty(&rs.m_strDestination, FALSE);
+                rs.SetFieldDirty(&rs.m_strDescription, FALSE);
+                rs.Update();
+            }
+            continue;
+        }
         for (int i = 0; i < count; ++i) {
             CForbiddenDestination* d = locRes.GetForbiddenDestination(i);
             if (d->m_nDestinationID != rs.m_nID)
@@ -566,7 +581,7 @@ bool CDBase::WriteForbiddenDestinations(CLocResObject& locRes)
     }
     for (int i = 0; i < count; ++i) {
         CForbiddenDestination* d = locRes.GetForbiddenDestination(i);
-        if (written[static_cast<size_t>(i)] || d->m_bDestinationDeleted)
+        if (written[static_cast<size_t>(i)] || d->m_bDestinationDeleted || locRes.m_bDeleted)
             continue;
         rs.AddNew();
         rs.m_nRestrictionID = locRes.m_nID;
@@ -580,37 +595,79 @@ bool CDBase::WriteForbiddenDestinations(CLocResObject& locRes)
     return true;
 }
 
+namespace {
+
+void FillLocationRow(CQryLocations& rs, const CLocObject& loc)
+{
+    rs.m_strLocationName = loc.m_strName;
+    rs.m_strComputerName = loc.m_strComputerName;
+    rs.m_strDescription = loc.m_strDescription;
+    rs.m_nLocationType = loc.m_nLocationType;
+    rs.m_strNumber = loc.m_strNumber;
+    rs.m_nRestrictionsID = loc.m_nRestrictionID;
+    // The Tav list of older versions is emptied: only [TAVIDs] counts from 5.3 on.
+    rs.m_strTAVs.Empty();
+    rs.m_nNumberOfRings = loc.m_nNumberOfRings;
+    rs.m_strCLI = loc.m_strCLI;
+    rs.m_nTAVIDToStoreStats = loc.m_nTavIDToStoreStats;
+    rs.m_bRecord = loc.m_bRecord;
+    rs.m_bDeleted = FALSE;
+    rs.m_bCatiSoftPhone = loc.m_bCatiSoftPhone;
+    rs.m_bSupervisorSoftPhone = loc.m_bSupervisorSoftPhone;
+    rs.m_nBusyOnCalls = loc.m_nBusyOnCalls;
+    rs.m_bCatiUse = loc.m_bCatiUse;
+    rs.m_bSupervisorUse = loc.m_bSupervisorUse;
+    rs.m_strTAVIDs = loc.m_strTavIDs;
+    rs.m_bCatiDialsQuorvex = loc.m_bCatiDialsQuorvex;
+    rs.m_bSupervisorDialsQuorvex = loc.m_bSupervisorDialsQuorvex;
+    rs.m_nExternalDiallerID = loc.m_nExternalDiallerID;
+}
+
+} // namespace
+
 BOOL CDBase::SaveLocObject(CLocObject& loc)
 {
     if (!m_bOpen)
         return FALSE;
     return Guarded(u"CDBase::SaveLocObject", [&] {
-        SaveRow<CQryLocations>(m_db, loc.m_nID, loc.m_bDeleted, &CQryLocations::m_nLocationID, [&](CQryLocations& rs) {
-            rs.m_strLocationName = loc.m_strName;
-            rs.m_strComputerName = loc.m_strComputerName;
-            rs.m_strDescription = loc.m_strDescription;
-            rs.m_nLocationType = loc.m_nLocationType;
-            rs.m_strNumber = loc.m_strNumber;
-            rs.m_nRestrictionsID = loc.m_nRestrictionID;
-            // The Tav list of older versions is emptied: only [TAVIDs] counts from 5.3 on.
-            rs.m_strTAVs.Empty();
-            rs.m_nNumberOfRings = loc.m_nNumberOfRings;
-            rs.m_strCLI = loc.m_strCLI;
-            rs.m_nTAVIDToStoreStats = loc.m_nTavIDToStoreStats;
-            rs.m_bRecord = loc.m_bRecord;
-            rs.m_bDeleted = FALSE;
-            rs.m_bCatiSoftPhone = loc.m_bCatiSoftPhone;
-            rs.m_bSupervisorSoftPhone = loc.m_bSupervisorSoftPhone;
-            rs.m_nBusyOnCalls = loc.m_nBusyOnCalls;
-            rs.m_bCatiUse = loc.m_bCatiUse;
-            rs.m_bSupervisorUse = loc.m_bSupervisorUse;
-            rs.m_strTAVIDs = loc.m_strTavIDs;
-            rs.m_bCatiDialsQuorvex = loc.m_bCatiDialsQuorvex;
-            rs.m_bSupervisorDialsQuorvex = loc.m_bSupervisorDialsQuorvex;
-            rs.m_nExternalDiallerID = loc.m_nExternalDiallerID;
-        });
+        SaveRow<CQryLocations>(m_db, loc.m_nID, loc.m_bDeleted, &CQryLocations::m_nLocationID,
+            [&](CQryLocations& rs) { FillLocationRow(rs, loc); });
         return true;
     });
+}
+
+BOOL CDBase::SaveNewLocObject(CLocObject& loc, const std::function<CString(LONG)>& nameOfKey)
+{
+    if (!m_bOpen)
+        return FALSE;
+    const LONG nOldID = loc.m_nID;
+    const CString strOldName = loc.m_strName;
+    BOOL bOK = Guarded(u"CDBase::SaveLocObject", [&] {
+        CDBTransaction transaction(m_db);
+        CQryLocations rs(&m_db);
+        rs.SetFilterID(loc.m_nID);
+        rs.Open();
+        rs.AddNew();
+        FillLocationRow(rs, loc);
+        rs.m_strLocationName.Replace(u"[ID]", u"");
+        rs.Update();
+        loc.m_nID = rs.m_nLocationID;
+        // The row just added, named by its key.
+        loc.m_strName = nameOfKey(loc.m_nID);
+        rs.Edit();
+        rs.SetFieldDirty(nullptr, FALSE);
+        rs.m_strLocationName = loc.m_strName;
+        rs.SetFieldDirty(&rs.m_strLocationName);
+        rs.Update();
+        rs.Close();
+        transaction.Commit();
+        return true;
+    });
+    if (!bOK) {
+        loc.m_nID = nOldID;
+        loc.m_strName = strOldName;
+    }
+    return bOK;
 }
 
 BOOL CDBase::SaveMailboxObject(CMailboxObject& mailbox)
@@ -682,6 +739,22 @@ BOOL CDBase::SaveWebBoxVarDidObject(CWebBoxVarDidObject& webBoxVarDid)
             });
         return true;
     });
+}
+
+// ---- batches
+
+BOOL CDBase::BeginTransaction()
+{
+    if (!m_bOpen)
+        return FALSE;
+    return Guarded(u"CDBase::BeginTransaction", [&] { return m_db.BeginTrans() != FALSE; });
+}
+
+BOOL CDBase::CommitTransaction()
+{
+    if (!m_bOpen)
+        return FALSE;
+    return Guarded(u"CDBase::CommitTransaction", [&] { return m_db.CommitTrans() != FALSE; });
 }
 
 // ---- general settings

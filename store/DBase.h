@@ -10,6 +10,8 @@
 #include "platform/base/Types.h"
 #include "platform/db/Database.h"
 
+#include <functional>
+
 class CDBException;
 class CTavObject;
 class CDIDObject;
@@ -37,8 +39,9 @@ public:
     static const CString& GetConnectString();
 
     // Opens the connection without a dialog (read-only when bReadOnly). A failure shows message
-    // 150 ("CDBase::CDBase") or 152 and leaves the object closed: its operations return FALSE.
-    explicit CDBase(BOOL bReadOnly = FALSE);
+    // 150 ("CDBase::CDBase") or 152 (only keeps it in m_strLastError without bShowErrors) and
+    // leaves the object closed: its operations return FALSE.
+    explicit CDBase(BOOL bReadOnly = FALSE, BOOL bShowErrors = TRUE);
     virtual ~CDBase();
     CDBase(const CDBase&) = delete;
     CDBase& operator=(const CDBase&) = delete;
@@ -64,6 +67,12 @@ public:
     // Refuses data of versions before 5.3 with a message shown whatever m_bShowErrors says.
     virtual BOOL GetLocObjectList();
     virtual BOOL SaveLocObject(CLocObject& loc);
+    // A new location (id -1) whose row is named by its key: added, then named nameOfKey(its new
+    // key), in one transaction (a part of the open one, when there is one), so that no row ever
+    // holds a name without its key. The row is added under the name with every "[ID]" left out,
+    // never longer than the final one. loc gets the key and the name; a failure takes the row
+    // back and leaves loc as it was.
+    BOOL SaveNewLocObject(CLocObject& loc, const std::function<CString(LONG)>& nameOfKey);
     virtual BOOL GetMailboxObjectList();
     virtual BOOL SaveMailboxObject(CMailboxObject& mailbox);
     virtual BOOL GetExternalDiallerObjectList();
@@ -76,6 +85,13 @@ public:
     // message and the rest go on. Settings of ids the program does not know keep their rows.
     // TRUE unless closed.
     virtual BOOL SaveGeneralSettingList();
+
+    // A batch of saves in one transaction: BeginTransaction, the saves (each a part of it that
+    // its own failure takes back alone), CommitTransaction. FALSE after the failure's message;
+    // a commit that fails stores nothing of the batch. An object destroyed with the transaction
+    // open takes it back.
+    BOOL BeginTransaction();
+    BOOL CommitTransaction();
 
     // Reads every row of the settings table into the settings cache.
     BOOL GetGeneralSettingsMap();
@@ -95,6 +111,8 @@ public:
     CDatabase m_db;
     BYTE m_bOpen;
     BYTE m_bShowErrors;
+    // The text of the last failure's message (150, 152 or 154), also when it was not shown.
+    CString m_strLastError;
 
 private:
     // Runs work inside the one guard of every operation: TRUE when it returned true; a database
@@ -102,5 +120,6 @@ private:
     template <class Work> BOOL Guarded(const char16_t* context, Work&& work, const CString* secret = nullptr);
     void ReportDatabaseError(const CDBException& e, const char16_t* context, const CString* secret);
     void ReportUnknownError(const char16_t* context);
+    void ShowError(const CString& text);
     bool WriteForbiddenDestinations(CLocResObject& locRes);
 };

@@ -250,6 +250,13 @@ CString CLocPageRules::GetActiveExternalDiallerName(LONG& nID)
     return ActiveNameOf<CExternalDiallerObject>(nID);
 }
 
+void CLocPageRules::ClearInactiveReferences(CLocObject& location)
+{
+    GetActiveTavName(location.m_nTavIDToStoreStats);
+    GetActiveRestrictionName(location.m_nRestrictionID);
+    GetActiveExternalDiallerName(location.m_nExternalDiallerID);
+}
+
 CString CLocPageRules::GetTavName(LONG nID)
 {
     return NameOf<CTavObject>(nID, false);

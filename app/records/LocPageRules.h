@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class CLocObject;
+
 // The location type: the index in the page's type list.
 enum LocationType : LONG {
     LOCATION_REGULAR_PHONE = 0,
@@ -138,6 +140,9 @@ public:
     static CString GetActiveTavName(LONG& nID);
     static CString GetActiveRestrictionName(LONG& nID);
     static CString GetActiveExternalDiallerName(LONG& nID);
+    // The location's statistics Tav, restriction and external dialler as the page stores them:
+    // each reference to a record that is not active set to -1.
+    static void ClearInactiveReferences(CLocObject& location);
     // The name of the cached record of nID, deleted or not; empty for -1 or a record not cached.
     static CString GetTavName(LONG nID);
     static CString GetRestrictionName(LONG nID);

@@ -4,7 +4,6 @@
 #include "app/NumPasteDlg.h"
 #include "app/records/LocPage.h"
 #include "app/records/LocPageRules.h"
-#include "platform/ui/ControlBar.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/WinApp.h"
@@ -27,9 +26,7 @@ CLocPasteWindows::CLocPasteWindows(CWnd* pParent)
 
 CLocPasteWindows::~CLocPasteWindows()
 {
-    if (m_bProgressShown)
-        if (CFrameWnd* pFrame = MainFrame())
-            pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    OnPasteEnd();
 }
 
 INT_PTR CLocPasteWindows::RunCountDialog(LONG& nCount)
@@ -56,28 +53,56 @@ INT_PTR CLocPasteWindows::RunLocationSheet(CLocObject& clone)
     return nResult;
 }
 
-void CLocPasteWindows::OnCloneBegin(int nClone, int nCount)
+bool CLocPasteWindows::RunBatches(int nCount, const std::function<bool()>& storeBatch)
+{
+    m_nStored = 0;
+    // A paste the first batch finishes needs no window of its own.
+    if (!storeBatch())
+        return false;
+    bool bMore = true;
+    CPasteProgressDlg dlg(
+        [&] {
+            bMore = storeBatch();
+            dlg.SetProgress(m_nStored, nCount);
+            return bMore;
+        },
+        m_pParent);
+    dlg.SetProgress(m_nStored, nCount);
+    // Without its window the paste goes on without a chance to cancel.
+    if (dlg.DoModal() < 0)
+        while (bMore)
+            bMore = storeBatch();
+    return bMore;
+}
+
+void CLocPasteWindows::OnBatchBegin()
 {
     GetMerivaneApp()->BeginWaitCursor();
+}
+
+void CLocPasteWindows::OnBatchEnd()
+{
+    GetMerivaneApp()->EndWaitCursor();
+}
+
+void CLocPasteWindows::OnCloneStored(int nClone, int nCount)
+{
+    m_nStored = nClone;
     if (nCount < 2)
         return;
     if (CFrameWnd* pFrame = MainFrame()) {
         CString text;
         text.Format(LoadResString(IDS_PASTE_PROGRESS), nClone, nCount);
         pFrame->SetMessageText(text);
-        // The paste keeps the loop busy: the pane is painted now.
-        if (CWnd* pBar = pFrame->GetControlBar(AFX_IDW_STATUS_BAR))
-            pBar->UpdateWindow();
         m_bProgressShown = true;
     }
 }
 
-void CLocPasteWindows::OnCloneEnd(int nClone, int nCount)
+void CLocPasteWindows::OnPasteEnd()
 {
-    GetMerivaneApp()->EndWaitCursor();
-    if (nClone == nCount && m_bProgressShown) {
-        if (CFrameWnd* pFrame = MainFrame())
-            pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
-        m_bProgressShown = false;
-    }
+    if (!m_bProgressShown)
+        return;
+    if (CFrameWnd* pFrame = MainFrame())
+        pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    m_bProgressShown = false;
 }

@@ -1,26 +1,39 @@
 // Pastes clones of one location in the direct mode (count dialog answered, no page) into a SQLite
 // database that already holds locations, and compares the time with bare inserts of the same rows
-// through the same driver into a twin database. Sizes: MERIVANE_BENCH_LOCATIONS (10000 rows there
-// before), MERIVANE_BENCH_CLONES (10000).
+// through the same driver into a twin database. Twice: the paste alone, without windows, and the
+// paste as a user makes it, from the location overview of the running program (its windows, the
+// overview's rows and the final repaint). Sizes: MERIVANE_BENCH_LOCATIONS (10000 rows there
+// before), MERIVANE_BENCH_CLONES (10000). "direct" or "overview" as the argument runs one side.
 #include "app/LocPasteJob.h"
 #include "app/LocPasteUI.h"
 #include "app/MerivaneApp.h"
+#include "app/records/LocPasteWindows.h"
+#include "app/records/OverviewView.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
+#include "platform/sys/ConfigStore.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/Wnd.h"
 #include "store/DBase.h"
 #include "store/LocObject.h"
 #include "store/RecordCaches.h"
 #include "store/SchemaRunner.h"
 
+#include <QApplication>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+constexpr double kGoal = 1.5;
 
 long Size(const char* name, long fallback)
 {
@@ -53,9 +66,9 @@ void Prepare(const CString& connect, long nLocations)
     db.ExecuteSQL(fill);
 }
 
-// The rows a paste of location 1 stores, inserted one by one on one connection (each its own
-// transaction, as each save of the paste is).
-double BareInserts(const CString& connect, long nLocations, long nClones)
+// The rows a paste of location 1 stores, inserted one by one on one connection: each in its own
+// transaction (bOneTransaction false), or all in one.
+double BareInserts(const CString& connect, long nLocations, long nClones, bool bOneTransaction)
 {
     CDatabase db;
     db.OpenEx(connect, CDatabase::noOdbcDialog);
@@ -67,6 +80,8 @@ double BareInserts(const CString& connect, long nLocations, long nClones)
         u"[CatiDialsQuorvex], [SupervisorDialsQuorvex], [ExternalDiallerID]) "
         u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const double start = Now();
+    if (bOneTransaction)
+        db.BeginTrans();
     for (long i = 1; i <= nClones; ++i) {
         CString name, number, cli;
         name.Format(u"Location 1 ID %ld", static_cast<LONG>(nLocations + i));
@@ -76,17 +91,8 @@ double BareInserts(const CString& connect, long nLocations, long nClones)
             { name, CString(u"PC-1"), CString(u"desk"), LONG(2), number, LONG(-1), CString(), LONG(5), cli, LONG(-1),
                 LONG(1), LONG(0), LONG(0), LONG(0), LONG(0), LONG(1), LONG(1), CString(), LONG(0), LONG(0), LONG(-1) });
     }
-    return Now() - start;
-}
-
-// What the paste's saves cost before they write anything: each save opens a connection of its
-// own (the database layer's rule: one connection an operation), two a clone.
-double ConnectionsAlone(const CString& connect, long nConnections)
-{
-    CDBase::SetConnectString(connect);
-    const double start = Now();
-    for (long i = 0; i < nConnections; ++i)
-        CDBase db(FALSE);
+    if (bOneTransaction)
+        db.CommitTrans();
     return Now() - start;
 }
 
@@ -97,16 +103,43 @@ public:
     bool HasLinkObject() const override { return true; }
 };
 
-class CCountingUI : public ILocPasteUI {
+// The paste's windows answered without windows: the count dialog is not asked for here.
+class CHeadlessUI : public ILocPasteUI {
 public:
     INT_PTR RunCountDialog(LONG&) override { return IDOK; }
     INT_PTR RunLocationSheet(CLocObject&) override { return IDCANCEL; }
-    void OnCloneEnd(int nClone, int) override { m_nLast = nClone; }
-    int m_nLast = 0;
 };
 
-double Paste(const CString& connect, long nClones, int& nStored, CString& lastNumber)
+// The first of the prepared rows (the schema's default rows come before it).
+LONG SourceID()
 {
+    for (const auto& entry : CLocObject::m_Map.m_mapObjects)
+        if (entry.second->m_strName == u"Location 1")
+            return entry.first;
+    return -1;
+}
+
+CString LastNumber()
+{
+    LONG nMax = -1;
+    CString number;
+    for (const auto& entry : CLocObject::m_Map.m_mapObjects)
+        if (entry.first > nMax) {
+            nMax = entry.first;
+            number = entry.second->m_strNumber;
+        }
+    return number;
+}
+
+struct Result {
+    double ms = 0;
+    int nStored = 0;
+    CString lastNumber;
+};
+
+Result PasteDirect(const CString& connect, long nClones)
+{
+    Result r;
     CDBase::SetConnectString(connect);
     RemoveAllCachedRecords();
     {
@@ -118,52 +151,105 @@ double Paste(const CString& connect, long nClones, int& nStored, CString& lastNu
         db.GetGeneralSettingsMap();
     }
     CBenchApp app;
-    CCountingUI ui;
-    // The first of the prepared rows (the schema's default rows come before it).
-    LONG nSource = -1;
-    for (const auto& entry : CLocObject::m_Map.m_mapObjects)
-        if (entry.second->m_strName == u"Location 1")
-            nSource = entry.first;
+    CHeadlessUI ui;
     const double start = Now();
-    CLocPasteJob job(nSource);
-    nStored = job.PasteDirect(app, static_cast<int>(nClones), ui);
-    const double elapsed = Now() - start;
-    LONG nMax = -1;
-    for (const auto& entry : CLocObject::m_Map.m_mapObjects)
-        if (entry.first > nMax) {
-            nMax = entry.first;
-            lastNumber = entry.second->m_strNumber;
-        }
+    CLocPasteJob job(SourceID());
+    r.nStored = job.PasteDirect(app, static_cast<int>(nClones), ui);
+    r.ms = Now() - start;
+    r.lastNumber = LastNumber();
     RemoveAllCachedRecords();
-    return elapsed;
+    return r;
+}
+
+// The running program on the database, its location overview open and maximised in a main
+// window of 1024 by 768; the paste through the overview's windows, up to the repaint after it.
+Result PasteThroughOverview(const CString& connect, long nClones, const std::string& dir)
+{
+    Result r;
+    {
+        std::ofstream ini(dir + "/Merivane.ini");
+        ini << "[Settings]\nMainDatabase=" << connect.ToUtf8() << "\nIsQuorvex=0\n";
+    }
+    CConfigStore::SetSearchPaths({ dir + "/Merivane.ini" });
+    CBenchApp app;
+    if (!app.InitInstance()) {
+        std::fprintf(stderr, "bench_paste: the program did not start\n");
+        return r;
+    }
+    if (!app.m_pLocView)
+        app.ToggleLocView();
+    AfxPumpMessagesUntil([] { return false; }, 100);
+    auto* pView = dynamic_cast<COverviewView*>(app.m_pLocView);
+    if (!pView) {
+        std::fprintf(stderr, "bench_paste: the location overview did not open\n");
+        return r;
+    }
+    app.m_pMainWnd->MoveWindow(RECT { 0, 0, 1024, 768 });
+    pView->GetParentFrame()->ShowWindow(SW_SHOWMAXIMIZED);
+    AfxPumpMessagesUntil([] { return false; }, 100);
+    const int nRowsBefore = pView->GetItemCount();
+
+    CLocPasteWindows ui(pView);
+    const double start = Now();
+    CLocPasteJob job(SourceID());
+    r.nStored = job.PasteDirect(app, static_cast<int>(nClones), ui);
+    AfxPumpMessages();
+    r.ms = Now() - start;
+    r.lastNumber = LastNumber();
+    if (pView->GetItemCount() != nRowsBefore + r.nStored)
+        std::fprintf(stderr, "bench_paste: the overview lists %d rows, not %d\n", pView->GetItemCount(),
+            nRowsBefore + r.nStored);
+    if (app.m_pMainWnd) {
+        app.m_pMainWnd->DestroyWindow();
+        AfxPumpMessagesUntil([] { return false; }, 50);
+    }
+    app.m_pMainWnd = nullptr;
+    app.ExitInstance();
+    CConfigStore::SetSearchPaths({});
+    return r;
+}
+
+void Line(const char* what, const Result& r, double bareMs, double oneTransactionMs)
+{
+    std::printf("SQLite     %-28s %8.0f ms   ratio %5.2f (goal <= %.1f: %s)   %5.2f x one transaction\n", what, r.ms,
+        r.ms / bareMs, kGoal, r.ms / bareMs <= kGoal ? "met" : "not met", r.ms / oneTransactionMs);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication qtApp(argc, argv);
     const long nLocations = Size("MERIVANE_BENCH_LOCATIONS", 10000);
     const long nClones = Size("MERIVANE_BENCH_CLONES", 10000);
+    const std::string only = argc > 1 ? argv[1] : "";
     try {
         std::string dir = std::filesystem::temp_directory_path().string() + "/merivane-bench-XXXXXX";
         if (!mkdtemp(dir.data()))
             return 1;
-        const CString bare = u"Driver=SQLite3;Database=" + CString::FromUtf8(dir + "/bare.db");
-        const CString paste = u"Driver=SQLite3;Database=" + CString::FromUtf8(dir + "/paste.db");
-        Prepare(bare, nLocations);
-        Prepare(paste, nLocations);
+        auto database
+            = [&](const char* name) { return u"Driver=SQLite3;Database=" + CString::FromUtf8(dir + "/" + name); };
+        for (const char* name : { "bare.db", "one.db", "direct.db", "overview.db" })
+            Prepare(database(name), nLocations);
 
-        const double bareMs = BareInserts(bare, nLocations, nClones);
-        int nStored = 0;
-        CString lastNumber;
-        const double pasteMs = Paste(paste, nClones, nStored, lastNumber);
-        const double connectMs = ConnectionsAlone(paste, 2 * nClones);
-        std::printf("SQLite     %ld locations before, %ld clones (%d stored, last number %s)\n", nLocations, nClones,
-            nStored, lastNumber.ToUtf8().c_str());
-        std::printf("SQLite     bare inserts %8.0f ms   direct paste %8.0f ms   ratio %.2f (target <= 3)\n", bareMs,
-            pasteMs, pasteMs / bareMs);
-        std::printf(
-            "SQLite     of the paste: %ld connections opened and closed alone %8.0f ms\n", 2 * nClones, connectMs);
+        const double bareMs = BareInserts(database("bare.db"), nLocations, nClones, false);
+        const double oneMs = BareInserts(database("one.db"), nLocations, nClones, true);
+        Result direct, overview;
+        if (only != "overview")
+            direct = PasteDirect(database("direct.db"), nClones);
+        if (only != "direct")
+            overview = PasteThroughOverview(database("overview.db"), nClones, dir);
+        std::printf("SQLite     %ld locations before, %ld clones (direct: %d stored, last number %s; overview: %d "
+                    "stored, last number %s)\n",
+            nLocations, nClones, direct.nStored, direct.lastNumber.ToUtf8().c_str(), overview.nStored,
+            overview.lastNumber.ToUtf8().c_str());
+        std::printf("SQLite     %-28s %8.0f ms\n", "bare inserts", bareMs);
+        std::printf("SQLite     %-28s %8.0f ms\n", "bare inserts, one transaction", oneMs);
+        if (only != "overview")
+            Line("direct paste", direct, bareMs, oneMs);
+        if (only != "direct")
+            Line("paste, overview open", overview, bareMs, oneMs);
         std::filesystem::remove_all(dir);
     } catch (const CDBException& e) {
         std::printf("database error: %s\n", e.what());

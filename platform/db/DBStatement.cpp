@@ -41,8 +41,11 @@ CDBStatement::CDBStatement(CDatabase& db)
 
 CDBStatement::~CDBStatement()
 {
-    if (m_pDatabase)
+    if (m_pDatabase) {
+        CloseCursor();
+        ReleaseHandle();
         m_pDatabase->Unregister(this);
+    }
     DetachFromDatabase();
 }
 
@@ -52,8 +55,21 @@ void CDBStatement::DetachFromDatabase()
         SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
         m_hstmt = nullptr;
     }
+    m_strPrepared.Empty();
     m_bCursorOpen = false;
     m_pDatabase = nullptr;
+}
+
+void CDBStatement::ReleaseHandle(bool bKeep)
+{
+    if (!m_hstmt)
+        return;
+    if (bKeep && m_pDatabase && !m_strPrepared.IsEmpty())
+        m_pDatabase->KeepPrepared(m_strPrepared, m_hstmt);
+    else
+        SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+    m_hstmt = nullptr;
+    m_strPrepared.Empty();
 }
 
 void CDBStatement::Execute(const CString& sql, const std::vector<CDBValue>& params)
@@ -64,10 +80,22 @@ void CDBStatement::Execute(const CString& sql, const std::vector<CDBValue>& para
     // The connection carries one result at a time: another statement's unread rows go to memory.
     m_pDatabase->BufferStreaming();
     SQLHDBC hdbc = m_pDatabase->GetHandle();
-    if (!m_hstmt)
-        Check(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &m_hstmt), SQL_HANDLE_DBC, hdbc);
-    else
+    // Prepared statements are kept on SQLite, whose driver prepares in its own process: the
+    // PostgreSQL driver wraps each execution of a prepared statement in a savepoint of its own,
+    // which a savepoint statement of ours would break, and leaks what a failed preparation made.
+    const bool bKeep = m_pDatabase->GetDialect() == DBDialect::SQLite;
+    // A handle prepared with another text is kept for whoever runs that one next.
+    if (m_hstmt && m_strPrepared != sql)
+        ReleaseHandle();
+    if (!m_hstmt) {
+        m_hstmt = bKeep ? m_pDatabase->TakePrepared(sql) : nullptr;
+        if (m_hstmt)
+            m_strPrepared = sql;
+        else
+            Check(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &m_hstmt), SQL_HANDLE_DBC, hdbc);
+    } else {
         SQLFreeStmt(m_hstmt, SQL_RESET_PARAMS);
+    }
 
     // The parameter buffers live until the statement has run.
     std::vector<SQLLEN> indicators(params.size());
@@ -128,7 +156,16 @@ void CDBStatement::Execute(const CString& sql, const std::vector<CDBValue>& para
         Check(rc, SQL_HANDLE_STMT, m_hstmt);
     }
 
-    SQLRETURN rc = Check(SQLExecDirectW(m_hstmt, odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, m_hstmt);
+    SQLRETURN rc;
+    if (!bKeep) {
+        rc = Check(SQLExecDirectW(m_hstmt, odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, m_hstmt);
+    } else {
+        if (m_strPrepared.IsEmpty()) {
+            Check(SQLPrepareW(m_hstmt, odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, m_hstmt);
+            m_strPrepared = sql;
+        }
+        rc = Check(SQLExecute(m_hstmt), SQL_HANDLE_STMT, m_hstmt);
+    }
     // SQL_NO_DATA: a change that touched no row.
     m_nRowsAffected = 0;
     if (rc != SQL_NO_DATA) {

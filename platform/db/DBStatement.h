@@ -24,7 +24,9 @@ public:
     void SetColumnKinds(std::vector<CDBValue::Kind> kinds) { m_kinds = std::move(kinds); }
 
     // Runs sql with its ? markers taken from params in order. An earlier result of this
-    // statement is dropped. Raises CDBException when the server refuses.
+    // statement is dropped. Raises CDBException when the server refuses. On SQLite the prepared
+    // statement is kept: running the same text again, here or in another statement of the
+    // connection, skips its preparation.
     void Execute(const CString& sql, const std::vector<CDBValue>& params = {});
 
     // Moves to the next row of the result; FALSE (and the result closed) after the last.
@@ -48,9 +50,13 @@ private:
     void CloseCursor();
     // The connection is going away: free the handle.
     void DetachFromDatabase();
+    // The handle goes back to the connection when it is prepared (and bKeep), else it is freed.
+    void ReleaseHandle(bool bKeep = true);
 
     CDatabase* m_pDatabase;
     void* m_hstmt = nullptr;
+    // The text m_hstmt is prepared with (empty: not prepared).
+    CString m_strPrepared;
     bool m_bCursorOpen = false;
     std::vector<CDBValue::Kind> m_kinds;
     std::vector<CDBValue::Kind> m_readKinds;

@@ -97,6 +97,10 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
     }
     m_strDBMSName = odbc::FromW(name, std::min<size_t>(static_cast<size_t>(length) / sizeof(SQLWCHAR), 255));
     m_dialect = DialectOf(m_strDBMSName);
+    SQLUSMALLINT commitBehavior = SQL_CB_PRESERVE, rollbackBehavior = SQL_CB_PRESERVE;
+    SQLGetInfoW(hdbc, SQL_CURSOR_COMMIT_BEHAVIOR, &commitBehavior, sizeof(commitBehavior), nullptr);
+    SQLGetInfoW(hdbc, SQL_CURSOR_ROLLBACK_BEHAVIOR, &rollbackBehavior, sizeof(rollbackBehavior), nullptr);
+    m_bEndDropsPrepared = commitBehavior == SQL_CB_DELETE || rollbackBehavior == SQL_CB_DELETE;
     return TRUE;
 }
 
@@ -106,10 +110,12 @@ void CDatabase::Close()
         s->DetachFromDatabase();
     m_statements.clear();
     m_pStreaming = nullptr;
+    FreePrepared();
     if (m_hdbc) {
         if (m_bInTransaction) {
             SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
             m_bInTransaction = FALSE;
+            m_nSavepoints = 0;
         }
         SQLDisconnect(m_hdbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
@@ -332,6 +338,12 @@ void CDatabase::EndTransaction(bool commit)
     // Some drivers close every cursor at the end of a transaction: read them first.
     BufferStreaming();
     m_bInTransaction = FALSE;
+    m_nSavepoints = 0;
+    if (m_bEndDropsPrepared) {
+        FreePrepared();
+        for (CDBStatement* statement : m_statements)
+            statement->ReleaseHandle(false);
+    }
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     std::optional<CDBException> failure;
     if (!SQL_SUCCEEDED(rc))
@@ -432,6 +444,48 @@ void CDatabase::BufferStreaming()
     }
 }
 
+namespace {
+
+// Enough for the statements one save or load runs again and again.
+constexpr size_t kPreparedKept = 32;
+
+} // namespace
+
+void* CDatabase::TakePrepared(const CString& sql)
+{
+    for (auto it = m_prepared.rbegin(); it != m_prepared.rend(); ++it) {
+        if (it->sql == sql) {
+            void* hstmt = it->hstmt;
+            m_prepared.erase(std::next(it).base());
+            return hstmt;
+        }
+    }
+    return nullptr;
+}
+
+void CDatabase::KeepPrepared(const CString& sql, void* hstmt)
+{
+    if (!m_hdbc) {
+        SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+        return;
+    }
+    SQLFreeStmt(hstmt, SQL_CLOSE);
+    SQLFreeStmt(hstmt, SQL_UNBIND);
+    SQLFreeStmt(hstmt, SQL_RESET_PARAMS);
+    if (m_prepared.size() >= kPreparedKept) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_prepared.front().hstmt);
+        m_prepared.erase(m_prepared.begin());
+    }
+    m_prepared.push_back({ sql, hstmt });
+}
+
+void CDatabase::FreePrepared()
+{
+    for (const PreparedStatement& p : m_prepared)
+        SQLFreeHandle(SQL_HANDLE_STMT, p.hstmt);
+    m_prepared.clear();
+}
+
 void CDatabase::Register(CDBStatement* statement)
 {
     m_statements.push_back(statement);
@@ -446,22 +500,54 @@ void CDatabase::Unregister(CDBStatement* statement)
 CDBTransaction::CDBTransaction(CDatabase& db)
     : m_db(db)
 {
-    m_db.BeginTrans();
+    if (!m_db.InTransaction()) {
+        m_db.BeginTrans();
+        return;
+    }
+    CString name;
+    name.Format(u"merivane_part%d", m_db.m_nSavepoints + 1);
+    Run((m_db.GetDialect() == DBDialect::SQLServer ? u"SAVE TRANSACTION " : u"SAVEPOINT ") + name);
+    ++m_db.m_nSavepoints;
+    m_strSavepoint = name;
 }
 
 CDBTransaction::~CDBTransaction()
 {
-    if (!m_bDone && m_db.IsOpen() && m_db.InTransaction()) {
-        try {
+    if (m_bDone || !m_db.IsOpen() || !m_db.InTransaction())
+        return;
+    try {
+        if (m_strSavepoint.IsEmpty()) {
             m_db.Rollback();
-        } catch (const CDBException&) {
-            // The rollback of a failed save: the first error is the one reported.
+            return;
         }
+        --m_db.m_nSavepoints;
+        if (m_db.GetDialect() == DBDialect::SQLServer) {
+            Run(u"ROLLBACK TRANSACTION " + m_strSavepoint);
+        } else {
+            Run(u"ROLLBACK TO SAVEPOINT " + m_strSavepoint);
+            Run(u"RELEASE SAVEPOINT " + m_strSavepoint);
+        }
+    } catch (const CDBException&) {
+        // The rollback of a failed save: the first error is the one reported.
     }
+}
+
+void CDBTransaction::Run(const CString& sql)
+{
+    // One statement, kept prepared where the connection keeps them: a batch runs it for each save.
+    CDBStatement statement(m_db);
+    statement.Execute(sql);
 }
 
 void CDBTransaction::Commit()
 {
-    m_db.CommitTrans();
+    if (m_strSavepoint.IsEmpty()) {
+        m_db.CommitTrans();
+    } else {
+        // SQL Server keeps its savepoints until the transaction ends.
+        if (m_db.GetDialect() != DBDialect::SQLServer)
+            Run(u"RELEASE SAVEPOINT " + m_strSavepoint);
+        --m_db.m_nSavepoints;
+    }
     m_bDone = true;
 }

@@ -81,6 +81,7 @@ public:
 
 private:
     friend class CDBStatement;
+    friend class CDBTransaction;
     // A statement that still has unread rows on the connection. Before the next statement runs,
     // its rows are read into memory: a connection carries one result at a time on some drivers.
     void SetStreaming(CDBStatement* statement);
@@ -93,6 +94,12 @@ private:
     void ExecuteOne(const CString& sql, CStringArray* messages);
     static void SplitNotices(const CString& record, CStringArray& messages);
     void EndTransaction(bool commit);
+    // Statements prepared before and not in use now (cursor closed, parameters reset), the
+    // newest last: a statement run again with the same text on this connection skips its
+    // preparation. TakePrepared hands one over (null: none), KeepPrepared takes one back.
+    void* TakePrepared(const CString& sql);
+    void KeepPrepared(const CString& sql, void* hstmt);
+    void FreePrepared();
 
     void* m_henv = nullptr;
     void* m_hdbc = nullptr;
@@ -100,12 +107,24 @@ private:
     CString m_strDBMSName;
     CString m_strConnect;
     BOOL m_bInTransaction = FALSE;
+    // Savepoints of the open transaction, by CDBTransaction objects inside it.
+    int m_nSavepoints = 0;
+    struct PreparedStatement {
+        CString sql;
+        void* hstmt;
+    };
+    std::vector<PreparedStatement> m_prepared;
+    // The driver drops prepared statements when a transaction ends.
+    bool m_bEndDropsPrepared = false;
     CDBStatement* m_pStreaming = nullptr;
     std::vector<CDBStatement*> m_statements;
 };
 
 // Holds a transaction open for its lifetime and rolls it back unless Commit was called: a save
-// that writes several rows either writes them all or none.
+// that writes several rows either writes them all or none. Made while a transaction is open
+// already (one shared by several saves), it holds a savepoint inside it instead: Commit keeps
+// its part for the outer transaction to commit, and without Commit only its own part is taken
+// back, after which the outer transaction goes on.
 class CDBTransaction {
 public:
     explicit CDBTransaction(CDatabase& db);
@@ -116,6 +135,10 @@ public:
     void Commit();
 
 private:
+    void Run(const CString& sql);
+
     CDatabase& m_db;
     bool m_bDone = false;
+    // The savepoint's name, empty for a transaction of its own.
+    CString m_strSavepoint;
 };

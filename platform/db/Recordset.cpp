@@ -151,6 +151,7 @@ void CRecordset::Select()
 
 void CRecordset::FetchRow()
 {
+    m_bAddedRowCurrent = false;
     if (!m_pStatement->Fetch()) {
         m_bEOF = TRUE;
         m_currentKey = CDBValue();
@@ -178,6 +179,7 @@ void CRecordset::Close()
     m_bOpen = FALSE;
     m_bEOF = TRUE;
     m_bBOF = TRUE;
+    m_bAddedRowCurrent = false;
     m_nEditMode = noMode;
 }
 
@@ -251,7 +253,7 @@ void CRecordset::AddNewWithKey(LONG nKey)
 
 void CRecordset::Edit()
 {
-    if (!m_bOpen || m_bEOF)
+    if (!m_bOpen || (m_bEOF && !m_bAddedRowCurrent))
         throw CDBException(CString(), u"There is no current row to edit");
     if (!KeyField())
         throw CDBException(CString(), u"The table has no key to edit a row by");
@@ -262,6 +264,11 @@ void CRecordset::Edit()
 
 void CRecordset::SetFieldDirty(void* pv, BOOL bDirty)
 {
+    if (!pv) {
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            m_dirty[i] = bDirty != FALSE;
+        return;
+    }
     CFieldInfo* f = FindField(pv);
     if (!f)
         throw CDBException(CString(), u"The member is not a bound column");
@@ -374,6 +381,10 @@ BOOL CRecordset::Update()
                 throw CDBException(u"22003", text);
             }
             *static_cast<LONG*>(identity->m_pValue) = newKey.AsLong();
+            if (identity->m_dwFlags & FX_KEY) {
+                m_currentKey = newKey;
+                m_bAddedRowCurrent = true;
+            }
         }
     } else {
         CFieldInfo* key = KeyField();

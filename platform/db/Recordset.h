@@ -87,10 +87,11 @@ public:
     // Starts a new row that keeps a key it had before (a record that comes back, under its own
     // id): as AddNew, with the identity column written as nKey instead of numbered anew.
     void AddNewWithKey(LONG nKey);
-    // Starts changing the current row: every column but the key to be written.
+    // Starts changing the current row: every column but the key to be written. The row just
+    // added by AddNew and Update (its key read back) counts as the current row for this.
     void Edit();
     // Leaves a column out of (or puts it back into) the pending INSERT or UPDATE; pv is the
-    // bound member.
+    // bound member, or null for every column.
     void SetFieldDirty(void* pv, BOOL bDirty = TRUE);
     // Writes the pending change. After AddNew the identity's member holds the new row's key; a
     // key beyond 32 bits is refused (CDBException 22003) and its row taken back. An UPDATE whose
@@ -137,6 +138,8 @@ private:
     CString m_strFilterColumn;
     LONG m_nFilterValue = 0;
     CDBValue m_currentKey;
+    // The row added last (its key in m_currentKey) can be edited although the set is past its end.
+    bool m_bAddedRowCurrent = false;
     EditMode m_nEditMode = noMode;
     BOOL m_bOpen = FALSE;
     BOOL m_bEOF = TRUE;

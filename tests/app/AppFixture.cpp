@@ -93,6 +93,21 @@ void AppTest::RefuseWrites(const CString& table)
         + u" FOR EACH ROW EXECUTE FUNCTION refuse_writes()");
 }
 
+void AppTest::RefuseChanges(const CString& table, const char16_t* change, const CString& condition)
+{
+    CDatabase db;
+    db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+    if (Engine() == testsupport::TestEngine::SQLite) {
+        db.ExecuteSQL(CString(u"CREATE TRIGGER refuse_some_") + change + u" BEFORE " + change + u" ON "
+            + db.QuoteName(table) + u" WHEN " + condition + u" BEGIN SELECT RAISE(ABORT, 'change refused'); END");
+        return;
+    }
+    db.ExecuteSQL(u"CREATE OR REPLACE FUNCTION refuse_change() RETURNS trigger LANGUAGE plpgsql AS "
+                  u"$$ BEGIN RAISE EXCEPTION 'change refused'; END $$");
+    db.ExecuteSQL(CString(u"CREATE TRIGGER refuse_some_") + change + u" BEFORE " + change + u" ON "
+        + db.QuoteName(table) + u" FOR EACH ROW WHEN (" + condition + u") EXECUTE FUNCTION refuse_change()");
+}
+
 void AppTest::AllowWrites(const CString& table)
 {
     CDatabase db;

@@ -50,6 +50,10 @@ protected:
     // on table, as a server refuses a write it may not take.
     void RefuseWrites(const CString& table);
     void AllowWrites(const CString& table);
+    // From here on the database refuses every change (u"INSERT", u"UPDATE" or u"DELETE") of a row
+    // of table that meets condition, a condition on the changed row as NEW (e.g.
+    // "NEW.Number = '105'").
+    void RefuseChanges(const CString& table, const char16_t* change, const CString& condition);
 
     TestApp m_app;
     testsupport::RecordingMessageSink m_messages;

@@ -89,10 +89,10 @@ struct PlaceholderCase {
 TEST_P(ApplyTest, ANewLocationFillsItsNamePlaceholders)
 {
     const PlaceholderCase cases[] = {
-        {u"Desk [NUMBER]", u"Desk 123", 1},
-        {u"Desk [CLI]/[CLI]", u"Desk 456/456", 1},
-        {u"Desk [ID] ([NUMBER])", u"Desk # (123)", 2},
-        {u"Plain", u"Plain", 1},
+        { u"Desk [NUMBER]", u"Desk 123", 1 },
+        { u"Desk [CLI]/[CLI]", u"Desk 456/456", 1 },
+        { u"Desk [ID] ([NUMBER])", u"Desk # (123)", 1 },
+        { u"Plain", u"Plain", 1 },
     };
     for (const PlaceholderCase& c : cases) {
         TestApp app;

@@ -1,3 +1,4 @@
+#include "app/Action.h"
 #include "app/LocPasteJob.h"
 #include "app/LocPasteUI.h"
 #include "platform/db/DBStatement.h"
@@ -18,8 +19,10 @@ namespace {
     using Calls = std::vector<std::string>;
 
     // Answers the paste's windows as a user would, and records what they were asked: "count",
-    // "sheet <number> <CLI>", "begin i/n", "end i/n". The sheet stores the clone as the location page's
-    // OK does: it writes the Tav ids back joined by ", " and calls the apply function.
+    // "sheet <number> <CLI>", "run <count>" (cancelled after m_nCancelAfter batches: "cancel"),
+    // "begin" and "end" of a batch, "stored i/n", "over". The sheet stores the clone as the
+    // location page's OK does: it writes the Tav ids back joined by ", " and calls the apply
+    // function.
     class ScriptedPasteUI : public ILocPasteUI {
     public:
         explicit ScriptedPasteUI(CMerivaneApp& app)
@@ -54,20 +57,30 @@ namespace {
             return IDOK;
         }
 
-        void OnCloneBegin(int nClone, int nCount) override
+        bool RunBatches(int nCount, const std::function<bool()>& storeBatch) override
         {
-            m_calls.push_back("begin " + std::to_string(nClone) + "/" + std::to_string(nCount));
+            m_calls.push_back("run " + std::to_string(nCount));
+            for (int nBatch = 1; storeBatch(); ++nBatch)
+                if (nBatch == m_nCancelAfter) {
+                    m_calls.push_back("cancel");
+                    return true;
+                }
+            return false;
         }
-        void OnCloneEnd(int nClone, int nCount) override
+        void OnBatchBegin() override { m_calls.push_back("begin"); }
+        void OnBatchEnd() override { m_calls.push_back("end"); }
+        void OnCloneStored(int nClone, int nCount) override
         {
-            m_calls.push_back("end " + std::to_string(nClone) + "/" + std::to_string(nCount));
+            m_calls.push_back("stored " + std::to_string(nClone) + "/" + std::to_string(nCount));
         }
+        void OnPasteEnd() override { m_calls.push_back("over"); }
 
         CMerivaneApp& m_app;
         INT_PTR m_countAnswer = IDOK;
         LONG m_nCount = 1;
         INT_PTR m_sheetAnswer = IDOK;
         std::function<void(CLocObject&)> m_edit;
+        int m_nCancelAfter = 0;
         Calls m_calls;
         std::vector<LONG> m_stored;
     };
@@ -102,7 +115,16 @@ namespace {
             return row;
         }
 
+        // The stored locations whose name holds the placeholder.
+        size_t PlaceholderRows()
+        {
+            return testsupport::QueryRows(
+                ConnectString(), u"SELECT [LocationID] FROM [Locations] WHERE [LocationName] LIKE '%[ID]%'")
+                .size();
+        }
+
         static std::string DeskName(LONG nID) { return "Desk ID " + std::to_string(nID); }
+        static CString DeskNameText(LONG nID) { return CString::FromUtf8(DeskName(nID)); }
 
         ScriptedPasteUI m_ui { m_app };
         BOOL m_bConfirmed = FALSE;
@@ -116,7 +138,7 @@ namespace {
 
         // The first paste shows the clone in the page with the next number; OK stores it.
         CLocPasteJob::Paste(m_app, m_bConfirmed, m_ui);
-        EXPECT_EQ(m_ui.m_calls, (Calls { "begin 1/1", "sheet 101 ", "end 1/1" }));
+        EXPECT_EQ(m_ui.m_calls, (Calls { "begin", "sheet 101 ", "end", "over" }));
         ASSERT_EQ(m_ui.m_stored.size(), 1u);
         EXPECT_EQ(StoredRow(m_ui.m_stored[0]), DeskName(m_ui.m_stored[0]) + "|101");
         EXPECT_TRUE(m_bConfirmed);
@@ -126,8 +148,8 @@ namespace {
         m_ui.m_nCount = 3;
         const INT_PTR nCached = CLocObject::m_Map.GetCount();
         CLocPasteJob::Paste(m_app, m_bConfirmed, m_ui);
-        EXPECT_EQ(
-            m_ui.m_calls, (Calls { "count", "begin 1/3", "end 1/3", "begin 2/3", "end 2/3", "begin 3/3", "end 3/3" }));
+        EXPECT_EQ(m_ui.m_calls,
+            (Calls { "count", "run 3", "begin", "stored 1/3", "stored 2/3", "stored 3/3", "end", "over" }));
         EXPECT_TRUE(m_bConfirmed);
         ASSERT_EQ(CLocObject::m_Map.GetCount(), nCached + 3);
 
@@ -205,13 +227,13 @@ namespace {
             }
             EXPECT_EQ(nStored, 0) << CString(c.number);
             EXPECT_EQ(CLocObject::m_Map.GetCount(), nCached);
-            EXPECT_EQ(m_ui.m_calls, (Calls { "begin 1/3", "end 1/3" }));
+            EXPECT_EQ(m_ui.m_calls, (Calls { "run 3", "begin", "end", "over" }));
             ASSERT_EQ(m_messages.Messages().size(), 1u);
             EXPECT_EQ(m_messages.Messages()[0].text, CString(c.message));
         }
     }
 
-    TEST_P(LocPasteTest, AFailedStoreShowsItsMessageAndTheRemainingClonesAreStillTried)
+    TEST_P(LocPasteTest, AFailedStoreStopsThePasteWithItsOneMessageAndTheCount)
     {
         // Cached only: a name the table cannot hold makes every save fail.
         auto* pSource = new CLocObject;
@@ -222,11 +244,153 @@ namespace {
         const long nRows = CountAllRows(u"[Locations]");
         CLocPasteJob job(9000);
         EXPECT_EQ(job.PasteDirect(m_app, 3, m_ui), 0);
-        EXPECT_EQ(m_ui.m_calls.size(), 6u);
-        ASSERT_EQ(m_messages.Messages().size(), 3u);
-        for (const auto& message : m_messages.Messages())
-            EXPECT_NE(message.text.Find(u"in CDBase::SaveLocObject"), -1) << message.text;
+        EXPECT_EQ(m_ui.m_calls, (Calls { "run 3", "begin", "end", "over" }));
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        const CString& text = m_messages.Messages()[0].text;
+        EXPECT_NE(text.Find(u"in CDBase::SaveLocObject"), -1) << text;
+        EXPECT_NE(text.Find(u"\n\nThe paste stopped. 0 of 3 locations were pasted."), -1) << text;
         EXPECT_EQ(CountAllRows(u"[Locations]"), nRows);
+    }
+
+    TEST_P(LocPasteTest, OfTwentyClonesOneRefusedByTheDatabaseStopsThePasteWithOneMessage)
+    {
+        const LONG nDesk = AddLocation(u"Desk", u"100");
+        RefuseChanges(u"[Locations]", u"INSERT", u"NEW.Number = '105'");
+        const long nRows = CountAllRows(u"[Locations]");
+        CLocPasteJob job(nDesk);
+        EXPECT_EQ(job.PasteDirect(m_app, 20, m_ui), 4);
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        const CString& text = m_messages.Messages()[0].text;
+        EXPECT_NE(text.Find(u"change refused"), -1) << text;
+        EXPECT_NE(text.Find(u"4 of 20 locations were pasted."), -1) << text;
+        EXPECT_EQ(CountAllRows(u"[Locations]"), nRows + 4);
+        EXPECT_EQ(m_app.m_arrActions.size(), 5u);
+    }
+
+    TEST_P(LocPasteTest, APasteOfFiveWhoseThirdRenameFailsStoresNoPlaceholderAndSaysSo)
+    {
+        const LONG nDesk = AddLocation(u"Desk", u"100");
+        // The clones take the next ids: the third one's naming is refused.
+        CString condition;
+        condition.Format(u"NEW.LocationID = %ld", nDesk + 3);
+        RefuseChanges(u"[Locations]", u"UPDATE", condition);
+        CLocPasteJob job(nDesk);
+        EXPECT_EQ(job.PasteDirect(m_app, 5, m_ui), 2);
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_NE(m_messages.Messages()[0].text.Find(u"2 of 5 locations were pasted."), -1)
+            << m_messages.Messages()[0].text;
+        EXPECT_EQ(PlaceholderRows(), 0u);
+        EXPECT_EQ(CountRows(u"[Locations]", u"[LocationID]", nDesk + 3), 0);
+        for (LONG nID : { nDesk + 1, nDesk + 2 })
+            EXPECT_EQ(StoredRow(nID), DeskName(nID) + "|" + std::to_string(100 + nID - nDesk));
+        // What was stored is what the cache and the undo list hold: one step a clone.
+        EXPECT_FALSE(CLocObject::m_Map.Exists(nDesk + 3));
+        EXPECT_EQ(m_app.m_arrActions.size(), 3u);
+    }
+
+    TEST_P(LocPasteTest, ANewLocationNamedWithItsIdIsOneStepAndALongNameFitsAtOnce)
+    {
+        // 43 characters and " ID [ID]" do not fit the 50 of the column; with the id they do.
+        const CString name = CString(u'x', 43) + u" ID [ID]";
+        CLocObject loc;
+        loc.m_strName = name;
+        ASSERT_TRUE(m_app.ApplyLocObject(loc));
+        CString expected;
+        expected.Format(u"%s ID %ld", CString(u'x', 43), loc.m_nID);
+        EXPECT_EQ(loc.m_strName, expected);
+        EXPECT_EQ(CLocObject::m_Map.GetAt(loc.m_nID)->m_strName, expected);
+        EXPECT_EQ(StoredRow(loc.m_nID), expected.ToUtf8() + "|");
+        EXPECT_EQ(m_app.m_arrActions.size(), 1u);
+        EXPECT_EQ(m_app.m_queued.size(), 1u);
+        EXPECT_TRUE(m_messages.Messages().empty());
+
+        // Undone in one step: the location is gone entirely.
+        m_app.OnEditUndo();
+        EXPECT_EQ(CountRows(u"[Locations]", u"[LocationID]", loc.m_nID), 0);
+        EXPECT_FALSE(CLocObject::m_Map.IsActive(loc.m_nID));
+        EXPECT_FALSE(m_app.CanUndo());
+    }
+
+    TEST_P(LocPasteTest, AFailingNameWithTheIdFailsTheApplyWithOneMessageAndStoresNothing)
+    {
+        RefuseChanges(u"[Locations]", u"UPDATE", u"1 = 1");
+        const long nRows = CountAllRows(u"[Locations]");
+        CLocObject loc;
+        loc.m_strName = u"Desk [ID]";
+        EXPECT_FALSE(m_app.ApplyLocObject(loc));
+        EXPECT_EQ(loc.m_nID, -1);
+        EXPECT_EQ(loc.m_strName, CString(u"Desk [ID]"));
+        EXPECT_EQ(CountAllRows(u"[Locations]"), nRows);
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_NE(m_messages.Messages()[0].text.Find(u"in CDBase::SaveLocObject"), -1);
+        EXPECT_TRUE(m_app.m_arrActions.empty());
+        EXPECT_TRUE(m_app.m_queued.empty());
+    }
+
+    TEST_P(LocPasteTest, ACloneNameAnotherLocationHasIsCountedOn)
+    {
+        const LONG nDesk = AddLocation(u"Desk", u"100");
+        // The clone will take the id after this one, whose name already is the clone's.
+        const LONG nTaken = AddLocation(DeskNameText(nDesk + 2), u"");
+        ASSERT_EQ(nTaken, nDesk + 1);
+        CLocPasteJob job(nDesk);
+        EXPECT_EQ(job.PasteDirect(m_app, 2, m_ui), 2);
+        EXPECT_EQ(StoredRow(nDesk + 2), DeskName(nDesk + 2) + " (2)|101");
+        EXPECT_EQ(StoredRow(nDesk + 3), DeskName(nDesk + 3) + "|102");
+        // Through the page's apply the same.
+        CLocObject single;
+        single.m_strName = u"Desk ID [ID]";
+        CLocObject taken;
+        taken.m_strName = DeskNameText(nDesk + 5);
+        ASSERT_TRUE(m_app.ApplyLocObject(taken));
+        ASSERT_TRUE(m_app.ApplyLocObject(single));
+        ASSERT_EQ(single.m_nID, nDesk + 5);
+        EXPECT_EQ(single.m_strName.ToUtf8(), DeskName(nDesk + 5) + " (2)");
+        EXPECT_TRUE(m_messages.Messages().empty());
+    }
+
+    TEST_P(LocPasteTest, TheVoipCountUpStopsAtTheLastAddressThatFits)
+    {
+        const LONG nDesk = AddLocation(u"Desk", u"1234@10.1.2.253", u"", 4);
+        CLocPasteJob job(nDesk);
+        EXPECT_EQ(job.PasteDirect(m_app, 5, m_ui), 2);
+        EXPECT_EQ(StoredRow(nDesk + 2), DeskName(nDesk + 2) + "|1234@10.1.2.255");
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_EQ(m_messages.Messages()[0].text,
+            CString(u"The IP address cannot be counted up beyond 10.1.2.255: the paste stopped. 2 of 5 locations "
+                    u"were pasted."));
+
+        // From the last address the page is not even shown.
+        m_messages.Clear();
+        m_ui.m_calls.clear();
+        const LONG nLast = nDesk + 2;
+        CLocPasteJob::Copy(m_app, nLast, m_bConfirmed);
+        CLocPasteJob::Paste(m_app, m_bConfirmed, m_ui);
+        EXPECT_EQ(m_ui.m_calls, (Calls { "begin", "end", "over" }));
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_NE(m_messages.Messages()[0].text.Find(u"beyond 10.1.2.255: the paste stopped. 0 of 1"), -1);
+        // Other kinds of number count up as ever.
+        const LONG nPhone = AddLocation(u"Phone", u"1234@10.1.2.255", u"", 0);
+        CLocPasteJob phone(nPhone);
+        EXPECT_EQ(phone.PasteDirect(m_app, 1, m_ui), 1);
+        EXPECT_EQ(StoredRow(nPhone + 1), "Phone ID " + std::to_string(nPhone + 1) + "|1234@10.1.2.256");
+    }
+
+    TEST_P(LocPasteTest, ACancelledPasteKeepsWhatWasStored)
+    {
+        CLocPasteJob::SetBatchLimits(2, 60000);
+        const LONG nDesk = AddLocation(u"Desk", u"100");
+        const long nRows = CountAllRows(u"[Locations]");
+        m_ui.m_nCancelAfter = 2;
+        CLocPasteJob job(nDesk);
+        EXPECT_EQ(job.PasteDirect(m_app, 10, m_ui), 4);
+        CLocPasteJob::SetBatchLimits(250, 100);
+        EXPECT_EQ(m_ui.m_calls,
+            (Calls { "run 10", "begin", "stored 1/10", "stored 2/10", "end", "begin", "stored 3/10", "stored 4/10",
+                "end", "cancel", "over" }));
+        EXPECT_EQ(CountAllRows(u"[Locations]"), nRows + 4);
+        EXPECT_EQ(m_app.m_arrActions.size(), 5u);
+        EXPECT_TRUE(m_messages.Messages().empty());
     }
 
     // Two Tav databases reached by whole connect strings, so that the location's Tav list is synced.
@@ -256,9 +420,91 @@ namespace {
             CLocPasteJob::Copy(m_app, m_nDesk, m_bConfirmed);
         }
 
+        // The names in the AllowedLocations of Tav database i, by location id.
+        std::vector<std::string> TavNames(int i)
+        {
+            return testsupport::QueryRows(
+                u"Driver=SQLite3;Database=" + CString::FromUtf8(m_dir.File("tav" + std::to_string(i))),
+                u"SELECT LocationName FROM AllowedLocations ORDER BY LocationID");
+        }
+        // The names of the active locations after the desk, as the cache holds them and as the
+        // main database does; both by id.
+        std::vector<std::string> CachedClones()
+        {
+            std::vector<std::string> names;
+            CLocObject::Loop loop;
+            loop.Sort();
+            while (loop.m_pos)
+                if (CLocObject* p = loop.Next(); p->m_nID > m_nDesk)
+                    names.push_back(p->m_strName.ToUtf8());
+            return names;
+        }
+        std::vector<std::string> StoredClones()
+        {
+            return testsupport::QueryRows(ConnectString(),
+                u"SELECT [LocationName] FROM [Locations] WHERE [LocationID] > ? ORDER BY [LocationID]", { m_nDesk });
+        }
+
         testsupport::TempDir m_dir;
         LONG m_nDesk = -1;
     };
+
+    TEST_P(LocPasteTavTest, UndoAfterAPasteOfFiveTakesFiveStepsAndNoStepLeavesAPlaceholderAnywhere)
+    {
+        CLocPasteJob job(m_nDesk);
+        ASSERT_EQ(job.PasteDirect(m_app, 5, m_ui), 5);
+        std::vector<std::string> clones;
+        for (LONG nID = m_nDesk + 1; nID <= m_nDesk + 5; ++nID)
+            clones.push_back(DeskName(nID));
+        EXPECT_EQ(CachedClones(), clones);
+        EXPECT_EQ(StoredClones(), clones);
+        std::vector<std::string> allowed { "Desk" };
+        allowed.insert(allowed.end(), clones.begin(), clones.end());
+        EXPECT_EQ(TavNames(0), allowed);
+        EXPECT_EQ(TavNames(1), allowed);
+        EXPECT_EQ(m_app.m_queued.size(), 2u + 1u + 5u);
+
+        for (int nStep = 1; nStep <= 5; ++nStep) {
+            SCOPED_TRACE(nStep);
+            m_app.OnEditUndo();
+            clones.pop_back();
+            allowed.pop_back();
+            EXPECT_EQ(CachedClones(), clones);
+            EXPECT_EQ(StoredClones(), clones);
+            EXPECT_EQ(TavNames(0), allowed);
+            EXPECT_EQ(TavNames(1), allowed);
+        }
+        // The step before the paste is the desk's own.
+        EXPECT_EQ(static_cast<CLocObject*>(m_app.m_arrActions[m_app.m_nUndoCursor - 1]->m_pState)->m_nID, m_nDesk);
+        EXPECT_TRUE(m_messages.Messages().empty());
+    }
+
+    TEST_P(LocPasteTavTest, ATavDatabaseThatCannotBeReachedIsReportedOncePerPaste)
+    {
+        CTavObject gone;
+        gone.m_strName = u"Gone";
+        gone.m_strDSN = u"MerivaneNoSuchTavSource";
+        ASSERT_TRUE(m_app.ApplyTavObject(gone));
+        CLocObject desk(*CLocObject::m_Map.GetAt(m_nDesk));
+        desk.m_strTavIDs.AppendFormat(u",%ld", gone.m_nID);
+        ASSERT_TRUE(m_app.ApplyLocObject(desk));
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        m_messages.Clear();
+
+        CLocPasteJob job(m_nDesk);
+        EXPECT_EQ(job.PasteDirect(m_app, 5, m_ui), 5);
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_NE(m_messages.Messages()[0].text.Find(u"in CLocPage::OnApply"), -1) << m_messages.Messages()[0].text;
+        // The locations are stored, and the Tav databases that can be reached know them.
+        EXPECT_EQ(StoredClones().size(), 5u);
+        EXPECT_EQ(TavNames(0).size(), 6u);
+        EXPECT_EQ(TavNames(1).size(), 6u);
+        // The next paste tries it again.
+        m_messages.Clear();
+        CLocPasteJob next(m_nDesk);
+        EXPECT_EQ(next.PasteDirect(m_app, 2, m_ui), 2);
+        EXPECT_EQ(m_messages.Messages().size(), 1u);
+    }
 
     TEST_P(LocPasteTavTest, AcceptingTheFirstCloneUnchangedConfirmsAlsoWithTwoTavs)
     {
@@ -308,7 +554,7 @@ namespace {
         m_ui.m_countAnswer = IDCANCEL;
         m_ui.m_nCount = 5;
         CLocPasteJob::Paste(m_app, m_bConfirmed, m_ui);
-        EXPECT_EQ(m_ui.m_calls, (Calls { "count", "begin 1/1", "sheet 101 ", "end 1/1" }));
+        EXPECT_EQ(m_ui.m_calls, (Calls { "count", "begin", "sheet 101 ", "end", "over" }));
         EXPECT_EQ(m_ui.m_stored.size(), 1u);
         // Accepted unchanged through the page: confirmed again.
         EXPECT_TRUE(m_bConfirmed);

@@ -95,6 +95,34 @@ TEST_P(UndoTest, UndoAndRedoOfForbiddenDestinationsLeaveTheDatabaseAsTheCache)
     EXPECT_EQ(CachedDestinations(nID), before);
 }
 
+TEST_P(UndoTest, UndoOfANewRestrictionTakesItsDestinationsAlongAndRedoBringsThemBackUnderTheirIds)
+{
+    CLocResObject res;
+    res.m_strName = u"Night";
+    for (const char16_t* text : { u"0088", u"0900*" }) {
+        auto* pDest = new CForbiddenDestination;
+        pDest->m_strDestination = text;
+        res.AddForbiddenDestination(pDest);
+    }
+    ASSERT_TRUE(m_app.ApplyLocResObject(res));
+    const LONG nID = res.m_nID;
+    const std::vector<std::string> created = StoredDestinations(nID);
+    ASSERT_EQ(created.size(), 2u);
+
+    m_app.OnEditUndo();
+    EXPECT_EQ(CountRows(u"[LocationRestrictions]", u"[RestrictionID]", nID), 0);
+    EXPECT_TRUE(StoredDestinations(nID).empty());
+    // A later start finds no destination of a restriction that is gone.
+    EXPECT_EQ(CountRows(u"[ForbiddenDestinations]", u"[RestrictionID]", nID, u"[Deleted] = 0"), 0);
+
+    m_app.OnEditRedo();
+    EXPECT_EQ(CountRows(u"[LocationRestrictions]", u"[RestrictionID]", nID), 1);
+    EXPECT_EQ(StoredDestinations(nID), created);
+    EXPECT_EQ(CachedDestinations(nID), created);
+    EXPECT_EQ(CountRows(u"[ForbiddenDestinations]", u"[RestrictionID]", nID), 2);
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
 struct FailedStepCase {
     const char* name;
     bool bUndo;

@@ -67,6 +67,7 @@ namespace {
         void TearDown() override
         {
             CDialog::SetModalHook(nullptr);
+            CLocPasteJob::SetBatchLimits(250, 100);
             if (m_pApp)
                 m_pApp->m_pLocView = nullptr;
             MainWindowTest::TearDown();
@@ -84,6 +85,15 @@ namespace {
         {
             auto* pBar = dynamic_cast<CStatusBar*>(Frame().GetControlBar(AFX_IDW_STATUS_BAR));
             return pBar ? pBar->GetPaneText(0).ToUtf8() : "?";
+        }
+
+        // The stored locations named as clones of nDesk.
+        int CountClones(LONG nDesk)
+        {
+            return static_cast<int>(testsupport::QueryRows(ConnectString(),
+                u"SELECT [LocationID] FROM [Locations] WHERE [LocationID] > ? AND [LocationName] LIKE 'Desk ID %'",
+                { nDesk })
+                                        .size());
         }
 
         std::unique_ptr<CWatchingOverview> m_pWatch;
@@ -146,6 +156,54 @@ namespace {
         EXPECT_FALSE(WaitCursorShown());
         EXPECT_EQ(PaneText(), "Ready");
         EXPECT_TRUE(m_bConfirmed);
+    }
+
+    TEST_P(LocPasteWindowsTest, ALongPasteShowsItsProgressAndEscapeOrCancelEndsItKeepingWhatWasStored)
+    {
+        const LONG nDesk = Store(u"Desk", u"100");
+        CLocPasteWindows ui(&Frame());
+        // Batches of five: the paste goes on in the progress window.
+        CLocPasteJob::SetBatchLimits(5, 60000);
+        struct Case {
+            const char* how;
+            bool bEscape;
+        };
+        for (const Case& c : { Case { "Escape", true }, Case { "Cancel", false } }) {
+            SCOPED_TRACE(c.how);
+            m_pWatch->m_added.clear();
+            std::string shown;
+            bool bWait = true;
+            CDialog::SetModalHook([&](CDialog& dlg) {
+                if (dlg.GetTemplateID() != IDD_PASTE_PROGRESS)
+                    return;
+                dlg.PostCall([&] {
+                    testsupport::ActivateWindow(dlg.GetSafeWidget());
+                    CString text;
+                    dlg.GetDlgItemText(IDC_PASTE_PROGRESS_TEXT, text);
+                    shown = text.ToUtf8();
+                    // Between batches the usual cursor: the button can be reached.
+                    bWait = WaitCursorShown();
+                    if (c.bEscape)
+                        testsupport::PressKey(Qt::Key_Escape);
+                    else
+                        QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetSafeWidget(), Qt::LeftButton);
+                });
+            });
+            const int nBefore = CountClones(nDesk);
+            CLocPasteJob job(nDesk);
+            const int nStored = job.PasteDirect(*m_pApp, 400, ui);
+            EXPECT_GE(nStored, 10);
+            EXPECT_LT(nStored, 400);
+            EXPECT_EQ(nStored % 5, 0);
+            EXPECT_EQ(shown, std::to_string(nStored) + " of 400");
+            EXPECT_FALSE(bWait);
+            EXPECT_EQ(static_cast<int>(m_pWatch->m_added.size()), nStored);
+            EXPECT_EQ(CountClones(nDesk), nBefore + nStored);
+            EXPECT_FALSE(WaitCursorShown());
+            EXPECT_EQ(PaneText(), "Ready");
+            EXPECT_TRUE(m_messages.Messages().empty());
+            CDialog::SetModalHook(nullptr);
+        }
     }
 
     INSTANTIATE_DATABASE_TEST(LocPasteWindowsTest);

@@ -8,7 +8,10 @@
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PropertySheet.h"
+#include "store/ExternalDiallerObject.h"
 #include "store/LocObject.h"
+#include "store/LocResObject.h"
+#include "store/TavObject.h"
 #include "tests/appui/MainWindowFixture.h"
 #include "tests/support/UserInput.h"
 
@@ -173,6 +176,19 @@ namespace {
             return std::to_string(nID) + "|Desk ID " + std::to_string(nID) + "|" + number;
         }
 
+        // A new record of type T that loc refers to in field, stored, then deleted.
+        template <class T>
+        void ReferToAGoneRecord(bool (CMerivaneApp::*apply)(T&), CLocObject& loc, LONG CLocObject::*field)
+        {
+            T record;
+            record.m_strName = u"Gone";
+            ASSERT_TRUE((m_pApp.get()->*apply)(record));
+            loc.*field = record.m_nID;
+            ASSERT_TRUE(m_pApp->ApplyLocObject(loc));
+            record.m_bDeleted = true;
+            ASSERT_TRUE((m_pApp.get()->*apply)(record));
+        }
+
         std::vector<std::string> m_shown;
         std::function<void(CLocPage&)> m_sheet;
         QString m_count;
@@ -267,6 +283,50 @@ namespace {
         EXPECT_FALSE(Has(enabled, ID_LOC_COPY));
         EXPECT_TRUE(Has(enabled, ID_LOC_PASTE));
         EXPECT_EQ(m_shown, (std::vector<std::string> { "sheet 101" }));
+    }
+
+    TEST_P(LocViewPasteTest, ACloneWhoseReferencedRecordIsGoneIsConfirmedWhenAcceptedUnchanged)
+    {
+        // The copied location names a statistics Tav, a restriction or a dialler that was deleted
+        // since: the page shows none and stores -1, which is what the proposal becomes too.
+        struct Case {
+            const char* what;
+            std::function<void(CLocObject&)> refer;
+        };
+        const Case cases[] = {
+            { "statistics Tav",
+                [this](CLocObject& loc) {
+                    ReferToAGoneRecord(&CMerivaneApp::ApplyTavObject, loc, &CLocObject::m_nTavIDToStoreStats);
+                } },
+            { "restriction",
+                [this](CLocObject& loc) {
+                    ReferToAGoneRecord(&CMerivaneApp::ApplyLocResObject, loc, &CLocObject::m_nRestrictionID);
+                } },
+            { "external dialler",
+                [this](CLocObject& loc) {
+                    ReferToAGoneRecord(
+                        &CMerivaneApp::ApplyExternalDiallerObject, loc, &CLocObject::m_nExternalDiallerID);
+                } },
+        };
+        CLocView& view = OpenLocations();
+        int nNumber = 100;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            CString number;
+            number.Format(u"%d", nNumber += 100);
+            CLocObject loc;
+            loc.m_strName.Format(u"Desk %s", number);
+            loc.m_strNumber = number;
+            ASSERT_TRUE(m_pApp->ApplyLocObject(loc));
+            c.refer(loc);
+            ClickRow(view, view.FindRow(loc.m_nID));
+            Key(view, Qt::Key_C, Qt::ControlModifier);
+            m_shown.clear();
+            Key(view, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(m_shown, (std::vector<std::string> { "sheet " + std::to_string(nNumber + 1) }));
+            EXPECT_TRUE(view.m_bPasteConfirmed);
+        }
+        EXPECT_TRUE(m_messages.Messages().empty());
     }
 
     INSTANTIATE_DATABASE_TEST(LocViewPasteTest);

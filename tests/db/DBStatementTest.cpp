@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using testsupport::DatabaseTest;
 using testsupport::TestEngine;
 
@@ -109,6 +111,50 @@ TEST_P(StatementTest, ResultsSurviveOtherStatementsOnTheConnection)
         ++expected;
     }
     EXPECT_EQ(expected, 51);
+}
+
+TEST_P(StatementTest, AStatementRunAgainOnTheConnectionReadsItsOwnParametersAndRows)
+{
+    const CString select = u"SELECT id FROM v WHERE n = ? ORDER BY id";
+    {
+        CDBStatement insert(m_db);
+        for (LONG i = 1; i <= 6; ++i)
+            insert.Execute(u"INSERT INTO v (id, n) VALUES (?, ?)", { CDBValue(i), CDBValue(i % 2) });
+    }
+    auto ids = [](CDBStatement& s) {
+        std::vector<LONG> rows;
+        while (s.Fetch())
+            rows.push_back(s.GetValue(0).AsLong());
+        return rows;
+    };
+    // Two of the same text at once share nothing; one that went hands its statement on.
+    for (int round = 0; round < 3; ++round) {
+        CDBStatement odd(m_db), even(m_db);
+        odd.Execute(select, { CDBValue(LONG(1)) });
+        even.Execute(select, { CDBValue(LONG(0)) });
+        EXPECT_EQ(ids(odd), (std::vector<LONG> { 1, 3, 5 }));
+        EXPECT_EQ(ids(even), (std::vector<LONG> { 2, 4, 6 }));
+    }
+    // A refused run leaves the statement usable; more texts than are kept change nothing.
+    CDBStatement s(m_db);
+    const CString update = u"UPDATE v SET id = ? WHERE nosuchcolumn = 1";
+    for (int round = 0; round < 2; ++round)
+        EXPECT_THROW(s.Execute(update, { CDBValue(LONG(1)) }), CDBException);
+    for (LONG i = 0; i < 40; ++i) {
+        CString sql;
+        sql.Format(u"SELECT %ld + id FROM v WHERE id = ?", i);
+        s.Execute(sql, { CDBValue(LONG(2)) });
+        ASSERT_TRUE(s.Fetch());
+        EXPECT_EQ(s.GetValue(0).AsLong(), i + 2);
+    }
+    s.Execute(select, { CDBValue(LONG(1)) });
+    EXPECT_EQ(ids(s), (std::vector<LONG> { 1, 3, 5 }));
+    // Across the end of a transaction.
+    m_db.BeginTrans();
+    s.Execute(u"UPDATE v SET n = 1 WHERE id = ?", { CDBValue(LONG(2)) });
+    m_db.CommitTrans();
+    s.Execute(select, { CDBValue(LONG(1)) });
+    EXPECT_EQ(ids(s), (std::vector<LONG> { 1, 2, 3, 5 }));
 }
 
 TEST_P(StatementTest, ChangesReportTheRowsTheyTouched)

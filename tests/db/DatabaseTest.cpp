@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 using testsupport::DatabaseTest;
 using testsupport::TestEngine;
@@ -141,6 +142,39 @@ TEST_P(ConnectionTest, TransactionCommitsAndRollsBack)
     CDatabase other;
     other.OpenEx(ConnectString());
     EXPECT_EQ(Count(other, u"t"), 1);
+}
+
+TEST_P(ConnectionTest, ATransactionInsideAnOpenOneTakesBackItsOwnPartOnly)
+{
+    Exec(u"CREATE TABLE t (a integer PRIMARY KEY)");
+    CDatabase db;
+    db.OpenEx(ConnectString());
+    CDBTransaction outer(db);
+    {
+        // A statement the server refuses inside the inner part (here the first of the
+        // transaction): only that part goes.
+        CDBTransaction inner(db);
+        db.ExecuteSQL(u"INSERT INTO t VALUES (2)");
+        EXPECT_THROW(db.ExecuteSQL(u"INSERT INTO t VALUES (2)"), CDBException);
+    }
+    db.ExecuteSQL(u"INSERT INTO t VALUES (1)");
+    {
+        CDBTransaction inner(db);
+        db.ExecuteSQL(u"INSERT INTO t VALUES (3)");
+        inner.Commit();
+    }
+    EXPECT_TRUE(db.InTransaction());
+    db.ExecuteSQL(u"INSERT INTO t VALUES (4)");
+    outer.Commit();
+    EXPECT_FALSE(db.InTransaction());
+    CDatabase other;
+    other.OpenEx(ConnectString());
+    CDBStatement s(other);
+    s.Execute(u"SELECT a FROM t ORDER BY a");
+    std::vector<LONG> rows;
+    while (s.Fetch())
+        rows.push_back(s.GetValue(0).AsLong());
+    EXPECT_EQ(rows, (std::vector<LONG> { 1, 3, 4 }));
 }
 
 TEST_P(ConnectionTest, ClosingWithOpenTransactionRollsBack)

@@ -1,7 +1,8 @@
-// The location page for a regular phone and for a VOIP soft phone, and the count dialog of a
-// confirmed paste.
+// The location page for a regular phone and for a VOIP soft phone, and the count dialog and the
+// progress window of a confirmed paste.
 #include "app/MerivaneApp.h"
 #include "app/NumPasteDlg.h"
+#include "app/PasteProgressDlg.h"
 #include "app/records/LocPage.h"
 #include "app/records/LocPageRules.h"
 #include "platform/ui/Dialog.h"
@@ -89,6 +90,28 @@ MERIVANE_SHOT("paste-count-dialog")
         });
     });
     CNumPasteDlg dlg;
+    dlg.DoModal();
+    CDialog::SetModalHook(nullptr);
+    return saved;
+}
+
+MERIVANE_SHOT("paste-progress")
+{
+    bool saved = false;
+    int nDone = 1250;
+    CPasteProgressDlg* pShown = nullptr;
+    CPasteProgressDlg dlg([&] {
+        pShown->SetProgress(nDone, 10000);
+        return true;
+    });
+    pShown = &dlg;
+    CDialog::SetModalHook([&](CDialog& shown) {
+        shown.PostCall([&] {
+            testsupport::ActivateWindow(shown.GetSafeWidget());
+            saved = ctx.Save(shown.GetSafeWidget(), "paste-progress");
+            testsupport::PressKey(Qt::Key_Escape);
+        });
+    });
     dlg.DoModal();
     CDialog::SetModalHook(nullptr);
     return saved;

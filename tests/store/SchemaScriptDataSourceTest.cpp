@@ -1,6 +1,8 @@
-// The set-up's data source: registered once on SQLite, never over an existing definition, and the
-// first run of the schema script through it creates the database file with every table.
+// The set-up's data sources: registered once on SQLite, never over an existing definition; the
+// first run of the schema script through the main one creates the database file with every table,
+// and the default Tav's one takes the rows of the allowed-location sync.
 #include "platform/db/Database.h"
+#include "platform/db/DBStatement.h"
 #include "store/SchemaRunner.h"
 #include "tests/support/TestSupport.h"
 
@@ -51,7 +53,12 @@ TEST(SchemaScriptDataSourceTest, RegistersOnceAndFirstStartCreatesTheDatabase)
     ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
     const std::string ini = testsupport::ReadFileBytes(dir.File(".odbc.ini"));
     const std::string file = dir.File(".local/share/Quendrel/Merivane.db");
-    EXPECT_EQ(ini, "[Halvorn_Merivane]\nDescription=Merivane main database\nDriver=SQLite3\nDatabase=" + file + "\n");
+    const std::string tavFile = dir.File(".local/share/Quendrel/halvorn_TAV.db");
+    EXPECT_EQ(ini,
+        "[Halvorn_Merivane]\nDescription=Merivane main database\nDriver=SQLite3\nDatabase=" + file
+            + "\n\n[halvorn_TAV]\nDescription=Database of the Tav of a new Merivane database\nDriver=SQLite3\n"
+              "Database="
+            + tavFile + "\n");
     ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
     EXPECT_EQ(testsupport::ReadFileBytes(dir.File(".odbc.ini")), ini);
 
@@ -65,15 +72,45 @@ TEST(SchemaScriptDataSourceTest, RegistersOnceAndFirstStartCreatesTheDatabase)
     EXPECT_EQ(nTables, 15);
     db.Close();
     EXPECT_TRUE(testsupport::FileExists(file));
+
+    // The statements of the allowed-location sync, through the Tav's data source.
+    CDatabase tav;
+    tav.OpenEx(u"DSN=halvorn_TAV", CDatabase::noOdbcDialog);
+    CDBStatement statement(tav);
+    statement.Execute(u"DELETE FROM AllowedLocations WHERE LocationID = ?", { LONG(3) });
+    statement.Execute(u"INSERT INTO AllowedLocations (LocationID, LocationName, ComputerName, CatiUse, "
+                      u"SupervisorUse) VALUES (?, ?, ?, ?, ?)",
+        { LONG(3), CString(u"Agent VOIP"), CString(u"PC-1"), LONG(1), LONG(0) });
+    statement.Execute(u"SELECT LocationName FROM AllowedLocations");
+    ASSERT_TRUE(statement.Fetch());
+    EXPECT_EQ(statement.GetValue(0).AsText(), CString(u"Agent VOIP"));
 }
 
 TEST(SchemaScriptDataSourceTest, LeavesAnExistingDefinitionAlone)
 {
     testsupport::TempDir dir;
     ScopedHome home(dir);
-    const std::string own = "; mine\n[halvorn_merivane]\nDriver=PostgreSQL Unicode\nServer=db.example\n";
+    const std::string own = "; mine\n[halvorn_merivane]\nDriver=PostgreSQL Unicode\nServer=db.example\n\n"
+                            "[HALVORN_TAV]\nDriver=PostgreSQL Unicode\nServer=tav.example\n";
     testsupport::WriteFileBytes(dir.File(".odbc.ini"), own);
     ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
     EXPECT_EQ(testsupport::ReadFileBytes(dir.File(".odbc.ini")), own);
     EXPECT_FALSE(testsupport::FileExists(dir.File(".local/share/Quendrel")));
+}
+
+TEST(SchemaScriptDataSourceTest, AddsTheTavSourceBesideAMainSourceOfTheUsersOwn)
+{
+    testsupport::TempDir dir;
+    ScopedHome home(dir);
+    const std::string own = "[Halvorn_Merivane]\nDriver=PostgreSQL Unicode\nServer=db.example";
+    testsupport::WriteFileBytes(dir.File(".odbc.ini"), own);
+    ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
+    const std::string tavFile = dir.File(".local/share/Quendrel/halvorn_TAV.db");
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.File(".odbc.ini")),
+        own
+            + "\n\n[halvorn_TAV]\nDescription=Database of the Tav of a new Merivane database\nDriver=SQLite3\n"
+              "Database="
+            + tavFile + "\n");
+    EXPECT_TRUE(testsupport::FileExists(tavFile));
+    EXPECT_FALSE(testsupport::FileExists(dir.File(".local/share/Quendrel/Merivane.db")));
 }

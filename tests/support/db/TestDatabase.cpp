@@ -1,6 +1,7 @@
 #include "tests/support/db/TestDatabase.h"
 
 #include "platform/db/DBException.h"
+#include "platform/db/DBStatement.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -96,6 +97,22 @@ void DatabaseTest::Exec(const CString& sql)
 const char16_t* DatabaseTest::IdentityType() const
 {
     return Engine() == TestEngine::SQLite ? u"INTEGER PRIMARY KEY AUTOINCREMENT" : u"SERIAL PRIMARY KEY";
+}
+
+std::vector<std::string> QueryRows(const CString& connect, const CString& sql, const std::vector<CDBValue>& params)
+{
+    CDatabase db;
+    db.OpenEx(connect, CDatabase::noOdbcDialog);
+    CDBStatement statement(db);
+    statement.Execute(db.QuoteNames(sql), params);
+    std::vector<std::string> rows;
+    while (statement.Fetch()) {
+        std::string row;
+        for (int i = 0; i < statement.GetColumnCount(); ++i)
+            row += (i ? "|" : "") + statement.GetValue(i).AsText().ToUtf8();
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 std::string EngineName(const ::testing::TestParamInfo<TestEngine>& info)

@@ -7,11 +7,14 @@
 
 #include "platform/base/String.h"
 #include "platform/db/Database.h"
+#include "platform/db/DBValue.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -58,6 +61,11 @@ protected:
 };
 
 std::string EngineName(const ::testing::TestParamInfo<TestEngine>& info);
+
+// The rows of a query on a connection of its own (bracketed names quoted for the database), each
+// as its columns' texts joined by "|".
+std::vector<std::string> QueryRows(
+    const CString& connect, const CString& sql, const std::vector<CDBValue>& params = {});
 
 } // namespace testsupport
 

@@ -1,0 +1,69 @@
+// A new user's first start, on the data sources the set-up registered (this run's main() did as
+// the set-up does): the program makes its database, and a location stored at once reaches the
+// database of the default Tav without any message.
+#include "app/MerivaneApp.h"
+#include "app/records/LocPage.h"
+#include "app/records/LocPageRules.h"
+#include "platform/sys/ConfigStore.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/PropertySheet.h"
+#include "tests/appui/AppConfig.h"
+#include "tests/support/db/TestDatabase.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/UserInput.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(FirstStartTest, ANewLocationOnTheNewDatabaseReachesTheDefaultTavWithoutAMessage)
+{
+    // The configuration the run command writes for a first start.
+    testsupport::TempDir dir;
+    appui::WriteAppConfig(dir, u"DSN=Halvorn_Merivane", "IsQuorvex=0\n");
+    testsupport::RecordingMessageSink messages;
+    CMerivaneApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(messages.Messages().empty());
+
+    // File New "&Locations": the name typed, OK clicked.
+    CDialog::SetModalHook([](CDialog& dlg) {
+        auto* pSheet = dynamic_cast<CPropertySheet*>(&dlg);
+        if (!pSheet)
+            return;
+        dlg.PostCall([pSheet] {
+            testsupport::ActivateWindow(pSheet->GetSafeWidget());
+            pSheet->GetActivePage()->GetDlgItem(IDC_LOC_NAME)->SetFocus();
+            testsupport::TypeText("Front desk");
+            QTest::mouseClick(pSheet->GetDlgItem(IDOK)->GetSafeWidget(), Qt::LeftButton);
+        });
+    });
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_NEW_LOC);
+    CDialog::SetModalHook(nullptr);
+    for (const auto& message : messages.Messages())
+        ADD_FAILURE() << message.text;
+
+    const std::vector<std::string> stored = testsupport::QueryRows(u"DSN=Halvorn_Merivane",
+        u"SELECT [LocationID], [LocationName], [TAVIDs] FROM [Locations] WHERE "
+        u"[LocationName] = 'Front desk'");
+    ASSERT_EQ(stored.size(), 1u);
+    const std::string id = stored[0].substr(0, stored[0].find('|'));
+    EXPECT_EQ(stored[0], id + "|Front desk|1");
+    EXPECT_EQ(testsupport::QueryRows(u"DSN=halvorn_TAV",
+                  u"SELECT LocationID, LocationName FROM AllowedLocations WHERE LocationID = " + CString::FromUtf8(id)),
+        std::vector<std::string> { id + "|Front desk" });
+
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TERMINATE_NOW);
+    AfxPumpMessagesUntil([&] { return app.m_pMainWnd == nullptr; }, 5000);
+    app.m_pMainWnd = nullptr;
+    app.ExitInstance();
+    CConfigStore::SetSearchPaths({});
+}
+
+} // namespace
