@@ -3,7 +3,6 @@
 #include "platform/sys/CodePage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <new>
 #include <string>
@@ -180,6 +179,12 @@ bool CStdioFileEx::ReadNarrowLine(CTemplateSmartPtrArray<char>& line, size_t& le
 
 void CStdioFileEx::WriteString(LPCTSTR text)
 {
+    if (text)
+        WriteString(text, std::char_traits<char16_t>::length(text));
+}
+
+void CStdioFileEx::WriteString(const char16_t* text, size_t length)
+{
     if (!text)
         return;
     if (m_bWriteBOM && GetPosition() == 0) {
@@ -188,12 +193,8 @@ void CStdioFileEx::WriteString(LPCTSTR text)
         else if (m_nFileCodePage == 65001)
             Write("\xEF\xBB\xBF", 3);
     }
-    const size_t length = std::char_traits<char16_t>::length(text);
     if (m_nFlags & modeUtf16) {
-        if constexpr (std::endian::native == std::endian::little)
-            Write(text, static_cast<UINT>(length * sizeof(char16_t)));
-        else
-            CStdioFile::WriteString(text);
+        WriteUnits(text, length);
         return;
     }
     if (length == 0)

@@ -29,6 +29,8 @@ public:
     // position 0. A character the code page lacks is written as the fallback character. Raises
     // CFileException when the write fails.
     void WriteString(LPCTSTR text) override;
+    // The same for the given units, NULs included, when the caller knows their count.
+    void WriteString(const char16_t* text, size_t length);
     // The next line without its LF, one trailing CR removed and cut at its first NUL; FALSE at
     // the end of the file. At the start of the file a BOM is skipped: FF FE in UTF-16, EF BB BF
     // in 8-bit text read as UTF-8 (code page 65001, or -1 in a UTF-8 locale). A read error raises CFileException, a

@@ -1,6 +1,7 @@
 #include "platform/sys/StdioFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -275,9 +276,21 @@ BOOL CStdioFile::ReadString(CString& line)
 
 void CStdioFile::WriteString(LPCTSTR text)
 {
-    if (!text)
+    if (text)
+        WriteUnits(text, std::char_traits<char16_t>::length(text));
+}
+
+void CStdioFile::WriteUnits(const char16_t* text, size_t n)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // The units are in the file's order already; Write counts in 32 bits, hence the pieces.
+        for (size_t i = 0; i < n;) {
+            const size_t k = std::min(n - i, kBufferSize / sizeof(char16_t));
+            Write(text + i, static_cast<UINT>(k * sizeof(char16_t)));
+            i += k;
+        }
         return;
-    size_t n = std::char_traits<char16_t>::length(text);
+    }
     char bytes[1024];
     size_t i = 0;
     while (i < n) {

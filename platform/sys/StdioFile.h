@@ -44,6 +44,8 @@ public:
     virtual BOOL ReadString(CString& line);
     // Writes the text's 16-bit units, little-endian, without the terminator.
     virtual void WriteString(LPCTSTR text);
+    // Writes n 16-bit units, little-endian, NULs included.
+    void WriteUnits(const char16_t* text, size_t n);
 
     static constexpr size_t kBufferSize = 1 << 20;
 

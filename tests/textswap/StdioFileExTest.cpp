@@ -158,6 +158,29 @@ TEST(StdioFileEx, VeryLongLinesComeBackWhole)
     }
 }
 
+TEST(StdioFileEx, WriteStringWithALengthWritesAllItsUnits)
+{
+    struct {
+        const char* name;
+        UINT flags;
+        LONG codePage;
+        std::string expected;
+    } cases[] = {
+        { "Utf16", CStdioFileEx::modeUtf16, -1, std::string("\xFF\xFE" "a\0\0\0b\0" "c\0", 10) },
+        { "Utf8", 0, 65001, std::string("\xEF\xBB\xBF" "a\0b" "c", 7) },
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CStdioFileEx file;
+        file.SetCodePage(c.codePage);
+        ASSERT_TRUE(file.Open(Path(dir.File("a.txt")), CFile::modeCreate | CFile::modeWrite | c.flags)) << c.name;
+        file.WriteString(u"a\0b", 3);
+        file.WriteString(u"c\0d"); // the text up to its NUL
+        file.Close();
+        EXPECT_EQ(ReadFileBytes(dir.File("a.txt")), c.expected) << c.name;
+    }
+}
+
 TEST(StdioFileEx, ReadErrorIsRaisedNotTakenForTheEnd)
 {
     TempDir dir;
