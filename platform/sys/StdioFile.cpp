@@ -211,6 +211,31 @@ UINT CStdioFile::ReadLine(char* buffer, UINT max)
     return n;
 }
 
+UINT CStdioFile::ReadLine(const char*& line, UINT max)
+{
+    BeginRead();
+    max = static_cast<UINT>(std::min<size_t>(max, kBufferSize - 1));
+    size_t searched = 0; // bytes after the cursor known to hold no LF
+    for (;;) {
+        const char* p = m_pBuffer.get() + m_nBufCur;
+        const size_t avail = std::min<size_t>(m_nBufEnd - m_nBufCur, max);
+        const void* lf = std::memchr(p + searched, '\n', avail - searched);
+        if (lf || avail == max) {
+            size_t n = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) + 1 : avail;
+            line = p;
+            m_nBufCur += n;
+            return static_cast<UINT>(n);
+        }
+        searched = avail;
+        // Fill keeps the unread bytes at the front, so the line stays in one piece.
+        if (!Fill()) {
+            line = m_pBuffer.get() + m_nBufCur;
+            m_nBufCur += avail;
+            return static_cast<UINT>(avail);
+        }
+    }
+}
+
 UINT CStdioFile::ReadLine(char16_t* buffer, UINT max)
 {
     BeginRead();
