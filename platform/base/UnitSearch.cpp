@@ -52,29 +52,32 @@ uint32_t Candidates(const char16_t* s, size_t m, __m128i first, __m128i last)
         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(head, first), _mm_cmpeq_epi16(tail, last))));
 }
 
-// The search from i on where at least eight places are left (stop - i >= 8): sixteen units a
-// step, then eight, then a last block that overlaps the one before.
+// Sixteen candidates from s on.
+uint32_t Candidates16(const char16_t* s, size_t m, __m128i first, __m128i last)
+{
+    return Candidates(s, m, first, last) | Candidates(s + 8, m, first, last) << 16;
+}
+
+// The search from i on where at least eight places are left (stop - i >= 8): in blocks of
+// sixteen (or one of eight), the last block reaching back over places looked at already, whose
+// bits are dropped from its mask. The places left after the loop thus cost no further branch.
 size_t FindSse2(const char16_t* s, size_t i, size_t stop, const char16_t* want, size_t m)
 {
     const __m128i first = _mm_set1_epi16(static_cast<short>(want[0]));
     const __m128i last = _mm_set1_epi16(static_cast<short>(want[m - 1]));
-    for (; stop - i >= 16; i += 16) {
-        const uint32_t mask = Candidates(s + i, m, first, last) | Candidates(s + i + 8, m, first, last) << 16;
+    const size_t block = stop - i >= 16 ? 16 : 8;
+    for (; stop - i >= block; i += block) {
+        const uint32_t mask = block == 16 ? Candidates16(s + i, m, first, last) : Candidates(s + i, m, first, last);
         if (mask)
             if (size_t k = FirstMatch(s, i, mask, want, m); k != npos)
                 return k;
     }
-    if (stop - i >= 8) {
-        if (size_t k = FirstMatch(s, i, Candidates(s + i, m, first, last), want, m); k != npos)
-            return k;
-        i += 8;
-    }
     if (i == stop)
         return npos;
-    // The units of the last block looked at already are dropped from its mask.
-    const size_t seen = i - (stop - 8);
-    i = stop - 8;
-    return FirstMatch(s, i, Candidates(s + i, m, first, last) & (~0u << (2 * seen)), want, m);
+    const size_t seen = i - (stop - block);
+    i = stop - block;
+    const uint32_t mask = block == 16 ? Candidates16(s + i, m, first, last) : Candidates(s + i, m, first, last);
+    return FirstMatch(s, i, mask & (~0u << (2 * seen)), want, m);
 }
 #endif
 
