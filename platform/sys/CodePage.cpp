@@ -215,6 +215,20 @@ int DecodeUtf8(const unsigned char* s, size_t n, char16_t* dst, size_t cap, bool
                 i += 16;
                 o += 16;
             }
+            if (i < n && n - i < 16 && n >= 16) {
+                // Fewer than sixteen bytes left: when the last sixteen of the text are all ASCII,
+                // they are widened as one block. Those before i gave one unit each just before o,
+                // so they are written again as they are.
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+                if (!_mm_movemask_epi8(v)) {
+                    char16_t* at = dst + o - (i + 16 - n);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(v, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 8), _mm_unpackhi_epi8(v, zero));
+                    o += n - i;
+                    i = n;
+                    break;
+                }
+            }
             if (i + 8 <= n) {
                 const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
                 if (!_mm_movemask_epi8(v)) {
@@ -321,6 +335,15 @@ int DecodeTable(const Charset& cs, const unsigned char* s, size_t n, char16_t* d
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(v, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
+        }
+        if (i < n && n >= 16) {
+            // The last bytes as the end of a block of sixteen, some of them again.
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+            if (!_mm_movemask_epi8(v)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 8), _mm_unpackhi_epi8(v, zero));
+                i = n;
+            }
         }
     }
 #endif
