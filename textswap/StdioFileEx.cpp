@@ -12,7 +12,8 @@ namespace {
 // Longer lines than this are refused as too long for memory: lengths are 32-bit.
 constexpr size_t kMaxLineUnits = 0x3FFFFFFF;
 
-// Lines shorter than this many bytes are read where they lie in the stream's buffer.
+// Lines shorter than this many bytes (their LF counted) are read where they lie in the stream's
+// buffer.
 constexpr size_t kInBufferLineBytes = CStdioFile::kBufferSize / 2;
 
 // Goes on reading a line of which the holder has n units so far: while they fill its capacity
