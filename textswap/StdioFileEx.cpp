@@ -3,7 +3,6 @@
 #include "platform/sys/CodePage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <new>
 #include <string>
@@ -13,16 +12,15 @@ namespace {
 // Longer lines than this are refused as too long for memory: lengths are 32-bit.
 constexpr size_t kMaxLineUnits = 0x3FFFFFFF;
 
-// One line of units through the stream's line read into the holder, which starts at the
-// object's buffer. A line that fills the buffer without its LF moves into a heap buffer twice as
-// large, and so on; the line read counts what it read, so NULs are just data here.
-template <class T> bool ReadLineInto(CStdioFile& file, T* ownBuffer, CTemplateSmartPtrArray<T>& line, size_t& length)
+// Lines shorter than this many bytes (their LF counted) are read where they lie in the stream's
+// buffer.
+constexpr size_t kInBufferLineBytes = CStdioFile::kBufferSize / 2;
+
+// Goes on reading a line of which the holder has n units so far: while they fill its capacity
+// without an LF, the line moves into a heap buffer twice as large and takes more. The line read
+// counts what it read, so NULs are just data here. Returns the units read.
+template <class T> size_t GrowLine(CStdioFile& file, CTemplateSmartPtrArray<T>& line, size_t n, size_t capacity)
 {
-    line.Assign(ownBuffer, false);
-    size_t capacity = CStdioFileEx::kLineBufferUnits;
-    size_t n = file.ReadLine(line.Get(), static_cast<UINT>(capacity - 1));
-    if (n == 0)
-        return false;
     while (line.Get()[n - 1] != T('\n') && n == capacity - 1) {
         if (capacity > kMaxLineUnits)
             throw std::bad_alloc();
@@ -36,11 +34,36 @@ template <class T> bool ReadLineInto(CStdioFile& file, T* ownBuffer, CTemplateSm
             break;
         n += more;
     }
+    return n;
+}
+
+// One line of units through the stream's line read into the holder, which starts at the
+// object's buffer; false at the end of the file.
+template <class T> bool ReadLineInto(CStdioFile& file, T* ownBuffer, CTemplateSmartPtrArray<T>& line, size_t& length)
+{
+    line.Assign(ownBuffer, false);
+    size_t n = file.ReadLine(line.Get(), static_cast<UINT>(CStdioFileEx::kLineBufferUnits - 1));
+    if (n == 0)
+        return false;
+    n = GrowLine(file, line, n, CStdioFileEx::kLineBufferUnits);
     if (line.Get()[n - 1] == T('\n'))
         --n;
     line.Get()[n] = T(0);
     length = n;
     return true;
+}
+
+// The line without one trailing CR and cut at its first NUL when it may hold one.
+size_t TextLength(const char16_t* text, size_t length, bool mayHoldNul)
+{
+    if (length > 0 && text[length - 1] == u'\r')
+        --length;
+    if (mayHoldNul) {
+        size_t nul = std::u16string_view(text, length).find(u'\0');
+        if (nul != std::u16string_view::npos)
+            length = nul;
+    }
+    return length;
 }
 
 } // namespace
@@ -110,55 +133,47 @@ BOOL CStdioFileEx::ReadString(CString& line)
             SkipBom("\xEF\xBB\xBF", 3); // 65001, or the locale's set when that is UTF-8
     }
 
-    const char16_t* text = nullptr;
-    size_t length = 0;
-    bool mayHoldNul = true;
-    CTemplateSmartPtrArray<char16_t> wide;
     if (m_bIsUnicodeText) {
+        CTemplateSmartPtrArray<char16_t> wide;
+        size_t length = 0;
         if (!ReadWideLine(wide, length)) {
             line.Empty();
             return FALSE;
         }
-        text = wide.Get();
-    } else {
-        CTemplateSmartPtrArray<char> narrow;
-        if (!ReadNarrowLine(narrow, length)) {
-            line.Empty();
-            return FALSE;
-        }
-        const bool hasNul = std::memchr(narrow.Get(), 0, length) != nullptr;
-        UINT codePage = ConversionCodePage();
-        DWORD flags = codePage == 65001 ? 0 : MB_PRECOMPOSED;
-        int units = 0;
-        if (length > 0) {
-            int bytes = static_cast<int>(length);
-            wide.Assign(m_szWideLine, false);
-            // Each byte gives at most one unit in the usual sets: try the object's buffer first.
-            if (length <= kLineBufferUnits)
-                units = MultiByteToWideChar(codePage, flags, narrow.Get(), bytes, m_szWideLine, kLineBufferUnits);
-            if (units == 0) {
-                int needed = MultiByteToWideChar(codePage, flags, narrow.Get(), bytes, nullptr, 0);
-                if (needed > kLineBufferUnits)
-                    wide.Assign(new char16_t[static_cast<size_t>(needed)], true);
-                if (needed > 0)
-                    units = MultiByteToWideChar(
-                        codePage, flags, narrow.Get(), bytes, wide.Get(), std::max(needed, kLineBufferUnits));
-            }
-        }
-        text = wide.Get() ? wide.Get() : m_szWideLine;
-        length = static_cast<size_t>(units);
-        // A NUL unit can only come from a NUL byte: without one there is nothing to cut.
-        mayHoldNul = hasNul;
+        line.Str().assign(wide.Get(), TextLength(wide.Get(), length, true));
+        m_bFirstRead = false;
+        return TRUE;
     }
 
-    if (length > 0 && text[length - 1] == u'\r')
-        --length;
-    if (mayHoldNul) {
-        size_t nul = std::u16string_view(text, length).find(u'\0');
-        if (nul != std::u16string_view::npos)
-            length = nul;
+    CTemplateSmartPtrArray<char> longLine;
+    const char* bytes = nullptr;
+    size_t length = 0;
+    if (!ReadNarrowLine(longLine, bytes, length)) {
+        line.Empty();
+        return FALSE;
     }
-    line.Str().assign(text, length);
+    const bool hasNul = std::memchr(bytes, 0, length) != nullptr;
+    UINT codePage = ConversionCodePage();
+    DWORD flags = codePage == 65001 ? 0 : MB_PRECOMPOSED;
+    // Converted straight into the line's own storage, which a caller reading line after line
+    // into one string keeps from line to line.
+    std::u16string& text = line.Str();
+    int units = 0;
+    if (length > 0) {
+        int count = static_cast<int>(length);
+        // Each byte gives at most one unit in the usual sets: try that much room first.
+        text.resize(length);
+        units = MultiByteToWideChar(codePage, flags, bytes, count, text.data(), count);
+        if (units == 0) {
+            int needed = MultiByteToWideChar(codePage, flags, bytes, count, nullptr, 0);
+            if (needed > 0) {
+                text.resize(static_cast<size_t>(needed));
+                units = MultiByteToWideChar(codePage, flags, bytes, count, text.data(), needed);
+            }
+        }
+    }
+    // A NUL unit can only come from a NUL byte: without one there is nothing to cut.
+    text.resize(TextLength(text.data(), static_cast<size_t>(units), hasNul));
     m_bFirstRead = false;
     return TRUE;
 }
@@ -173,12 +188,28 @@ bool CStdioFileEx::ReadWideLine(CTemplateSmartPtrArray<char16_t>& line, size_t& 
     return ReadLineInto<char16_t>(*this, m_szWideLine, line, length);
 }
 
-bool CStdioFileEx::ReadNarrowLine(CTemplateSmartPtrArray<char>& line, size_t& length)
+bool CStdioFileEx::ReadNarrowLine(CTemplateSmartPtrArray<char>& longLine, const char*& bytes, size_t& length)
 {
-    return ReadLineInto<char>(*this, m_szNarrowLine, line, length);
+    size_t n = ReadLine(bytes, static_cast<UINT>(kInBufferLineBytes - 1));
+    if (n == 0)
+        return false;
+    if (bytes[n - 1] != '\n' && n == kInBufferLineBytes - 1) {
+        longLine.Assign(new char[kInBufferLineBytes], true);
+        std::memcpy(longLine.Get(), bytes, n);
+        n = GrowLine(*this, longLine, n, kInBufferLineBytes);
+        bytes = longLine.Get();
+    }
+    length = bytes[n - 1] == '\n' ? n - 1 : n;
+    return true;
 }
 
 void CStdioFileEx::WriteString(LPCTSTR text)
+{
+    if (text)
+        WriteString(text, std::char_traits<char16_t>::length(text));
+}
+
+void CStdioFileEx::WriteString(const char16_t* text, size_t length)
 {
     if (!text)
         return;
@@ -188,12 +219,8 @@ void CStdioFileEx::WriteString(LPCTSTR text)
         else if (m_nFileCodePage == 65001)
             Write("\xEF\xBB\xBF", 3);
     }
-    const size_t length = std::char_traits<char16_t>::length(text);
     if (m_nFlags & modeUtf16) {
-        if constexpr (std::endian::native == std::endian::little)
-            Write(text, static_cast<UINT>(length * sizeof(char16_t)));
-        else
-            CStdioFile::WriteString(text);
+        WriteUnits(text, length);
         return;
     }
     if (length == 0)

@@ -29,6 +29,8 @@ public:
     // position 0. A character the code page lacks is written as the fallback character. Raises
     // CFileException when the write fails.
     void WriteString(LPCTSTR text) override;
+    // The same for the given units, NULs included, when the caller knows their count.
+    void WriteString(const char16_t* text, size_t length);
     // The next line without its LF, one trailing CR removed and cut at its first NUL; FALSE at
     // the end of the file. At the start of the file a BOM is skipped: FF FE in UTF-16, EF BB BF
     // in 8-bit text read as UTF-8 (code page 65001, or -1 in a UTF-8 locale). A read error raises CFileException, a
@@ -47,7 +49,9 @@ private:
     // Read one line into the holder (the object's buffer, or a heap buffer for a long line) and
     // set its length without the LF; false at the end of the file.
     bool ReadWideLine(CTemplateSmartPtrArray<char16_t>& line, size_t& length);
-    bool ReadNarrowLine(CTemplateSmartPtrArray<char>& line, size_t& length);
+    // The same on bytes, which are left where they lie in the stream's buffer unless the line is
+    // too long for it; bytes points at them either way.
+    bool ReadNarrowLine(CTemplateSmartPtrArray<char>& longLine, const char*& bytes, size_t& length);
     // Skips the BOM at the start of the file when there is one.
     void SkipBom(const char* bom, UINT size);
     UINT ConversionCodePage() const;
@@ -57,7 +61,7 @@ private:
     LONG m_nFileCodePage = -1;
     char m_chFallback = '#';
     bool m_bWriteBOM = true;
-    // The line buffer: UTF-16 units, then bytes.
+    // The line buffers: UTF-16 units read, bytes written.
     char16_t m_szWideLine[kLineBufferUnits];
     char m_szNarrowLine[kLineBufferUnits];
     bool m_bFirstRead = true;

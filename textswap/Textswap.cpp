@@ -74,7 +74,8 @@ int RunTextswap(const std::vector<std::string>& args, CStdioFileEx& input, CStdi
             line.Replace(find, replacement);
             line += u"\r\n";
             try {
-                output.WriteString(line);
+                // The line holds no NUL (a read cuts it there): its length is all there is.
+                output.WriteString(line.GetString(), static_cast<size_t>(line.GetLength()));
             } catch (const CFileException&) {
                 input.Abort();
                 DiscardOutput(output, replaceInput);

@@ -1,5 +1,6 @@
 #include "platform/base/String.h"
 
+#include "platform/base/UnitSearch.h"
 #include "platform/base/Utf.h"
 
 #include <algorithm>
@@ -27,6 +28,13 @@ size_t Clamp(int value, size_t high)
     if (value < 0)
         return 0;
     return std::min(static_cast<size_t>(value), high);
+}
+
+// Whether the text lies in the string's storage (a text with NULs can hold a piece of itself).
+bool Overlaps(std::u16string_view text, const std::u16string& str)
+{
+    const std::less<const char16_t*> before;
+    return !before(text.data(), str.data()) && before(text.data(), str.data() + str.size() + 1);
 }
 
 } // namespace
@@ -244,20 +252,29 @@ int CString::Replace(const char16_t* oldText, const char16_t* newText)
     std::u16string_view to(newText ? newText : u"");
     if (from.empty())
         return 0;
-    size_t pos = m_str.find(from);
+    size_t pos = FindUnits(m_str, from);
     if (pos == std::u16string::npos)
         return 0;
+    int count = 0;
+    if (to.size() == from.size() && !Overlaps(from, m_str) && !Overlaps(to, m_str)) {
+        // In place: the next search starts behind what was written.
+        do {
+            std::char_traits<char16_t>::move(m_str.data() + pos, to.data(), to.size());
+            ++count;
+            pos = FindUnits(m_str, from, pos + from.size());
+        } while (pos != std::u16string::npos);
+        return count;
+    }
     // One pass into a new string: linear in the line, whatever the number of hits.
     std::u16string out;
     out.reserve(m_str.size());
     size_t last = 0;
-    int count = 0;
     while (pos != std::u16string::npos) {
         out.append(m_str, last, pos - last);
         out.append(to);
         last = pos + from.size();
         ++count;
-        pos = m_str.find(from, last);
+        pos = FindUnits(m_str, from, last);
     }
     out.append(m_str, last, std::u16string::npos);
     m_str.swap(out);

@@ -12,6 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h> // x86 only: UTF-16 units stored little-endian
+#endif
+
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -50,6 +54,8 @@ public:
     const std::string& Name() const { return m_name; }
     char16_t TableAt(unsigned char b) const { return m_table[b]; }
     bool TableValid(unsigned char b) const { return m_tableValid[b]; }
+    // Whether the table maps every byte below 0x80 to the same unit (not so in EBCDIC sets).
+    bool AsciiKept() const { return m_asciiKept; }
     iconv_t ToWide() const { return m_toWide; }
 
     // The encoder, opened on first use.
@@ -85,6 +91,9 @@ private:
             m_tableValid[b] = true;
         }
         iconv(m_toWide, nullptr, nullptr, nullptr, nullptr);
+        m_asciiKept = true;
+        for (int b = 0; b < 0x80; ++b)
+            m_asciiKept = m_asciiKept && m_tableValid[b] && m_table[b] == b;
         return true;
     }
 
@@ -95,6 +104,7 @@ private:
     iconv_t m_fromWide = reinterpret_cast<iconv_t>(-1);
     char16_t m_table[256] = {};
     bool m_tableValid[256] = {};
+    bool m_asciiKept = false;
 };
 
 // The iconv name of a code page number, or empty when there is none.
@@ -194,6 +204,40 @@ int DecodeUtf8(const unsigned char* s, size_t n, char16_t* dst, size_t cap, bool
     const bool roomy = !dst || cap >= n;
     while (i < n) {
         if (roomy && dst) {
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            while (i + 16 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                if (_mm_movemask_epi8(v))
+                    break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o + 8), _mm_unpackhi_epi8(v, zero));
+                i += 16;
+                o += 16;
+            }
+            if (i < n && n - i < 16 && n >= 16) {
+                // Fewer than sixteen bytes left: when the last sixteen of the text are all ASCII,
+                // they are widened as one block. Those before i gave one unit each just before o,
+                // so they are written again as they are.
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+                if (!_mm_movemask_epi8(v)) {
+                    char16_t* at = dst + o - (i + 16 - n);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(v, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 8), _mm_unpackhi_epi8(v, zero));
+                    o += n - i;
+                    i = n;
+                    break;
+                }
+            }
+            if (i + 8 <= n) {
+                const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
+                if (!_mm_movemask_epi8(v)) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), _mm_unpacklo_epi8(v, zero));
+                    i += 8;
+                    o += 8;
+                }
+            }
+#endif
             while (i + 8 <= n) {
                 uint64_t v;
                 std::memcpy(&v, s + i, 8);
@@ -204,6 +248,8 @@ int DecodeUtf8(const unsigned char* s, size_t n, char16_t* dst, size_t cap, bool
                 i += 8;
                 o += 8;
             }
+            while (i < n && s[i] < 0x80)
+                dst[o++] = s[i++];
             if (i >= n)
                 break;
         }
@@ -275,7 +321,33 @@ int DecodeTable(const Charset& cs, const unsigned char* s, size_t n, char16_t* d
         return static_cast<int>(n);
     if (cap < n)
         return -1;
-    for (size_t i = 0; i < n; ++i)
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (cs.AsciiKept()) {
+        // Blocks of plain ASCII are widened as they are; only the others go through the table.
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(v)) {
+                for (size_t k = i; k < i + 16; ++k)
+                    dst[k] = cs.TableAt(s[k]);
+                continue;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
+        }
+        if (i < n && n >= 16) {
+            // The last bytes as the end of a block of sixteen, some of them again.
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+            if (!_mm_movemask_epi8(v)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 8), _mm_unpackhi_epi8(v, zero));
+                i = n;
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i)
         dst[i] = cs.TableAt(s[i]);
     return static_cast<int>(n);
 }

@@ -1,6 +1,7 @@
 #include "platform/sys/StdioFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -210,6 +211,31 @@ UINT CStdioFile::ReadLine(char* buffer, UINT max)
     return n;
 }
 
+UINT CStdioFile::ReadLine(const char*& line, UINT max)
+{
+    BeginRead();
+    max = static_cast<UINT>(std::min<size_t>(max, kBufferSize - 1));
+    size_t searched = 0; // bytes after the cursor known to hold no LF
+    for (;;) {
+        const char* p = m_pBuffer.get() + m_nBufCur;
+        const size_t avail = std::min<size_t>(m_nBufEnd - m_nBufCur, max);
+        const void* lf = std::memchr(p + searched, '\n', avail - searched);
+        if (lf || avail == max) {
+            size_t n = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) + 1 : avail;
+            line = p;
+            m_nBufCur += n;
+            return static_cast<UINT>(n);
+        }
+        searched = avail;
+        // Fill keeps the unread bytes at the front, so the line stays in one piece.
+        if (!Fill()) {
+            line = m_pBuffer.get() + m_nBufCur;
+            m_nBufCur += avail;
+            return static_cast<UINT>(avail);
+        }
+    }
+}
+
 UINT CStdioFile::ReadLine(char16_t* buffer, UINT max)
 {
     BeginRead();
@@ -275,9 +301,21 @@ BOOL CStdioFile::ReadString(CString& line)
 
 void CStdioFile::WriteString(LPCTSTR text)
 {
-    if (!text)
+    if (text)
+        WriteUnits(text, std::char_traits<char16_t>::length(text));
+}
+
+void CStdioFile::WriteUnits(const char16_t* text, size_t n)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // The units are in the file's order already; Write counts in 32 bits, hence the pieces.
+        for (size_t i = 0; i < n;) {
+            const size_t k = std::min(n - i, kBufferSize / sizeof(char16_t));
+            Write(text + i, static_cast<UINT>(k * sizeof(char16_t)));
+            i += k;
+        }
         return;
-    size_t n = std::char_traits<char16_t>::length(text);
+    }
     char bytes[1024];
     size_t i = 0;
     while (i < n) {

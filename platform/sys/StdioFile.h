@@ -33,6 +33,9 @@ public:
     // Reads bytes up to and including the next LF, at most max of them. Returns the count read
     // (NULs are data like any other byte); 0 at the end of the file.
     UINT ReadLine(char* buffer, UINT max);
+    // The same without a copy: points line at the bytes inside the file's buffer, valid until the
+    // next call on the file. max must be below kBufferSize.
+    UINT ReadLine(const char*& line, UINT max);
     // The same on 16-bit little-endian units, stopping after the unit 0x000A. A single byte left
     // at the end of the file reads as U+FFFD.
     UINT ReadLine(char16_t* buffer, UINT max);
@@ -44,6 +47,8 @@ public:
     virtual BOOL ReadString(CString& line);
     // Writes the text's 16-bit units, little-endian, without the terminator.
     virtual void WriteString(LPCTSTR text);
+    // Writes n 16-bit units, little-endian, NULs included.
+    void WriteUnits(const char16_t* text, size_t n);
 
     static constexpr size_t kBufferSize = 1 << 20;
 

@@ -31,6 +31,76 @@ TEST(CStringTest, ReplaceIsLeftToRightAndNeverOverlaps)
     }
 }
 
+struct LongReplaceCase {
+    const char* name;
+    std::u16string line;
+    std::u16string find;
+    std::u16string with;
+    std::u16string expected;
+    int count;
+};
+
+// Lines long enough to be searched several units at a time, and replacements of the same length
+// (made in place) beside longer and shorter ones.
+TEST(CStringTest, ReplaceFindsEveryMatchOfLongLines)
+{
+    const std::u16string x(20, u'x');
+    const LongReplaceCase cases[] = {
+        {"SameLengthAtStartAndEnd", u"old" + x + u"old", u"old", u"new", u"new" + x + u"new", 2},
+        {"LongerAtStartAndEnd", u"old" + x + u"old", u"old", u"newer", u"newer" + x + u"newer", 2},
+        {"ShorterAtStartAndEnd", u"old" + x + u"old", u"old", u"n", u"n" + x + u"n", 2},
+        {"SameLengthOverlappingCandidates", x + u"aaaa", u"aaa", u"bbb", x + u"bbba", 1},
+        {"SameLengthRunOfMatches", std::u16string(30, u'a'), u"aa", u"bc", [] {
+             std::u16string r;
+             for (int i = 0; i < 15; ++i)
+                 r += u"bc";
+             return r;
+         }(), 15},
+        {"SameLengthReplacementNotSearchedAgain", x + u"abab", u"ab", u"ba", x + u"baba", 2},
+        {"FindLongerThanTheLine", x, x + u"x", u"y", x, 0},
+        {"OneUnitEverywhere", u"a" + x + u"a" + x + u"a", u"a", u"b", u"b" + x + u"b" + x + u"b", 3},
+        {"OneUnitToTwo", x + u"a", u"a", u"bb", x + u"bb", 1},
+        {"NonAscii", x + u"naïve café", u"é", u"e", x + u"naïve cafe", 1},
+        {"SurrogatePair", x + u"a\U0001F600b\U0001F600", u"\U0001F600", u"\u263A", x + u"a\u263Ab\u263A", 2},
+        {"LowSurrogateAlone", x + u"\U0001F600", u"\xDE00", u"?", x + u"\xD83D?", 1},
+        {"NothingFound", x + u"ol" + x + u"ld", u"old", u"new", x + u"ol" + x + u"ld", 0},
+    };
+    for (const auto& c : cases) {
+        CString s(c.line);
+        EXPECT_EQ(s.Replace(c.find.c_str(), c.with.c_str()), c.count) << c.name;
+        EXPECT_EQ(s.Str(), c.expected) << c.name;
+    }
+}
+
+// Texts taken from the string itself (in a string with NULs, pieces that end at a NUL) give
+// what copies of them would give, though the string changes under them.
+TEST(CStringTest, ReplaceWithTextsFromTheStringItself)
+{
+    constexpr size_t literal = std::u16string::npos;
+    struct {
+        const char* name;
+        std::u16string text;
+        size_t find; // an offset into the string, or the literal
+        size_t with;
+        const char16_t* literal;
+    } cases[] = {
+        {"FindFromTheString", std::u16string(u"ab\0abxab", 9), 0, literal, u"zz"},
+        {"ReplacementFromTheString", std::u16string(u"bcd\0bc", 6), literal, 1, u"bc"},
+        {"BothFromTheString", std::u16string(u"ab\0abxab\0xy", 11), 0, 9, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::u16string find(c.find == literal ? c.literal : c.text.c_str() + c.find);
+        const std::u16string with(c.with == literal ? c.literal : c.text.c_str() + c.with);
+        CString copy(c.text);
+        const int expected = copy.Replace(find.c_str(), with.c_str());
+        CString s(c.text);
+        const char16_t* findText = c.find == literal ? find.c_str() : s.GetString() + c.find;
+        const char16_t* withText = c.with == literal ? with.c_str() : s.GetString() + c.with;
+        EXPECT_EQ(s.Replace(findText, withText), expected) << c.name;
+        EXPECT_EQ(s.Str(), copy.Str()) << c.name;
+    }
+}
+
 struct FormatCase {
     CString expected;
     CString actual;

@@ -68,6 +68,59 @@ TEST(CodePage, DecodesToUtf16)
         EXPECT_EQ(Decode(c.codePage, c.bytes), c.expected) << c.what;
 }
 
+// Decoded as a line is: into room for one unit per byte.
+std::u16string DecodeIntoRoom(UINT codePage, const std::string& bytes)
+{
+    std::u16string out(bytes.size(), u'\0');
+    const int n = static_cast<int>(bytes.size());
+    const int written = n == 0 ? 0 : MultiByteToWideChar(codePage, 0, bytes.data(), n, out.data(), n);
+    out.resize(static_cast<size_t>(written));
+    return out;
+}
+
+// Lines of every length around the blocks decoded at once, with a character beyond ASCII at
+// every place (or none): the same units as the decoding of each piece on its own.
+TEST(CodePage, DecodesEveryPlaceOfALineAlike)
+{
+    struct {
+        UINT codePage;
+        std::string other; // a character beyond ASCII in the code page
+        std::u16string otherText;
+    } cases[] = {
+        { 65001, "\xC3\xA9", u"\u00E9" },
+        { 65001, "\xE2\x98\x83", u"\u2603" },
+        { 65001, "\xF0\x9F\x98\x80", u"\U0001F600" },
+        { 65001, "\xFF", u"\uFFFD" },
+        { 28591, "\xE9", u"\u00E9" },
+        { 1252, "\x80", u"\u20AC" },
+        { 37, "\x5A", u"!" }, // EBCDIC: ASCII bytes mean other characters there
+    };
+    for (const auto& c : cases) {
+        if (!IsValidCodePage(c.codePage))
+            continue;
+        for (size_t n = 0; n <= 48; ++n) {
+            for (size_t at = 0; at <= n; ++at) {
+                std::string bytes;
+                std::u16string expected;
+                for (size_t k = 0; k < n; ++k) {
+                    if (k == at && at < n) {
+                        bytes += c.other;
+                        expected += c.otherText;
+                    } else {
+                        const char ch = static_cast<char>('a' + k % 26);
+                        bytes += ch;
+                        expected += Decode(c.codePage, std::string(1, ch));
+                    }
+                }
+                ASSERT_EQ(DecodeIntoRoom(c.codePage, bytes), expected)
+                    << "code page " << c.codePage << ", length " << n << ", at " << at;
+                ASSERT_EQ(Decode(c.codePage, bytes), expected)
+                    << "code page " << c.codePage << ", length " << n << ", at " << at;
+            }
+        }
+    }
+}
+
 TEST(CodePage, RefusesWhatItCannotDo)
 {
     char16_t small[2];

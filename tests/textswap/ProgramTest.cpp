@@ -21,6 +21,22 @@ std::string Fixture(const std::string& name)
     return ReadFileBytes(std::string(TEST_FIXTURE_DIR) + "/" + name);
 }
 
+std::u16string X(size_t count)
+{
+    return std::u16string(count, u'x');
+}
+
+std::u16string A(size_t count)
+{
+    return std::u16string(count, u'a');
+}
+
+// The output for long_lines.txt, whose third line (twenty x and "ol") no test changes.
+std::u16string LongLines(const std::u16string& first, const std::u16string& second, const std::u16string& fourth)
+{
+    return first + u"\r\n" + second + u"\r\n" + X(20) + u"ol\r\n" + fourth + u"\r\n";
+}
+
 struct Case {
     const char* name;
     const char* fixture;
@@ -55,6 +71,17 @@ const Case kCases[] = {
     { "EmptyFindCopiesReencoded", "mixed_line_ends.txt", "", "new", "C.UTF-8",
         u"alpha old\r\nbeta\r\nold gamma old\r\n" },
     { "CaseSensitive", "case.txt", "old", "new", "C.UTF-8", u"Old OLD new\r\n" },
+    // Lines long enough to be searched several units at a time.
+    { "LongLinesMatchAtStartAndEnd", "long_lines.txt", "old", "new", "C.UTF-8",
+        LongLines(u"new" + X(30) + u"new", A(41), u"café " + X(20) + u" \U0001F600 end \U0001F600") },
+    { "LongLinesOverlappingCandidates", "long_lines.txt", "aaa", "b", "C.UTF-8",
+        LongLines(u"old" + X(30) + u"old", u"bbbbbbbbbbbbbaa", u"café " + X(20) + u" \U0001F600 end \U0001F600") },
+    { "LongLinesFindLongerThanEveryLine", "long_lines.txt", std::string(50, 'x'), "y", "C.UTF-8",
+        LongLines(u"old" + X(30) + u"old", A(41), u"café " + X(20) + u" \U0001F600 end \U0001F600") },
+    { "LongLinesOneUnitFind", "long_lines.txt", "a", "", "C.UTF-8",
+        LongLines(u"old" + X(30) + u"old", u"", u"cfé " + X(20) + u" \U0001F600 end \U0001F600") },
+    { "LongLinesSurrogatePairFind", "long_lines.txt", "\xF0\x9F\x98\x80", "\xE2\x98\xBA", "C.UTF-8",
+        LongLines(u"old" + X(30) + u"old", A(41), u"café " + X(20) + u" \u263A end \u263A") },
 };
 
 void PrintTo(const Case& c, std::ostream* os)

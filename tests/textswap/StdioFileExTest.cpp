@@ -1,6 +1,7 @@
 // CStdioFileEx on its own: what the program tests cannot reach (seeks, 8-bit writes, other code
 // pages, read errors, very long lines).
 #include "tests/textswap/FailingReadFile.h"
+#include "tests/textswap/ShortReadFile.h"
 #include "textswap/StdioFileEx.h"
 
 #include "tests/support/TestSupport.h"
@@ -155,6 +156,86 @@ TEST(StdioFileEx, VeryLongLinesComeBackWhole)
         ASSERT_EQ(lines.size(), 2u) << c.file;
         EXPECT_EQ(lines[0], CString(c.ch, static_cast<int>(length))) << c.file;
         EXPECT_EQ(lines[1], c.second) << c.file;
+    }
+}
+
+// A line of its own pattern, so that a piece lost, doubled or moved shows.
+std::string PatternLine(size_t index, size_t length)
+{
+    std::string line(length, ' ');
+    for (size_t k = 0; k < length; ++k)
+        line[k] = static_cast<char>('a' + (k * 7 + index) % 26);
+    return line;
+}
+
+// Lines kept where the stream's buffer holds them, lines that the buffer's refill moves, lines
+// too long for that, and reads that bring in a few bytes at a time.
+TEST(StdioFileEx, EightBitLinesComeBackWholeWhateverTheReadsGive)
+{
+    constexpr size_t kBuffer = CStdioFile::kBufferSize;
+    constexpr size_t kUnlimited = static_cast<size_t>(-1);
+    struct {
+        const char* name;
+        std::vector<size_t> lengths; // of the lines, without their LF
+        bool finalLf;
+        size_t readsOf; // bytes a read returns at most
+    } cases[] = {
+        { "ManyShortLinesPastTheBufferEdge", std::vector<size_t>(kBuffer / 99 + 100, 98), true, kUnlimited },
+        { "ManyShortLinesInShortReads", std::vector<size_t>(kBuffer / 99 + 100, 98), true, 997 },
+        { "OneByteReads", { 0, 1, 2, 0, 3 }, false, 1 },
+        { "LastLineWithoutLfPastTheBufferEdge", [] {
+             std::vector<size_t> lengths(kBuffer / 100, 99);
+             lengths.push_back(300);
+             return lengths;
+         }(),
+            false, kUnlimited },
+        { "LongestLineInTheBuffer", { kBuffer / 2 - 2, 5 }, true, kUnlimited },
+        { "ShortestLineThatGrows", { kBuffer / 2 - 1, 5, kBuffer / 2, 5 }, true, kUnlimited },
+        { "LineLongerThanTheBuffer", { kBuffer + kBuffer / 2, 5 }, true, kUnlimited },
+        { "LineLongerThanTheBufferInShortReads", { kBuffer + kBuffer / 2, 5 }, true, 65521 },
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::string bytes;
+        std::vector<CString> expected;
+        for (size_t i = 0; i < c.lengths.size(); ++i) {
+            const std::string line = PatternLine(i, c.lengths[i]);
+            bytes += line;
+            if (c.finalLf || i + 1 < c.lengths.size())
+                bytes += '\n';
+            expected.push_back(CString::FromUtf8(line));
+        }
+        WriteFileBytes(dir.File("a.txt"), bytes);
+        CShortReadFile file(c.readsOf);
+        file.SetCodePage(65001);
+        ASSERT_TRUE(file.Open(Path(dir.File("a.txt")), CFile::modeRead)) << c.name;
+        const std::vector<CString> lines = ReadAll(file);
+        ASSERT_EQ(lines.size(), expected.size()) << c.name;
+        for (size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(lines[i], expected[i]) << c.name << ", line " << i;
+    }
+}
+
+TEST(StdioFileEx, WriteStringWithALengthWritesAllItsUnits)
+{
+    struct {
+        const char* name;
+        UINT flags;
+        LONG codePage;
+        std::string expected;
+    } cases[] = {
+        { "Utf16", CStdioFileEx::modeUtf16, -1, std::string("\xFF\xFE" "a\0\0\0b\0" "c\0", 10) },
+        { "Utf8", 0, 65001, std::string("\xEF\xBB\xBF" "a\0b" "c", 7) },
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CStdioFileEx file;
+        file.SetCodePage(c.codePage);
+        ASSERT_TRUE(file.Open(Path(dir.File("a.txt")), CFile::modeCreate | CFile::modeWrite | c.flags)) << c.name;
+        file.WriteString(u"a\0b", 3);
+        file.WriteString(u"c\0d"); // the text up to its NUL
+        file.Close();
+        EXPECT_EQ(ReadFileBytes(dir.File("a.txt")), c.expected) << c.name;
     }
 }
 
