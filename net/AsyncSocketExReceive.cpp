@@ -15,24 +15,67 @@ constexpr DWORD kLineBufferGrowth = 32768;
 constexpr DWORD kCompressedGrowth = 1024;
 constexpr int kErrorTextLength = 256;
 
-CString DecodeAnsi(const BYTE* data, int length)
+// Decodes into text, whose memory is used again from line to line.
+void DecodeAnsi(const BYTE* data, int length, CString& text)
 {
-    if (length <= 0)
-        return CString();
+    std::u16string& units = text.Str();
+    if (length <= 0) {
+        units.clear();
+        return;
+    }
     LPCSTR source = reinterpret_cast<LPCSTR>(data);
-    int size = MultiByteToWideChar(CP_ACP, 0, source, length, nullptr, 0);
-    std::u16string text(static_cast<size_t>(size > 0 ? size : 0), u'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_ACP, 0, source, length, text.data(), size);
-    return CString(std::move(text));
+    // A byte gives at most one unit in nearly every code page: one conversion, without asking
+    // for the size first.
+    units.resize(static_cast<size_t>(length));
+    int size = MultiByteToWideChar(CP_ACP, 0, source, length, units.data(), length);
+    if (size <= 0) {
+        size = MultiByteToWideChar(CP_ACP, 0, source, length, nullptr, 0);
+        units.assign(static_cast<size_t>(size > 0 ? size : 0), u'\0');
+        if (size > 0)
+            MultiByteToWideChar(CP_ACP, 0, source, length, units.data(), size);
+        return;
+    }
+    units.resize(static_cast<size_t>(size));
 }
 
-CString DecodeUtf16(const BYTE* data, int length)
+void Widen(const BYTE* data, size_t length, CString& text)
 {
-    std::u16string text(static_cast<size_t>(length / 2), u'\0');
+    std::u16string& units = text.Str();
+    units.resize(length);
+    for (size_t n = 0; n < length; ++n)
+        units[n] = data[n];
+}
+
+// A line of plain ASCII reads as its own bytes where the code page is UTF-8: widened and cut at
+// its first space (as SplitCommandLine cuts) without the converter. False for any other line.
+bool CutAsciiLine(const BYTE* data, int length, CString& word, CString& parameters)
+{
+    size_t size = static_cast<size_t>(length > 0 ? length : 0);
+    size_t space = size;
+    for (size_t n = 0; n < size; ++n) {
+        if (data[n] >= 0x80)
+            return false;
+        if (data[n] == ' ' && space == size)
+            space = n;
+    }
+    if (!IsUtf8CodePage(CP_ACP))
+        return false;
+    if (space == 0 || space == size) {
+        Widen(data, size, word);
+        parameters.Empty();
+    } else {
+        Widen(data, space, word);
+        Widen(data + space + 1, size - space - 1, parameters);
+    }
+    return true;
+}
+
+void DecodeUtf16(const BYTE* data, int length, CString& text)
+{
+    std::u16string& units = text.Str();
+    units.resize(static_cast<size_t>(length / 2));
     for (int n = 0; n + 1 < length; n += 2)
-        text[static_cast<size_t>(n / 2)] = static_cast<char16_t>(data[n] | (data[n + 1] << 8));
-    return CString(std::move(text));
+        units[static_cast<size_t>(n / 2)] = static_cast<char16_t>(data[n] | (data[n + 1] << 8));
 }
 
 } // namespace
@@ -101,17 +144,23 @@ void CAsyncSocketEx::TidyLineBuffer()
 
 int CAsyncSocketEx::FindLineEnd()
 {
+    if (m_bUnicode)
+        return FindUtf16LineEnd();
     const BYTE* base = m_LineBuffer.data();
     DWORD from = std::max(m_dwLineScan, m_dwLineStart);
-    if (!m_bUnicode) {
-        const void* cr = std::memchr(base + from, 0x0D, m_dwLineFill - from);
-        if (!cr) {
-            m_dwLineScan = m_dwLineFill;
-            return -1;
-        }
-        return static_cast<int>(static_cast<const BYTE*>(cr) - base - m_dwLineStart);
+    const void* cr = std::memchr(base + from, 0x0D, m_dwLineFill - from);
+    if (!cr) {
+        m_dwLineScan = m_dwLineFill;
+        return -1;
     }
-    // In UTF-16 a terminator is the unit 0x000D at an even offset from the line's start.
+    return static_cast<int>(static_cast<const BYTE*>(cr) - base - m_dwLineStart);
+}
+
+int CAsyncSocketEx::FindUtf16LineEnd()
+{
+    const BYTE* base = m_LineBuffer.data();
+    DWORD from = std::max(m_dwLineScan, m_dwLineStart);
+    // A terminator is the unit 0x000D at an even offset from the line's start.
     from = m_dwLineStart + ((from - m_dwLineStart) & ~1u);
     while (from + 1 < m_dwLineFill) {
         const void* found = std::memchr(base + from, 0x0D, m_dwLineFill - from - 1);
@@ -127,7 +176,7 @@ int CAsyncSocketEx::FindLineEnd()
     return -1;
 }
 
-void CAsyncSocketEx::RemoveLine(int length)
+inline void CAsyncSocketEx::RemoveLine(int length)
 {
     long long total = static_cast<long long>(length) + m_wTerminatorSize;
     if (length < 0 || total > m_dwLineFill - m_dwLineStart) {
@@ -304,33 +353,69 @@ bool CAsyncSocketEx::DispatchLines()
 {
     bool undecided = m_bDetectEncoding && !m_bEncodingDetected;
     bool more = !undecided && !(m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected);
+    // Kept for the whole pass, so that a burst of lines needs no memory for each of them; a
+    // handler that receives inside its own loop gets a pass with texts of its own.
+    CString word, parameters;
+    // The dispatch count stays up from one handler to the next while only the cutting runs
+    // between them; it goes down before anything else is called.
+    bool dispatching = false;
+    auto endDispatching = [&] {
+        if (dispatching) {
+            --m_nDispatchCount;
+            dispatching = false;
+        }
+    };
     while (more) {
-        int lineLength = FindLineEnd();
+        int lineLength = -1;
+        if (!m_bUnicode) {
+            // Most lines are short: their end is found here, before a call would have begun.
+            const BYTE* base = m_LineBuffer.data();
+            DWORD from = std::max(m_dwLineScan, m_dwLineStart);
+            DWORD nearEnd = std::min(m_dwLineFill, from + 16);
+            for (DWORD at = from; at < nearEnd; ++at) {
+                if (base[at] == 0x0D) {
+                    lineLength = static_cast<int>(at - m_dwLineStart);
+                    break;
+                }
+            }
+        }
+        if (lineLength < 0)
+            lineLength = FindLineEnd();
         if (lineLength < 0) {
+            endDispatching();
             if (m_bDroppingLine || m_dwLineFill - m_dwLineStart > kMaxLineLength)
                 DropLineBytes();
             break;
         }
         if (m_bDroppingLine || static_cast<DWORD>(lineLength) > kMaxLineLength) {
+            endDispatching();
             StartDroppingLine();
             m_bDroppingLine = false;
             RemoveLine(lineLength);
             continue;
         }
         const BYTE* text = m_LineBuffer.data() + m_dwLineStart;
-        CString line = m_bUnicode ? DecodeUtf16(text, lineLength) : DecodeAnsi(text, lineLength);
-        CString word, parameters;
-        SplitCommandLine(line, word, parameters);
+        // Otherwise the line is decoded into the word's text and cut there.
+        if (m_bUnicode || !CutAsciiLine(text, lineLength, word, parameters)) {
+            if (m_bUnicode)
+                DecodeUtf16(text, lineLength, word);
+            else
+                DecodeAnsi(text, lineLength, word);
+            CutCommandLine(word, parameters);
+        }
 
         DWORD consumedBefore = m_dwConsumed;
         bool failedHandler = false;
-        ++m_nDispatchCount;
+        if (!dispatching) {
+            ++m_nDispatchCount;
+            dispatching = true;
+        }
         // Only a handler that waits for more data stops the loop.
         more = true;
         try {
             DispatchCommand(lineLength, word, parameters, more);
         } catch (const CUserException&) {
-            --m_nDispatchCount;
+            endDispatching();
             // The handler ended the pass on purpose; lines after it wait for the next receive.
             DeleteWhenIdle();
             return false;
@@ -344,14 +429,15 @@ bool CAsyncSocketEx::DispatchLines()
             OnCommandException(word, parameters, CString());
             failedHandler = true;
         }
-        --m_nDispatchCount;
         if (failedHandler) {
+            endDispatching();
             // Only the failing line is dropped; the lines received with it still count.
             if (m_dwConsumed == consumedBefore)
                 ConsumeLine(lineLength);
             more = !(m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected);
         }
     }
+    endDispatching();
     TidyLineBuffer();
     return true;
 }

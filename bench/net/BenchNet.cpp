@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -169,6 +170,13 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Processor time: the bursts run on this thread alone, and a busy machine takes the processor
+// away from it at times.
+double ProcessorSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
 double RunCommandSocket(bool encrypt, bool compress)
 {
     CEventLoopThread server;
@@ -290,10 +298,10 @@ __attribute__((noinline)) double RunBurst(const std::string& burst, long long& l
     BurstTransport transport(burst);
     BurstEnd end;
     end.SetTransport(&transport);
-    auto start = std::chrono::steady_clock::now();
+    double start = ProcessorSeconds();
     while (!transport.Drained())
         end.ReceiveAndDispatch(0);
-    double seconds = Seconds(start);
+    double seconds = ProcessorSeconds() - start;
     lines = end.lines;
     return seconds;
 }
@@ -301,7 +309,7 @@ __attribute__((noinline)) double RunBurst(const std::string& burst, long long& l
 // The floor: find every CR and look at the word before it.
 __attribute__((noinline)) double RunPlainCut(const std::string& burst, long long& lines)
 {
-    auto start = std::chrono::steady_clock::now();
+    double start = ProcessorSeconds();
     lines = 0;
     const char* at = burst.data();
     const char* end = at + burst.size();
@@ -309,7 +317,7 @@ __attribute__((noinline)) double RunPlainCut(const std::string& burst, long long
         lines += cr - at == 1 && *at == 'N';
         at = cr + 1;
     }
-    return Seconds(start);
+    return ProcessorSeconds() - start;
 }
 
 double Median(std::vector<double> values)
@@ -320,7 +328,7 @@ double Median(std::vector<double> values)
 
 void RunBursts(int largestMiB, int rounds)
 {
-    std::printf("\nburst of one-character lines (\"N\\r\"), already received; medians of %d rounds\n", rounds);
+    std::printf("\nburst of one-character lines (\"N\\r\"), already received; processor time, medians of %d rounds\n", rounds);
     for (int mib = 1; mib <= largestMiB; mib *= 2) {
         std::string burst;
         burst.reserve(static_cast<size_t>(mib) << 20);
