@@ -41,14 +41,19 @@ void DecodeAnsi(const BYTE* data, int length, CString& text)
 void Widen(const BYTE* data, size_t length, CString& text)
 {
     std::u16string& units = text.Str();
-    units.resize(length);
+    if (units.size() != length)
+        units.resize(length);
+    char16_t* out = units.data();
     for (size_t n = 0; n < length; ++n)
-        units[n] = data[n];
+        out[n] = data[n];
 }
+
+// Whether the code page reads plain ASCII as its own bytes, asked once for a pass of lines.
+enum class AsciiAsIs { Unknown, Yes, No };
 
 // A line of plain ASCII reads as its own bytes where the code page is UTF-8: widened and cut at
 // its first space (as SplitCommandLine cuts) without the converter. False for any other line.
-bool CutAsciiLine(const BYTE* data, int length, CString& word, CString& parameters)
+bool CutAsciiLine(const BYTE* data, int length, AsciiAsIs& asIs, CString& word, CString& parameters)
 {
     size_t size = static_cast<size_t>(length > 0 ? length : 0);
     size_t space = size;
@@ -58,7 +63,9 @@ bool CutAsciiLine(const BYTE* data, int length, CString& word, CString& paramete
         if (data[n] == ' ' && space == size)
             space = n;
     }
-    if (!IsUtf8CodePage(CP_ACP))
+    if (asIs == AsciiAsIs::Unknown)
+        asIs = IsUtf8CodePage(CP_ACP) ? AsciiAsIs::Yes : AsciiAsIs::No;
+    if (asIs == AsciiAsIs::No)
         return false;
     if (space == 0 || space == size) {
         Widen(data, size, word);
@@ -356,6 +363,9 @@ bool CAsyncSocketEx::DispatchLines()
     // Kept for the whole pass, so that a burst of lines needs no memory for each of them; a
     // handler that receives inside its own loop gets a pass with texts of its own.
     CString word, parameters;
+    // The code page is asked once for the lines of a receive: a change of the locale by then
+    // holds for all of them. Lines with other bytes ask the converter, which asks at each line.
+    AsciiAsIs asciiAsIs = AsciiAsIs::Unknown;
     // The dispatch count stays up from one handler to the next while only the cutting runs
     // between them; it goes down before anything else is called.
     bool dispatching = false;
@@ -396,7 +406,7 @@ bool CAsyncSocketEx::DispatchLines()
         }
         const BYTE* text = m_LineBuffer.data() + m_dwLineStart;
         // Otherwise the line is decoded into the word's text and cut there.
-        if (m_bUnicode || !CutAsciiLine(text, lineLength, word, parameters)) {
+        if (m_bUnicode || !CutAsciiLine(text, lineLength, asciiAsIs, word, parameters)) {
             if (m_bUnicode)
                 DecodeUtf16(text, lineLength, word);
             else

@@ -52,7 +52,12 @@ private:
 
     static bool Equal(std::u16string_view a, std::u16string_view b)
     {
-        return a.size() == b.size() && std::char_traits<char16_t>::compare(a.data(), b.data(), a.size()) == 0;
+        if (a.size() != b.size())
+            return false;
+        for (size_t n = 0; n < a.size(); ++n)
+            if (a[n] != b[n])
+                return false;
+        return true;
     }
     static uint64_t Hash(std::u16string_view word)
     {
