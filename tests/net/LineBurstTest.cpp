@@ -237,5 +237,16 @@ TEST(LineBurst, EightBitLinesFollowTheLocale)
 
     ASSERT_TRUE(std::setlocale(LC_CTYPE, "C"));
     EXPECT_EQ(receive(), asUtf8) << "C again";
+
+    // A handler that changes the locale: the lines after it in the same receive are read in the
+    // new code page.
+    pair.server->duringDispatch = [&] {
+        setenv("LOCPATH", dir.c_str(), 1);
+        std::setlocale(LC_CTYPE, "en_US.ISO-8859-1");
+        unsetenv("LOCPATH");
+    };
+    EXPECT_TRUE(pair.SendAndWait("ECHO first\r" + lines));
+    const std::vector<std::u16string> changed = { u"array[first]", asLatin1[0], asLatin1[1] };
+    EXPECT_EQ(Take(*pair.server).calls, changed) << "changed by a handler";
     std::setlocale(LC_CTYPE, saved.c_str());
 }
