@@ -51,28 +51,70 @@ void Widen(const BYTE* data, size_t length, CString& text)
 // Whether the code page reads plain ASCII as its own bytes, asked once for a pass of lines.
 enum class AsciiAsIs { Unknown, Yes, No };
 
+// What a pass over the bytes of an 8-bit line found: its length before the CR (-1: not found),
+// its first space (the length when it has none) and whether all its bytes are ASCII.
+struct LineScan {
+    int length = -1;
+    size_t space = 0;
+    bool ascii = false;
+};
+
+// The scan of a line whose CR is among the first 16 bytes of available ones: most lines are
+// short, and their end is found here without a call. Length -1 for any other line.
+LineScan ScanShortLine(const BYTE* line, DWORD available)
+{
+    LineScan scan;
+    const DWORD nearEnd = std::min<DWORD>(available, 16);
+    size_t space = nearEnd;
+    BYTE bits = 0;
+    for (DWORD at = 0; at < nearEnd; ++at) {
+        const BYTE b = line[at];
+        if (b == 0x0D) {
+            scan.length = static_cast<int>(at);
+            scan.space = space < at ? space : at;
+            scan.ascii = bits < 0x80;
+            break;
+        }
+        bits |= b;
+        if (b == ' ' && space == nearEnd)
+            space = at;
+    }
+    return scan;
+}
+
+// The scan of a line of known length.
+LineScan ScanLine(const BYTE* line, int length)
+{
+    LineScan scan;
+    scan.length = length;
+    scan.space = static_cast<size_t>(length);
+    BYTE bits = 0;
+    for (int at = 0; at < length; ++at) {
+        bits |= line[at];
+        if (line[at] == ' ' && scan.space == static_cast<size_t>(length))
+            scan.space = static_cast<size_t>(at);
+    }
+    scan.ascii = bits < 0x80;
+    return scan;
+}
+
 // A line of plain ASCII reads as its own bytes where the code page is UTF-8: widened and cut at
 // its first space (as SplitCommandLine cuts) without the converter. False for any other line.
-bool CutAsciiLine(const BYTE* data, int length, AsciiAsIs& asIs, CString& word, CString& parameters)
+bool CutAsciiLine(const BYTE* data, const LineScan& scan, AsciiAsIs& asIs, CString& word, CString& parameters)
 {
-    size_t size = static_cast<size_t>(length > 0 ? length : 0);
-    size_t space = size;
-    for (size_t n = 0; n < size; ++n) {
-        if (data[n] >= 0x80)
-            return false;
-        if (data[n] == ' ' && space == size)
-            space = n;
-    }
+    if (!scan.ascii)
+        return false;
     if (asIs == AsciiAsIs::Unknown)
         asIs = IsUtf8CodePage(CP_ACP) ? AsciiAsIs::Yes : AsciiAsIs::No;
     if (asIs == AsciiAsIs::No)
         return false;
-    if (space == 0 || space == size) {
+    const size_t size = static_cast<size_t>(scan.length);
+    if (scan.space == 0 || scan.space == size) {
         Widen(data, size, word);
         parameters.Empty();
     } else {
-        Widen(data, space, word);
-        Widen(data + space + 1, size - space - 1, parameters);
+        Widen(data, scan.space, word);
+        Widen(data + scan.space + 1, size - scan.space - 1, parameters);
     }
     return true;
 }
@@ -376,21 +418,10 @@ bool CAsyncSocketEx::DispatchLines()
         }
     };
     while (more) {
-        int lineLength = -1;
-        if (!m_bUnicode) {
-            // Most lines are short: their end is found here, before a call would have begun.
-            const BYTE* base = m_LineBuffer.data();
-            DWORD from = std::max(m_dwLineScan, m_dwLineStart);
-            DWORD nearEnd = std::min(m_dwLineFill, from + 16);
-            for (DWORD at = from; at < nearEnd; ++at) {
-                if (base[at] == 0x0D) {
-                    lineLength = static_cast<int>(at - m_dwLineStart);
-                    break;
-                }
-            }
-        }
-        if (lineLength < 0)
-            lineLength = FindLineEnd();
+        LineScan scan;
+        if (!m_bUnicode)
+            scan = ScanShortLine(m_LineBuffer.data() + m_dwLineStart, m_dwLineFill - m_dwLineStart);
+        int lineLength = scan.length >= 0 ? scan.length : FindLineEnd();
         if (lineLength < 0) {
             endDispatching();
             if (m_bDroppingLine || m_dwLineFill - m_dwLineStart > kMaxLineLength)
@@ -405,8 +436,10 @@ bool CAsyncSocketEx::DispatchLines()
             continue;
         }
         const BYTE* text = m_LineBuffer.data() + m_dwLineStart;
+        if (!m_bUnicode && scan.length < 0)
+            scan = ScanLine(text, lineLength);
         // Otherwise the line is decoded into the word's text and cut there.
-        if (m_bUnicode || !CutAsciiLine(text, lineLength, asciiAsIs, word, parameters)) {
+        if (m_bUnicode || !CutAsciiLine(text, scan, asciiAsIs, word, parameters)) {
             if (m_bUnicode)
                 DecodeUtf16(text, lineLength, word);
             else
