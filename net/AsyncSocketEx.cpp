@@ -290,8 +290,8 @@ void CAsyncSocketEx::CallCallback(const CSocketCommand& command, CStringArray& s
         bool needMore = false;
         long long after = static_cast<long long>(GetLineFill()) - lineLength - m_wTerminatorSize;
         if (auto* callback = std::get_if<CSocketCommand::CallbackMoreFn>(&command.m_pfnCallback))
-            (*callback)(command.m_pContext, pointers.data(), count, lineLength,
-                static_cast<int>(std::max(0LL, after)), needMore);
+            (*callback)(command.m_pContext, pointers.data(), count, lineLength, static_cast<int>(std::max(0LL, after)),
+                needMore);
         more = !needMore;
         m_bWaiting = needMore;
     }

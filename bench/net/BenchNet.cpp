@@ -328,7 +328,8 @@ double Median(std::vector<double> values)
 
 void RunBursts(int largestMiB, int rounds)
 {
-    std::printf("\nburst of one-character lines (\"N\\r\"), already received; processor time, medians of %d rounds\n", rounds);
+    std::printf(
+        "\nburst of one-character lines (\"N\\r\"), already received; processor time, medians of %d rounds\n", rounds);
     for (int mib = 1; mib <= largestMiB; mib *= 2) {
         std::string burst;
         burst.reserve(static_cast<size_t>(mib) << 20);

@@ -194,7 +194,7 @@ Charset* CharsetByName(const std::string& name)
     if (t_cache.acpLocale)
         freelocale(t_cache.acpLocale);
     t_cache.acpLocale = given && *given && t_cache.acp ? duplocale(uselocale(static_cast<locale_t>(nullptr)))
-                                                        : static_cast<locale_t>(nullptr);
+                                                       : static_cast<locale_t>(nullptr);
     if (t_cache.acpLocale) {
         t_acpCodesetAt = given;
         t_acpCharset = t_cache.acp;

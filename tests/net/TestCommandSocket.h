@@ -47,9 +47,10 @@ public:
     void SetLateCommand(LPCTSTR word, bool text)
     {
         AddCommand(word,
-            text ? new CSocketCommand(SocketHandler(&TestCommandSocket::OnText), CMD_TEXT, false, COUNT_ANY, nullptr, -1)
-                 : new CSocketCommand(
-                     SocketHandler(&TestCommandSocket::OnArray), CMD_ARRAY, false, COUNT_ANY, nullptr, -1));
+            text
+                ? new CSocketCommand(SocketHandler(&TestCommandSocket::OnText), CMD_TEXT, false, COUNT_ANY, nullptr, -1)
+                : new CSocketCommand(
+                    SocketHandler(&TestCommandSocket::OnArray), CMD_ARRAY, false, COUNT_ANY, nullptr, -1));
     }
 
     std::vector<Call> calls;
