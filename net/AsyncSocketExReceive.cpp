@@ -409,27 +409,39 @@ bool CAsyncSocketEx::DispatchLines()
     // holds for all of them. Lines with other bytes ask the converter, which asks at each line.
     AsciiAsIs asciiAsIs = AsciiAsIs::Unknown;
     // The dispatch count stays up from one handler to the next while only the cutting runs
-    // between them; it goes down before anything else is called.
-    bool dispatching = false;
-    auto endDispatching = [&] {
-        if (dispatching) {
-            --m_nDispatchCount;
-            dispatching = false;
+    // between them; it goes down before anything else is called, and when the pass is left.
+    struct HeldCount {
+        std::atomic<INT>& count;
+        bool held = false;
+        void Hold()
+        {
+            if (!held) {
+                ++count;
+                held = true;
+            }
         }
-    };
+        void Release()
+        {
+            if (held) {
+                --count;
+                held = false;
+            }
+        }
+        ~HeldCount() { Release(); }
+    } dispatching { m_nDispatchCount };
     while (more) {
         LineScan scan;
         if (!m_bUnicode)
             scan = ScanShortLine(m_LineBuffer.data() + m_dwLineStart, m_dwLineFill - m_dwLineStart);
         int lineLength = scan.length >= 0 ? scan.length : FindLineEnd();
         if (lineLength < 0) {
-            endDispatching();
+            dispatching.Release();
             if (m_bDroppingLine || m_dwLineFill - m_dwLineStart > kMaxLineLength)
                 DropLineBytes();
             break;
         }
         if (m_bDroppingLine || static_cast<DWORD>(lineLength) > kMaxLineLength) {
-            endDispatching();
+            dispatching.Release();
             StartDroppingLine();
             m_bDroppingLine = false;
             RemoveLine(lineLength);
@@ -438,7 +450,8 @@ bool CAsyncSocketEx::DispatchLines()
         const BYTE* text = m_LineBuffer.data() + m_dwLineStart;
         if (!m_bUnicode && scan.length < 0)
             scan = ScanLine(text, lineLength);
-        // Otherwise the line is decoded into the word's text and cut there.
+        // Plain ASCII is widened as it is; any other line is decoded into the word's text and
+        // cut there.
         if (m_bUnicode || !CutAsciiLine(text, scan, asciiAsIs, word, parameters)) {
             if (m_bUnicode)
                 DecodeUtf16(text, lineLength, word);
@@ -449,16 +462,13 @@ bool CAsyncSocketEx::DispatchLines()
 
         DWORD consumedBefore = m_dwConsumed;
         bool failedHandler = false;
-        if (!dispatching) {
-            ++m_nDispatchCount;
-            dispatching = true;
-        }
+        dispatching.Hold();
         // Only a handler that waits for more data stops the loop.
         more = true;
         try {
             DispatchCommand(lineLength, word, parameters, more);
         } catch (const CUserException&) {
-            endDispatching();
+            dispatching.Release();
             // The handler ended the pass on purpose; lines after it wait for the next receive.
             DeleteWhenIdle();
             return false;
@@ -473,14 +483,14 @@ bool CAsyncSocketEx::DispatchLines()
             failedHandler = true;
         }
         if (failedHandler) {
-            endDispatching();
+            dispatching.Release();
             // Only the failing line is dropped; the lines received with it still count.
             if (m_dwConsumed == consumedBefore)
                 ConsumeLine(lineLength);
             more = !(m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected);
         }
     }
-    endDispatching();
+    dispatching.Release();
     TidyLineBuffer();
     return true;
 }
