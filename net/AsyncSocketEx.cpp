@@ -32,14 +32,12 @@ std::string EncodeAnsi(const CString& text)
     return bytes;
 }
 
-CString Unescape(const CString& parameter)
+void Unescape(CString& parameter)
 {
-    CString text = parameter;
-    text.Replace(kEscapedSpace, u' ');
-    text.Replace(kEscapedCR, u'\r');
-    if (text.GetLength() == 1 && text[0] == kEscapedEmpty)
-        text.Empty();
-    return text;
+    parameter.Replace(kEscapedSpace, u' ');
+    parameter.Replace(kEscapedCR, u'\r');
+    if (parameter.GetLength() == 1 && parameter[0] == kEscapedEmpty)
+        parameter.Empty();
 }
 
 } // namespace
@@ -93,6 +91,13 @@ void CAsyncSocketEx::InitCommands()
 void CAsyncSocketEx::AddCommand(LPCTSTR word, CSocketCommand* command)
 {
     m_Commands[CString(word)].reset(command);
+    m_bCommandIndexStale = true;
+}
+
+void CAsyncSocketEx::BuildCommandIndex()
+{
+    m_CommandIndex.Build(m_Commands);
+    m_bCommandIndexStale = false;
 }
 
 BOOL CAsyncSocketEx::CreateSocket(UINT port, int type, long events, LPCTSTR address)
@@ -163,10 +168,24 @@ void CAsyncSocketEx::SplitCommandLine(const CString& line, CString& word, CStrin
     }
 }
 
+void CAsyncSocketEx::CutCommandLine(CString& line, CString& parameters)
+{
+    std::u16string& text = line.Str();
+    size_t space = text.find(u' ');
+    if (space == std::u16string::npos || space == 0) {
+        parameters.Empty();
+        return;
+    }
+    parameters.Str().assign(text, space + 1, std::u16string::npos);
+    text.resize(space);
+}
+
 bool CAsyncSocketEx::RunParametersCheck(
     const CSocketCommand& command, const CString& word, const CString& parameters, CStringArray& split, int& lineLength)
 {
-    CStaticTools::LireChaineSeparateurString(parameters, u' ', split);
+    // An empty text gives no parameter.
+    if (!parameters.IsEmpty())
+        CStaticTools::LireChaineSeparateurString(parameters, u' ', split);
     int number = static_cast<int>(split.GetSize());
     bool pass = true;
     LONG expected = -1;
@@ -190,20 +209,20 @@ bool CAsyncSocketEx::RunParametersCheck(
         return false;
     }
     for (CString& parameter : split)
-        parameter = Unescape(parameter);
+        Unescape(parameter);
     return true;
 }
 
 bool CAsyncSocketEx::DispatchCommand(int& lineLength, const CString& word, const CString& parameters, bool& more)
 {
     m_bWaiting = false;
-    auto found = m_Commands.find(word);
-    if (found == m_Commands.end()) {
+    CSocketCommand* found = FindCommand(word);
+    if (!found) {
         ConsumeLine(lineLength);
         OnUnknownCommand(word.Left(kWordReportLength), parameters.Left(kParametersReportLength));
         return false;
     }
-    CSocketCommand& command = *found->second;
+    CSocketCommand& command = *found;
     if (command.m_bRestricted && !m_bAuthorised) {
         ConsumeLine(lineLength);
         OnCommandNotAllowed(word, parameters);
@@ -223,7 +242,9 @@ bool CAsyncSocketEx::DispatchCommand(int& lineLength, const CString& word, const
         return true;
     }
     CStringArray split;
-    if (!RunParametersCheck(command, word, parameters, split, lineLength))
+    // No parameter passes any number and needs no unescaping.
+    if ((!parameters.IsEmpty() || command.m_nCountRule != COUNT_ANY)
+        && !RunParametersCheck(command, word, parameters, split, lineLength))
         return false;
     more = true;
     switch (command.m_nKind) {
@@ -239,66 +260,75 @@ bool CAsyncSocketEx::DispatchCommand(int& lineLength, const CString& word, const
         break;
     }
     case CMD_CALLBACK:
-    case CMD_CALLBACK_MORE: {
-        std::vector<std::u16string> copies;
-        std::vector<TCHAR*> pointers;
-        for (const CString& parameter : split)
-            copies.push_back(parameter.Str());
-        for (std::u16string& copy : copies)
-            pointers.push_back(copy.data());
-        int count = static_cast<int>(pointers.size());
-        if (command.m_nKind == CMD_CALLBACK) {
-            ConsumeLine(lineLength);
-            if (auto* callback = std::get_if<CSocketCommand::CallbackFn>(&command.m_pfnCallback))
-                (*callback)(command.m_pContext, pointers.data(), count);
-        } else {
-            bool needMore = false;
-            long long after = static_cast<long long>(GetLineFill()) - lineLength - m_wTerminatorSize;
-            if (auto* callback = std::get_if<CSocketCommand::CallbackMoreFn>(&command.m_pfnCallback))
-                (*callback)(command.m_pContext, pointers.data(), count, lineLength,
-                    static_cast<int>(std::max(0LL, after)), needMore);
-            more = !needMore;
-            m_bWaiting = needMore;
-        }
+    case CMD_CALLBACK_MORE:
+        CallCallback(command, split, lineLength, more);
         break;
-    }
-    case CMD_PAYLOAD: {
-        if (!m_bPayload) {
-            int index = command.m_nPayloadLengthParam;
-            if (index < 0 || index >= split.GetSize())
-                throw CInvalidArgException();
-            DWORD length = CStaticTools::ToDWORD(split[index]);
-            m_Payload.assign(length, 0);
-            m_bPayload = true;
-            m_dwPayloadExpected = length;
-            m_dwPayloadReceived = 0;
-            DWORD lineEnd = m_dwLineStart + static_cast<DWORD>(lineLength) + m_wTerminatorSize;
-            DWORD behind = m_dwLineFill > lineEnd ? m_dwLineFill - lineEnd : 0;
-            DWORD moved = std::min(behind, length);
-            std::memcpy(m_Payload.data(), m_LineBuffer.data() + lineEnd, moved);
-            std::memmove(m_LineBuffer.data() + lineEnd, m_LineBuffer.data() + lineEnd + moved, behind - moved);
-            m_dwLineFill -= moved;
-            m_dwPayloadReceived = moved;
-        }
-        if (m_dwPayloadReceived == m_dwPayloadExpected) {
-            ConsumeLine(lineLength);
-            std::vector<BYTE> payload;
-            payload.swap(m_Payload);
-            DWORD length = m_dwPayloadExpected;
-            m_bPayload = false;
-            m_dwPayloadExpected = 0;
-            m_dwPayloadReceived = 0;
-            CallHandler<CSocketCommand::PayloadHandler>(command, split, payload.data(), length);
-        } else {
-            more = false;
-            m_bWaiting = true;
-        }
+    case CMD_PAYLOAD:
+        TakePayload(command, split, lineLength, more);
         break;
-    }
     default:
         break;
     }
     return true;
+}
+
+// Kept apart from DispatchCommand, so that the common kinds run through a small function.
+void CAsyncSocketEx::CallCallback(const CSocketCommand& command, CStringArray& split, int& lineLength, bool& more)
+{
+    std::vector<std::u16string> copies;
+    std::vector<TCHAR*> pointers;
+    for (const CString& parameter : split)
+        copies.push_back(parameter.Str());
+    for (std::u16string& copy : copies)
+        pointers.push_back(copy.data());
+    int count = static_cast<int>(pointers.size());
+    if (command.m_nKind == CMD_CALLBACK) {
+        ConsumeLine(lineLength);
+        if (auto* callback = std::get_if<CSocketCommand::CallbackFn>(&command.m_pfnCallback))
+            (*callback)(command.m_pContext, pointers.data(), count);
+    } else {
+        bool needMore = false;
+        long long after = static_cast<long long>(GetLineFill()) - lineLength - m_wTerminatorSize;
+        if (auto* callback = std::get_if<CSocketCommand::CallbackMoreFn>(&command.m_pfnCallback))
+            (*callback)(command.m_pContext, pointers.data(), count, lineLength, static_cast<int>(std::max(0LL, after)),
+                needMore);
+        more = !needMore;
+        m_bWaiting = needMore;
+    }
+}
+
+void CAsyncSocketEx::TakePayload(const CSocketCommand& command, CStringArray& split, int& lineLength, bool& more)
+{
+    if (!m_bPayload) {
+        int index = command.m_nPayloadLengthParam;
+        if (index < 0 || index >= split.GetSize())
+            throw CInvalidArgException();
+        DWORD length = CStaticTools::ToDWORD(split[index]);
+        m_Payload.assign(length, 0);
+        m_bPayload = true;
+        m_dwPayloadExpected = length;
+        m_dwPayloadReceived = 0;
+        DWORD lineEnd = m_dwLineStart + static_cast<DWORD>(lineLength) + m_wTerminatorSize;
+        DWORD behind = m_dwLineFill > lineEnd ? m_dwLineFill - lineEnd : 0;
+        DWORD moved = std::min(behind, length);
+        std::memcpy(m_Payload.data(), m_LineBuffer.data() + lineEnd, moved);
+        std::memmove(m_LineBuffer.data() + lineEnd, m_LineBuffer.data() + lineEnd + moved, behind - moved);
+        m_dwLineFill -= moved;
+        m_dwPayloadReceived = moved;
+    }
+    if (m_dwPayloadReceived == m_dwPayloadExpected) {
+        ConsumeLine(lineLength);
+        std::vector<BYTE> payload;
+        payload.swap(m_Payload);
+        DWORD length = m_dwPayloadExpected;
+        m_bPayload = false;
+        m_dwPayloadExpected = 0;
+        m_dwPayloadReceived = 0;
+        CallHandler<CSocketCommand::PayloadHandler>(command, split, payload.data(), length);
+    } else {
+        more = false;
+        m_bWaiting = true;
+    }
 }
 
 void CAsyncSocketEx::OnUnknownCommand(const CString& word, const CString& parameters)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "net/SocketCommand.h"
+#include "net/SocketCommandIndex.h"
 #include "net/SocketSendBuffer.h"
 #include "platform/base/Array.h"
 #include "platform/base/FormatArg.h"
@@ -293,6 +294,7 @@ private:
     void TidyLineBuffer();
     // The length of the next complete line, or -1 (the search goes on there next time).
     int FindLineEnd();
+    int FindUtf16LineEnd();
     void RemoveLine(int length);
     // The line being read is above the limit: traced once, and its bytes so far dropped.
     void StartDroppingLine();
@@ -306,9 +308,24 @@ private:
     int CompressBlock(const BYTE* data, int length);
     void Pause(DWORD milliseconds);
     template <class H, class... A> void CallHandler(const CSocketCommand& command, A&&... args);
+    void CallCallback(const CSocketCommand& command, CStringArray& split, int& lineLength, bool& more);
+    void TakePayload(const CSocketCommand& command, CStringArray& split, int& lineLength, bool& more);
     bool RunParametersCheck(const CSocketCommand& command, const CString& word, const CString& parameters,
         CStringArray& split, int& lineLength);
 
+    // The entry of word, through the index (built again after AddCommand changed the table).
+    CSocketCommand* FindCommand(const CString& word)
+    {
+        if (m_bCommandIndexStale || !m_CommandIndex.IsBuiltFor(m_Commands.size()))
+            BuildCommandIndex();
+        return m_CommandIndex.Find(word);
+    }
+    void BuildCommandIndex();
+    // SplitCommandLine within the line's own text: the word stays in line.
+    static void CutCommandLine(CString& line, CString& parameters);
+
+    CSocketCommandIndex m_CommandIndex;
+    bool m_bCommandIndexStale = true;
     std::string m_strPassPhrase;
     std::function<void(DWORD)> m_fnPause;
     // ConsumeLine calls so far: tells the dispatcher whether a failed handler consumed its line.

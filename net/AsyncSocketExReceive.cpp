@@ -15,24 +15,116 @@ constexpr DWORD kLineBufferGrowth = 32768;
 constexpr DWORD kCompressedGrowth = 1024;
 constexpr int kErrorTextLength = 256;
 
-CString DecodeAnsi(const BYTE* data, int length)
+// Decodes into text, whose memory is used again from line to line.
+void DecodeAnsi(const BYTE* data, int length, CString& text)
 {
-    if (length <= 0)
-        return CString();
+    std::u16string& units = text.Str();
+    if (length <= 0) {
+        units.clear();
+        return;
+    }
     LPCSTR source = reinterpret_cast<LPCSTR>(data);
-    int size = MultiByteToWideChar(CP_ACP, 0, source, length, nullptr, 0);
-    std::u16string text(static_cast<size_t>(size > 0 ? size : 0), u'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_ACP, 0, source, length, text.data(), size);
-    return CString(std::move(text));
+    // A byte gives at most one unit in nearly every code page: one conversion, without asking
+    // for the size first.
+    units.resize(static_cast<size_t>(length));
+    int size = MultiByteToWideChar(CP_ACP, 0, source, length, units.data(), length);
+    if (size <= 0) {
+        size = MultiByteToWideChar(CP_ACP, 0, source, length, nullptr, 0);
+        units.assign(static_cast<size_t>(size > 0 ? size : 0), u'\0');
+        if (size > 0)
+            MultiByteToWideChar(CP_ACP, 0, source, length, units.data(), size);
+        return;
+    }
+    units.resize(static_cast<size_t>(size));
 }
 
-CString DecodeUtf16(const BYTE* data, int length)
+void Widen(const BYTE* data, size_t length, CString& text)
 {
-    std::u16string text(static_cast<size_t>(length / 2), u'\0');
+    std::u16string& units = text.Str();
+    if (units.size() != length)
+        units.resize(length);
+    char16_t* out = units.data();
+    for (size_t n = 0; n < length; ++n)
+        out[n] = data[n];
+}
+
+// Whether the code page reads plain ASCII as its own bytes, asked once for a pass of lines.
+enum class AsciiAsIs { Unknown, Yes, No };
+
+// What a pass over the bytes of an 8-bit line found: its length before the CR (-1: not found),
+// its first space (the length when it has none) and whether all its bytes are ASCII.
+struct LineScan {
+    int length = -1;
+    size_t space = 0;
+    bool ascii = false;
+};
+
+// The scan of a line whose CR is among the first 16 bytes of available ones: most lines are
+// short, and their end is found here without a call. Length -1 for any other line.
+LineScan ScanShortLine(const BYTE* line, DWORD available)
+{
+    LineScan scan;
+    const DWORD nearEnd = std::min<DWORD>(available, 16);
+    size_t space = nearEnd;
+    BYTE bits = 0;
+    for (DWORD at = 0; at < nearEnd; ++at) {
+        const BYTE b = line[at];
+        if (b == 0x0D) {
+            scan.length = static_cast<int>(at);
+            scan.space = space < at ? space : at;
+            scan.ascii = bits < 0x80;
+            break;
+        }
+        bits |= b;
+        if (b == ' ' && space == nearEnd)
+            space = at;
+    }
+    return scan;
+}
+
+// The scan of a line of known length.
+LineScan ScanLine(const BYTE* line, int length)
+{
+    LineScan scan;
+    scan.length = length;
+    scan.space = static_cast<size_t>(length);
+    BYTE bits = 0;
+    for (int at = 0; at < length; ++at) {
+        bits |= line[at];
+        if (line[at] == ' ' && scan.space == static_cast<size_t>(length))
+            scan.space = static_cast<size_t>(at);
+    }
+    scan.ascii = bits < 0x80;
+    return scan;
+}
+
+// A line of plain ASCII reads as its own bytes where the code page is UTF-8: widened and cut at
+// its first space (as SplitCommandLine cuts) without the converter. False for any other line.
+bool CutAsciiLine(const BYTE* data, const LineScan& scan, AsciiAsIs& asIs, CString& word, CString& parameters)
+{
+    if (!scan.ascii)
+        return false;
+    if (asIs == AsciiAsIs::Unknown)
+        asIs = IsUtf8CodePage(CP_ACP) ? AsciiAsIs::Yes : AsciiAsIs::No;
+    if (asIs == AsciiAsIs::No)
+        return false;
+    const size_t size = static_cast<size_t>(scan.length);
+    if (scan.space == 0 || scan.space == size) {
+        Widen(data, size, word);
+        parameters.Empty();
+    } else {
+        Widen(data, scan.space, word);
+        Widen(data + scan.space + 1, size - scan.space - 1, parameters);
+    }
+    return true;
+}
+
+void DecodeUtf16(const BYTE* data, int length, CString& text)
+{
+    std::u16string& units = text.Str();
+    units.resize(static_cast<size_t>(length / 2));
     for (int n = 0; n + 1 < length; n += 2)
-        text[static_cast<size_t>(n / 2)] = static_cast<char16_t>(data[n] | (data[n + 1] << 8));
-    return CString(std::move(text));
+        units[static_cast<size_t>(n / 2)] = static_cast<char16_t>(data[n] | (data[n + 1] << 8));
 }
 
 } // namespace
@@ -101,17 +193,23 @@ void CAsyncSocketEx::TidyLineBuffer()
 
 int CAsyncSocketEx::FindLineEnd()
 {
+    if (m_bUnicode)
+        return FindUtf16LineEnd();
     const BYTE* base = m_LineBuffer.data();
     DWORD from = std::max(m_dwLineScan, m_dwLineStart);
-    if (!m_bUnicode) {
-        const void* cr = std::memchr(base + from, 0x0D, m_dwLineFill - from);
-        if (!cr) {
-            m_dwLineScan = m_dwLineFill;
-            return -1;
-        }
-        return static_cast<int>(static_cast<const BYTE*>(cr) - base - m_dwLineStart);
+    const void* cr = std::memchr(base + from, 0x0D, m_dwLineFill - from);
+    if (!cr) {
+        m_dwLineScan = m_dwLineFill;
+        return -1;
     }
-    // In UTF-16 a terminator is the unit 0x000D at an even offset from the line's start.
+    return static_cast<int>(static_cast<const BYTE*>(cr) - base - m_dwLineStart);
+}
+
+int CAsyncSocketEx::FindUtf16LineEnd()
+{
+    const BYTE* base = m_LineBuffer.data();
+    DWORD from = std::max(m_dwLineScan, m_dwLineStart);
+    // A terminator is the unit 0x000D at an even offset from the line's start.
     from = m_dwLineStart + ((from - m_dwLineStart) & ~1u);
     while (from + 1 < m_dwLineFill) {
         const void* found = std::memchr(base + from, 0x0D, m_dwLineFill - from - 1);
@@ -127,7 +225,7 @@ int CAsyncSocketEx::FindLineEnd()
     return -1;
 }
 
-void CAsyncSocketEx::RemoveLine(int length)
+inline void CAsyncSocketEx::RemoveLine(int length)
 {
     long long total = static_cast<long long>(length) + m_wTerminatorSize;
     if (length < 0 || total > m_dwLineFill - m_dwLineStart) {
@@ -304,33 +402,73 @@ bool CAsyncSocketEx::DispatchLines()
 {
     bool undecided = m_bDetectEncoding && !m_bEncodingDetected;
     bool more = !undecided && !(m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected);
+    // Kept for the whole pass, so that a burst of lines needs no memory for each of them; a
+    // handler that receives inside its own loop gets a pass with texts of its own.
+    CString word, parameters;
+    // The code page is asked once for the lines of a receive: a change of the locale by then
+    // holds for all of them. Lines with other bytes ask the converter, which asks at each line.
+    AsciiAsIs asciiAsIs = AsciiAsIs::Unknown;
+    // The dispatch count stays up from one handler to the next while only the cutting runs
+    // between them; it goes down before anything else is called, and when the pass is left.
+    struct HeldCount {
+        std::atomic<INT>& count;
+        bool held = false;
+        void Hold()
+        {
+            if (!held) {
+                ++count;
+                held = true;
+            }
+        }
+        void Release()
+        {
+            if (held) {
+                --count;
+                held = false;
+            }
+        }
+        ~HeldCount() { Release(); }
+    } dispatching { m_nDispatchCount };
     while (more) {
-        int lineLength = FindLineEnd();
+        LineScan scan;
+        if (!m_bUnicode)
+            scan = ScanShortLine(m_LineBuffer.data() + m_dwLineStart, m_dwLineFill - m_dwLineStart);
+        int lineLength = scan.length >= 0 ? scan.length : FindLineEnd();
         if (lineLength < 0) {
+            dispatching.Release();
             if (m_bDroppingLine || m_dwLineFill - m_dwLineStart > kMaxLineLength)
                 DropLineBytes();
             break;
         }
         if (m_bDroppingLine || static_cast<DWORD>(lineLength) > kMaxLineLength) {
+            dispatching.Release();
             StartDroppingLine();
             m_bDroppingLine = false;
             RemoveLine(lineLength);
             continue;
         }
         const BYTE* text = m_LineBuffer.data() + m_dwLineStart;
-        CString line = m_bUnicode ? DecodeUtf16(text, lineLength) : DecodeAnsi(text, lineLength);
-        CString word, parameters;
-        SplitCommandLine(line, word, parameters);
+        if (!m_bUnicode && scan.length < 0)
+            scan = ScanLine(text, lineLength);
+        // Plain ASCII is widened as it is; any other line is decoded into the word's text and
+        // cut there.
+        if (m_bUnicode || !CutAsciiLine(text, scan, asciiAsIs, word, parameters)) {
+            if (m_bUnicode)
+                DecodeUtf16(text, lineLength, word);
+            else
+                DecodeAnsi(text, lineLength, word);
+            CutCommandLine(word, parameters);
+        }
 
         DWORD consumedBefore = m_dwConsumed;
         bool failedHandler = false;
-        ++m_nDispatchCount;
+        dispatching.Hold();
         // Only a handler that waits for more data stops the loop.
         more = true;
         try {
             DispatchCommand(lineLength, word, parameters, more);
         } catch (const CUserException&) {
-            --m_nDispatchCount;
+            dispatching.Release();
             // The handler ended the pass on purpose; lines after it wait for the next receive.
             DeleteWhenIdle();
             return false;
@@ -344,14 +482,15 @@ bool CAsyncSocketEx::DispatchLines()
             OnCommandException(word, parameters, CString());
             failedHandler = true;
         }
-        --m_nDispatchCount;
         if (failedHandler) {
+            dispatching.Release();
             // Only the failing line is dropped; the lines received with it still count.
             if (m_dwConsumed == consumedBefore)
                 ConsumeLine(lineLength);
             more = !(m_bPayload && m_dwPayloadReceived < m_dwPayloadExpected);
         }
     }
+    dispatching.Release();
     TidyLineBuffer();
     return true;
 }

@@ -2,8 +2,9 @@
 // compression, beside a plain socket carrying the same bytes, in the same run. The server end
 // runs on a thread of its own; the client sends as fast as the network takes the lines.
 // Then the cost of cutting a burst of one-character lines that has already arrived, for growing
-// burst sizes, beside a plain scan that cuts the same bytes at their CRs.
-// Usage: bench_net [largest burst in MiB, default 16]
+// burst sizes, beside a plain scan that cuts the same bytes at their CRs (medians of several
+// rounds, each round both sides; goal: at most 4 x the plain cut).
+// Usage: bench_net [largest burst in MiB, default 16] [rounds, default 5] [--burst: bursts only]
 #include "net/AsyncSocketEx.h"
 #include "platform/net/AsyncSocket.h"
 #include "platform/net/EventLoop.h"
@@ -15,9 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -167,6 +170,13 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Processor time: the bursts run on this thread alone, and a busy machine takes the processor
+// away from it at times.
+double ProcessorSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
 double RunCommandSocket(bool encrypt, bool compress)
 {
     CEventLoopThread server;
@@ -280,24 +290,26 @@ private:
     void OnN(CStringArray&) { ++lines; }
 };
 
+constexpr double kBurstGoal = 4.0;
+
 // Seconds to receive and dispatch every line of the burst.
-double RunBurst(const std::string& burst, long long& lines)
+__attribute__((noinline)) double RunBurst(const std::string& burst, long long& lines)
 {
     BurstTransport transport(burst);
     BurstEnd end;
     end.SetTransport(&transport);
-    auto start = std::chrono::steady_clock::now();
+    double start = ProcessorSeconds();
     while (!transport.Drained())
         end.ReceiveAndDispatch(0);
-    double seconds = Seconds(start);
+    double seconds = ProcessorSeconds() - start;
     lines = end.lines;
     return seconds;
 }
 
 // The floor: find every CR and look at the word before it.
-double RunPlainCut(const std::string& burst, long long& lines)
+__attribute__((noinline)) double RunPlainCut(const std::string& burst, long long& lines)
 {
-    auto start = std::chrono::steady_clock::now();
+    double start = ProcessorSeconds();
     lines = 0;
     const char* at = burst.data();
     const char* end = at + burst.size();
@@ -305,24 +317,42 @@ double RunPlainCut(const std::string& burst, long long& lines)
         lines += cr - at == 1 && *at == 'N';
         at = cr + 1;
     }
-    return Seconds(start);
+    return ProcessorSeconds() - start;
 }
 
-void RunBursts(int largestMiB)
+double Median(std::vector<double> values)
 {
-    std::printf("\nburst of one-character lines (\"N\\r\"), already received\n");
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void RunBursts(int largestMiB, int rounds)
+{
+    std::printf(
+        "\nburst of one-character lines (\"N\\r\"), already received; processor time, medians of %d rounds\n", rounds);
     for (int mib = 1; mib <= largestMiB; mib *= 2) {
         std::string burst;
         burst.reserve(static_cast<size_t>(mib) << 20);
         while (burst.size() < (static_cast<size_t>(mib) << 20))
             burst += "N\r";
-        long long socketLines = 0;
-        long long plainLines = 0;
-        double socket = RunBurst(burst, socketLines);
-        double plain = RunPlainCut(burst, plainLines);
-        std::printf("%3d MiB  command socket %8.3f s (%6.0f ns a line)  plain cut %8.4f s  %7.1f x  %s\n", mib, socket,
-            socket * 1e9 / static_cast<double>(socketLines ? socketLines : 1), plain, plain > 0 ? socket / plain : 0.0,
-            socketLines == plainLines ? "" : "LINES LOST");
+        std::vector<double> socketTimes, plainTimes;
+        bool lost = false;
+        long long lines = 0;
+        for (int round = 0; round < rounds; ++round) {
+            long long socketLines = 0;
+            long long plainLines = 0;
+            socketTimes.push_back(RunBurst(burst, socketLines));
+            plainTimes.push_back(RunPlainCut(burst, plainLines));
+            lost = lost || socketLines != plainLines;
+            lines = plainLines;
+        }
+        double socket = Median(socketTimes);
+        double plain = Median(plainTimes);
+        double ratio = plain > 0 ? socket / plain : 0.0;
+        std::printf("%3d MiB  command socket %8.4f s (%5.1f ns a line)  plain cut %8.4f s  %6.1f x  goal <= %.0f x "
+                    "%s%s\n",
+            mib, socket, socket * 1e9 / static_cast<double>(lines ? lines : 1), plain, ratio, kBurstGoal,
+            ratio <= kBurstGoal ? "reached" : "NOT reached", lost ? "  LINES LOST" : "");
     }
 }
 
@@ -331,7 +361,20 @@ void RunBursts(int largestMiB)
 int main(int argc, char** argv)
 {
     CEventLoop::Ensure();
-    int largestMiB = argc > 1 ? std::max(1, std::atoi(argv[1])) : 16;
+    std::vector<int> numbers;
+    bool burstsOnly = false;
+    for (int n = 1; n < argc; ++n) {
+        if (std::strcmp(argv[n], "--burst") == 0)
+            burstsOnly = true;
+        else
+            numbers.push_back(std::atoi(argv[n]));
+    }
+    int largestMiB = numbers.size() > 0 ? std::max(1, numbers[0]) : 16;
+    int rounds = numbers.size() > 1 ? std::max(1, numbers[1]) : 5;
+    if (burstsOnly) {
+        RunBursts(largestMiB, rounds);
+        return 0;
+    }
     size_t bytes = 0;
     for (int n = 0; n < kLines; ++n)
         bytes += static_cast<size_t>(LineText(n).GetLength());
@@ -357,6 +400,6 @@ int main(int argc, char** argv)
         std::printf("%-28s %10.0f lines/s %8.1f MB/s  %.2f x the plain socket's time\n", run.name, kLines / seconds,
             bytes / seconds / 1e6, seconds / plain);
     }
-    RunBursts(largestMiB);
+    RunBursts(largestMiB, rounds);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
+#include <locale.h>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -148,10 +149,29 @@ std::string CharsetNameOf(UINT codePage)
     return name;
 }
 
+// The set of the last CP_ACP lookup and where nl_langinfo kept the CODESET it saw (null when
+// none is kept). Plain values, read without the cache's set-up.
+thread_local const char* t_acpCodesetAt = nullptr;
+thread_local Charset* t_acpCharset = nullptr;
+
 struct CharsetCache {
     std::unordered_map<std::string, std::unique_ptr<Charset>> byName;
     std::string acpCodeset; // the locale's CODESET the last CP_ACP lookup saw
     Charset* acp = nullptr;
+    // A copy of the locale of that lookup: it holds the locale's data, and with it the text at
+    // t_acpCodesetAt, so that no other locale's CODESET can take that address meanwhile.
+    locale_t acpLocale = static_cast<locale_t>(nullptr);
+
+    CharsetCache() = default;
+    CharsetCache(const CharsetCache&) = delete;
+    CharsetCache& operator=(const CharsetCache&) = delete;
+    ~CharsetCache()
+    {
+        t_acpCodesetAt = nullptr;
+        t_acpCharset = nullptr;
+        if (acpLocale)
+            freelocale(acpLocale);
+    }
 };
 
 thread_local CharsetCache t_cache;
@@ -164,25 +184,52 @@ Charset* CharsetByName(const std::string& name)
     return it->second->IsValid() ? it->second.get() : nullptr;
 }
 
-Charset* FindCharset(UINT codePage)
+// The set of the locale's CODESET, as nl_langinfo gave it. Kept out of line, so that the check
+// before it costs a caller no more than itself.
+[[gnu::noinline]] Charset* FindAcpCharset(const char* given)
 {
-    if (codePage == CP_ACP) {
-        // Asked at each conversion, so that a change of the locale takes effect at once.
-        const char* codeset = nl_langinfo(CODESET);
-        if (!codeset || !*codeset)
-            codeset = "ANSI_X3.4-1968";
-        if (t_cache.acp && t_cache.acpCodeset == codeset)
-            return t_cache.acp;
+    const char* codeset = given;
+    if (!codeset || !*codeset)
+        codeset = "ANSI_X3.4-1968";
+    if (!t_cache.acp || t_cache.acpCodeset != codeset) {
         std::string name = codeset;
         // A locale of plain ASCII (C, POSIX) reads and writes UTF-8.
         if (name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII" || name == "UTF8" || name == "utf8")
             name = "UTF-8";
         t_cache.acp = CharsetByName(name);
         t_cache.acpCodeset = codeset;
-        return t_cache.acp;
     }
+    t_acpCodesetAt = nullptr;
+    t_acpCharset = nullptr;
+    if (t_cache.acpLocale)
+        freelocale(t_cache.acpLocale);
+    t_cache.acpLocale = given && *given && t_cache.acp ? duplocale(uselocale(static_cast<locale_t>(nullptr)))
+                                                       : static_cast<locale_t>(nullptr);
+    if (t_cache.acpLocale) {
+        t_acpCodesetAt = given;
+        t_acpCharset = t_cache.acp;
+    }
+    return t_cache.acp;
+}
+
+[[gnu::noinline]] Charset* FindNumberedCharset(UINT codePage)
+{
     std::string name = CharsetNameOf(codePage);
     return name.empty() ? nullptr : CharsetByName(name);
+}
+
+inline Charset* FindCharset(UINT codePage)
+{
+    if (codePage == CP_ACP) {
+        // Asked at each conversion, so that a change of the locale takes effect at once. The
+        // C library gives the CODESET inside the locale's data, which stays where it is while a
+        // locale holds it: the same address, while the cache holds its locale, is the same name.
+        const char* given = nl_langinfo(CODESET);
+        if (given == t_acpCodesetAt && given)
+            return t_acpCharset;
+        return FindAcpCharset(given);
+    }
+    return FindNumberedCharset(codePage);
 }
 
 // Decodes UTF-8. dst may be null (counting). Returns the units, or -1 when strict and invalid or

@@ -1,7 +1,7 @@
 // The socket over real loopback connections: connect results, the send and close events, and
 // a command socket that deletes itself when its peer closes.
+#include "CommandPair.h"
 #include "LoopbackSupport.h"
-#include "TestCommandSocket.h"
 
 #include <gtest/gtest.h>
 
@@ -150,33 +150,6 @@ TEST(Socket, OrderlyCloseAndReset)
     ASSERT_TRUE(WaitFor([&] { return second.closeError >= 0; }));
     EXPECT_EQ(second.closeError, WSAECONNRESET);
 }
-
-namespace {
-
-// A command socket accepted from a plain client; the test writes raw lines into it.
-struct CommandPair {
-    Listener listener;
-    RecordingSocket client;
-    TestCommandSocket* server = nullptr;
-    bool destroyed = false;
-
-    bool Open()
-    {
-        if (!listener.Open())
-            return false;
-        listener.accept = [this](Listener& l) {
-            server = new TestCommandSocket(&destroyed);
-            server->FixEncoding(false);
-            l.CAsyncSocket::Accept(*server);
-        };
-        if (!client.Create())
-            return false;
-        client.Connect(u"127.0.0.1", listener.Port());
-        return WaitFor([this] { return server && client.Count("connect 0") == 1; });
-    }
-};
-
-} // namespace
 
 TEST(CommandSocketLoopback, LinesArriveAndThePeerCloseDeletesTheSocket)
 {

@@ -232,6 +232,9 @@ TEST(NQSocket, ConnectsToTheHostAndPortOfTheSettings)
     }));
     EXPECT_EQ(link->GetHandshakeState(), HS_FAILED);
     SetSettingLong(GS_REMOTE_PORT, 904, false);
+    // Closed while this test's owner listens: a link left connected would ask a later test's
+    // owner to reconnect when its peer goes.
+    link->CloseFromAnyThread();
 }
 
 TEST(NQSocket, IdentityNamesTheConfiguredDomain)
@@ -288,6 +291,7 @@ TEST(NQSocket, EveryConnectionHasKeepAliveAlsoAfterAFailedAttempt)
     EXPECT_EQ(idle, 60000u);
     EXPECT_EQ(interval, 1000u);
     SetSettingLong(GS_REMOTE_PORT, 904, false);
+    link->CloseFromAnyThread();
 }
 
 // Input that cannot be decoded ends the connection: the link no longer counts as accepted, closes

@@ -42,6 +42,16 @@ public:
         m_bEncrypt = encrypt;
         m_bCompress = compress;
     }
+    // Adds word, or gives it a new entry, after lines have been dispatched: "text" or "array"
+    // calls are recorded for it from then on.
+    void SetLateCommand(LPCTSTR word, bool text)
+    {
+        AddCommand(word,
+            text
+                ? new CSocketCommand(SocketHandler(&TestCommandSocket::OnText), CMD_TEXT, false, COUNT_ANY, nullptr, -1)
+                : new CSocketCommand(
+                    SocketHandler(&TestCommandSocket::OnArray), CMD_ARRAY, false, COUNT_ANY, nullptr, -1));
+    }
 
     std::vector<Call> calls;
     std::vector<CString> reports;
