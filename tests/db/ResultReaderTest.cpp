@@ -249,21 +249,24 @@ TEST_P(ResultReaderTest, EachEngineIsReadInTheWayItsDriverAllows)
     }
 }
 
-TEST_P(ResultReaderTest, AValueTheDriverCannotConvertFailsAtItsRow)
+TEST_P(ResultReaderTest, TheDriversConversionsAreTheSameInEveryWay)
 {
-    // Texts read as numbers: whatever the driver makes of them (a number, or a refusal at that
-    // row), every way of reading makes the same of them, and the rows before it are read.
-    Exec(u"CREATE TABLE w (id integer, a varchar(20), b varchar(20), c varchar(20), e varchar(20))");
+    // Texts read as numbers and as dates: whatever the driver makes of them (a number, NULL, a
+    // date, a refusal at that row), every way of reading makes the same of them.
+    static const char16_t* const kTexts[] = { u"12", u"abc", u"99999999999999999999", u"12.5", u"", u"1e5", u" 7",
+        u"-0", u"2024-02-29 23:59:58", u"2024-13-45 99:99:99" };
+    Exec(u"CREATE TABLE w (id integer, a varchar(20), b varchar(20))");
     CDBStatement insert(m_db);
-    for (LONG id = 1; id <= 300; ++id)
-        insert.Execute(u"INSERT INTO w VALUES (?, ?, ?, ?, ?)",
-            { CDBValue(id), CDBValue(id == 260 ? CString(u"not a number") : CString(u"12")), CDBValue(u"x"),
-                CDBValue(u"y"), CDBValue(u"z") });
-    const CString sql = u"SELECT id, a, b, c, e FROM w ORDER BY id";
-    const std::vector<CDBValue::Kind> kinds
-        = { CDBValue::Long, CDBValue::Long, CDBValue::Text, CDBValue::Text, CDBValue::Text };
+    m_db.BeginTrans();
+    for (LONG id = 1; id <= 300; ++id) {
+        const CDBValue text(kTexts[id % std::size(kTexts)]);
+        insert.Execute(u"INSERT INTO w VALUES (?, ?, ?)", { CDBValue(id), text, text });
+    }
+    m_db.CommitTrans();
+    const CString sql = u"SELECT id, a, b FROM w ORDER BY id";
+    const std::vector<CDBValue::Kind> kinds = { CDBValue::Long, CDBValue::Long, CDBValue::Timestamp };
     const ReadResult reference = Read(sql, CResultReader::Driver(), kinds);
-    EXPECT_TRUE(reference.failedAt == -1 || reference.failedAt == 259) << reference.failedAt;
+    EXPECT_FALSE(reference.rows.empty());
     for (const auto& [name, driver] : Drivers()) {
         SCOPED_TRACE(name);
         ExpectSameRows(reference, Read(sql, driver, kinds));
