@@ -85,12 +85,14 @@ public:
     }
     void SetInt64(LONGLONG value)
     {
-        SetNull(Long);
+        m_kind = Long;
         m_nValue = value;
+        m_strValue.Empty();
     }
     void SetText(std::u16string&& value)
     {
-        SetNull(Text);
+        m_kind = Text;
+        m_nValue = 0;
         m_strValue.Str() = std::move(value);
     }
     void SetTimestamp(const DBTIMESTAMP& value)
