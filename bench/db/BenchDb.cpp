@@ -1,9 +1,9 @@
 // Loads every record type from SQLite (always) and PostgreSQL (when MERIVANE_TEST_PG names a
-// server) and compares the time with two bare ODBC loops over the same rows through the same
-// driver: one SQLGetData per column per row, and bound columns fetched a block of rows a call.
-// Sizes: MERIVANE_BENCH_LOCATIONS (100000), MERIVANE_BENCH_DIDS (100000),
+// server) and compares the time with two bare ODBC loops that read the same rows through the same
+// driver into rows of values: one SQLGetData per column per row, and bound columns fetched a
+// block of rows a call. Sizes: MERIVANE_BENCH_LOCATIONS (100000), MERIVANE_BENCH_DIDS (100000),
 // MERIVANE_BENCH_RESTRICTIONS (10000), MERIVANE_BENCH_DESTINATIONS (10 per restriction),
-// MERIVANE_BENCH_ROUNDS (5; medians are shown).
+// MERIVANE_BENCH_ROUNDS (7; medians are shown).
 #include "bench/db/BareOdbcFetch.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBException.h"
@@ -259,7 +259,7 @@ void Run(const char* engine, const CString& connect, const Sizes& n)
     std::vector<std::vector<double>> loadTimes;
     long values = 0, blockValues = 0;
     CDBase::SetConnectString(connect);
-    const long rounds = std::max(1L, Size("MERIVANE_BENCH_ROUNDS", 5));
+    const long rounds = std::max(1L, Size("MERIVANE_BENCH_ROUNDS", 7));
     for (long round = 0; round < rounds; ++round) {
         // The three sides take turns, so that a busy spell of the machine falls on all of them.
         double w = Now(), c = CpuNow();
