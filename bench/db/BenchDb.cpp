@@ -1,11 +1,12 @@
 // Loads every record type from SQLite (always) and PostgreSQL (when MERIVANE_TEST_PG names a
-// server) and compares the time with a bare SELECT of the same rows through the same driver.
-// Sizes: MERIVANE_BENCH_LOCATIONS (100000), MERIVANE_BENCH_DIDS (100000),
-// MERIVANE_BENCH_RESTRICTIONS (10000), MERIVANE_BENCH_DESTINATIONS (10 per restriction).
-#include "store/RecordCaches.h"
+// server) and compares the time with two bare ODBC loops that read the same rows through the same
+// driver into rows of values: one SQLGetData per column per row, and bound columns fetched a
+// block of rows a call. Sizes: MERIVANE_BENCH_LOCATIONS (100000), MERIVANE_BENCH_DIDS (100000),
+// MERIVANE_BENCH_RESTRICTIONS (10000), MERIVANE_BENCH_DESTINATIONS (10 per restriction),
+// MERIVANE_BENCH_ROUNDS (7; medians are shown).
+#include "bench/db/BareOdbcFetch.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBException.h"
-#include "platform/db/DBStatement.h"
 #include "store/DBase.h"
 #include "store/DIDObject.h"
 #include "store/ExternalDiallerObject.h"
@@ -15,19 +16,25 @@
 #include "store/LocObject.h"
 #include "store/LocResObject.h"
 #include "store/MailboxObject.h"
+#include "store/RecordCaches.h"
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+// The load of all types against the bare per-column fetch of the same rows.
+constexpr double kGoal = 1.0;
 
 long Size(const char* name, long fallback)
 {
@@ -151,8 +158,8 @@ double Now()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Reads every column of every row of the tables the loads read, through the same driver.
-long BareFetch(const CString& connect)
+// The columns the loads read, table by table, quoted for the database behind connect.
+std::vector<std::string> LoadQueries(const CString& connect)
 {
     CDatabase db;
     db.OpenEx(connect, CDatabase::noOdbcDialog);
@@ -176,14 +183,10 @@ long BareFetch(const CString& connect)
         u"SELECT [WebBoxID], [Subject], [TAVID], [Deleted] FROM [WebBoxes]",
         u"SELECT [ID], [ExternalDID], [InternalDID], [Deleted] FROM [WebBoxVarDIDs]",
     };
-    long values = 0;
-    for (const char16_t* q : queries) {
-        CDBStatement s(db);
-        s.Execute(db.QuoteNames(q));
-        while (s.Fetch())
-            values += s.GetColumnCount();
-    }
-    return values;
+    std::vector<std::string> sql;
+    for (const char16_t* q : queries)
+        sql.push_back(db.QuoteNames(q).ToUtf8());
+    return sql;
 }
 
 // The eleven loads in start-up order; the time of each into times (ms).
@@ -204,6 +207,41 @@ bool LoadAll(CDBase& db, std::vector<double>& times)
     return ok;
 }
 
+double CpuNow()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Wall-clock and processor time of one side, over the rounds.
+struct Figures {
+    std::vector<double> wall, cpu;
+    void Add(double w, double c)
+    {
+        wall.push_back(w);
+        cpu.push_back(c);
+    }
+    static double Median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    }
+    double Wall() const { return Median(wall); }
+    double Cpu() const { return Median(cpu); }
+    // The median over the rounds of this side's time over the peer's in the same round: a busy
+    // spell of the machine moves both.
+    double WallRatio(const Figures& peer) const { return MedianRatio(wall, peer.wall); }
+    double CpuRatio(const Figures& peer) const { return MedianRatio(cpu, peer.cpu); }
+    static double MedianRatio(const std::vector<double>& a, const std::vector<double>& b)
+    {
+        std::vector<double> r;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            r.push_back(b[i] > 0 ? a[i] / b[i] : 0);
+        return Median(r);
+    }
+};
+
 void Run(const char* engine, const CString& connect, const Sizes& n)
 {
     double t0 = Now();
@@ -215,38 +253,55 @@ void Run(const char* engine, const CString& connect, const Sizes& n)
     }
     std::printf("%-10s filled in %.0f ms\n", engine, Now() - t0);
 
-    double bestBare = 1e300, bestLoad = 1e300;
-    std::vector<double> bestTimes;
-    long values = 0;
+    const std::vector<std::string> queries = LoadQueries(connect);
+    const std::string connectUtf8 = connect.ToUtf8();
+    Figures perColumn, block, load;
+    std::vector<std::vector<double>> loadTimes;
+    long values = 0, blockValues = 0;
     CDBase::SetConnectString(connect);
-    for (int round = 0; round < 3; ++round) {
-        double a = Now();
-        values = BareFetch(connect);
-        bestBare = std::min(bestBare, Now() - a);
+    const long rounds = std::max(1L, Size("MERIVANE_BENCH_ROUNDS", 7));
+    for (long round = 0; round < rounds; ++round) {
+        // The three sides take turns, so that a busy spell of the machine falls on all of them.
+        double w = Now(), c = CpuNow();
+        values = bareodbc::PerColumnFetch(connectUtf8, queries);
+        perColumn.Add(Now() - w, CpuNow() - c);
+        w = Now(), c = CpuNow();
+        blockValues = bareodbc::BoundBlockFetch(connectUtf8, queries);
+        block.Add(Now() - w, CpuNow() - c);
         ClearCaches();
-        double b = Now();
-        CDBase db;
-        std::vector<double> times;
-        bool ok = LoadAll(db, times);
-        double total = Now() - b;
-        if (total < bestLoad) {
-            bestLoad = total;
-            bestTimes = times;
+        w = Now(), c = CpuNow();
+        {
+            CDBase db;
+            std::vector<double> times;
+            if (!LoadAll(db, times))
+                std::printf("%-10s a load FAILED\n", engine);
+            loadTimes.push_back(times);
         }
-        if (!ok)
-            std::printf("%-10s a load FAILED\n", engine);
+        load.Add(Now() - w, CpuNow() - c);
     }
-    std::printf("%-10s %ld locations, %ld DIDs, %ld restrictions x %ld destinations (%ld values)\n", engine,
-        static_cast<long>(CLocObject::m_Map.GetCount()), static_cast<long>(CDIDObject::m_Map.GetCount()),
-        static_cast<long>(CLocResObject::m_Map.GetCount()), n.destinations, values);
+    std::printf("%-10s %ld locations, %ld DIDs, %ld restrictions x %ld destinations (%ld values, %ld by block)\n",
+        engine, static_cast<long>(CLocObject::m_Map.GetCount()), static_cast<long>(CDIDObject::m_Map.GetCount()),
+        static_cast<long>(CLocResObject::m_Map.GetCount()), n.destinations, values, blockValues);
     const char* names[] = { "Tav", "DID", "ExtLength", "IntNr", "LocRes", "Dialler", "Loc", "Mailbox", "Settings",
         "WebBox", "WebBoxVarDid" };
-    std::printf("%-10s per load (ms):", engine);
-    for (size_t i = 0; i < bestTimes.size(); ++i)
-        std::printf(" %s %.0f", names[i], bestTimes[i]);
+    std::printf("%-10s per load (ms, median of %ld):", engine, rounds);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        std::vector<double> one;
+        for (const auto& times : loadTimes)
+            if (i < times.size())
+                one.push_back(times[i]);
+        std::printf(" %s %.0f", names[i], Figures::Median(one));
+    }
     std::printf("\n");
-    std::printf("%-10s bare fetch %8.0f ms   load of all types %8.0f ms   ratio %.2f (target <= 1.5)\n", engine,
-        bestBare, bestLoad, bestLoad / bestBare);
+    std::printf("%-10s medians: per-column fetch %7.0f ms (cpu %7.0f)   bound block fetch %7.0f ms (cpu %7.0f)   "
+                "load of all types %7.0f ms (cpu %7.0f)\n",
+        engine, perColumn.Wall(), perColumn.Cpu(), block.Wall(), block.Cpu(), load.Wall(), load.Cpu());
+    // Ratios: the median of the rounds' own ratios.
+    const double ratio = load.WallRatio(perColumn);
+    std::printf("%-10s load / per-column fetch %.2f (cpu %.2f), goal <= %.1f: %s\n", engine, ratio,
+        load.CpuRatio(perColumn), kGoal, ratio <= kGoal ? "reached" : "NOT reached");
+    std::printf("%-10s load / bound block fetch %.2f (cpu %.2f), for reference (no goal)\n", engine,
+        load.WallRatio(block), load.CpuRatio(block));
     ClearCaches();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/OdbcCheck.h"
+#include "platform/db/ResultReader.h"
 
 using odbc::Check;
 
@@ -28,13 +29,12 @@ CDBValue::Kind KindOfSqlType(SQLSMALLINT type)
 // Texts longer than this go as long texts: SQL Server takes at most 4000 characters in an
 // nvarchar parameter.
 constexpr SQLULEN kLongTextParam = 4000;
-// Texts are read in pieces of this many characters; longer values take several calls.
-constexpr size_t kTextPiece = 1024;
 
 } // namespace
 
 CDBStatement::CDBStatement(CDatabase& db)
     : m_pDatabase(&db)
+    , m_pReader(std::make_unique<CResultReader>())
 {
     db.Register(this);
 }
@@ -51,6 +51,7 @@ CDBStatement::~CDBStatement()
 
 void CDBStatement::DetachFromDatabase()
 {
+    m_pReader->Close();
     if (m_hstmt) {
         SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
         m_hstmt = nullptr;
@@ -64,6 +65,7 @@ void CDBStatement::ReleaseHandle(bool bKeep)
 {
     if (!m_hstmt)
         return;
+    m_pReader->Close();
     if (bKeep && m_pDatabase && !m_strPrepared.IsEmpty())
         m_pDatabase->KeepPrepared(m_strPrepared, m_hstmt);
     else
@@ -184,7 +186,7 @@ void CDBStatement::Execute(const CString& sql, const std::vector<CDBValue>& para
         return;
     }
     m_names.resize(static_cast<size_t>(columns));
-    m_readKinds.resize(static_cast<size_t>(columns));
+    std::vector<CResultReader::Column> read(static_cast<size_t>(columns));
     for (SQLSMALLINT c = 0; c < columns; ++c) {
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
@@ -193,11 +195,18 @@ void CDBStatement::Execute(const CString& sql, const std::vector<CDBValue>& para
                   m_hstmt, static_cast<SQLUSMALLINT>(c + 1), name, 256, &nameLength, &type, &size, &digits, &nullable),
             SQL_HANDLE_STMT, m_hstmt);
         m_names[static_cast<size_t>(c)] = odbc::FromW(name, std::min<size_t>(static_cast<size_t>(nameLength), 255));
-        m_readKinds[static_cast<size_t>(c)]
+        read[static_cast<size_t>(c)].kind
             = static_cast<size_t>(c) < m_kinds.size() ? m_kinds[static_cast<size_t>(c)] : KindOfSqlType(type);
+        read[static_cast<size_t>(c)].size = size;
     }
+    CResultReader::Driver driver;
+    driver.getDataExtensions = m_pDatabase->m_nGetDataExtensions;
+    // The SQLite driver keeps the texts of a result as UTF-8 and converts each wide read with an
+    // allocation of its own: the UTF-8 itself is a good deal cheaper to read.
+    driver.bUtf8Texts = m_pDatabase->GetDialect() == DBDialect::SQLite;
     m_bCursorOpen = true;
     m_pDatabase->SetStreaming(this);
+    m_pReader->Open(m_hstmt, read, driver);
 }
 
 BOOL CDBStatement::Fetch()
@@ -211,85 +220,12 @@ BOOL CDBStatement::Fetch()
         m_row.clear();
         return FALSE;
     }
-    if (Check(SQLFetch(m_hstmt), SQL_HANDLE_STMT, m_hstmt) == SQL_NO_DATA) {
+    if (!m_pReader->Next(m_row)) {
         CloseCursor();
         m_row.clear();
         return FALSE;
     }
-    ReadRow(m_row);
     return TRUE;
-}
-
-void CDBStatement::ReadRow(std::vector<CDBValue>& row)
-{
-    row.resize(m_readKinds.size());
-    for (size_t c = 0; c < m_readKinds.size(); ++c) {
-        SQLUSMALLINT col = static_cast<SQLUSMALLINT>(c + 1);
-        SQLLEN ind = 0;
-        switch (m_readKinds[c]) {
-        case CDBValue::Long:
-        case CDBValue::NullLong: {
-            // Read 64 bits wide: the SQLite driver cuts a wider integer to 32 bits without an error,
-            // which would load key 4294967297 as key 1.
-            SQLBIGINT v = 0;
-            Check(SQLGetData(m_hstmt, col, SQL_C_SBIGINT, &v, 0, &ind), SQL_HANDLE_STMT, m_hstmt);
-            row[c] = ind == SQL_NULL_DATA ? CDBValue::Null(CDBValue::NullLong) : CDBValue::FromInt64(v);
-            break;
-        }
-        case CDBValue::Timestamp:
-        case CDBValue::NullTimestamp: {
-            SQL_TIMESTAMP_STRUCT s = {};
-            Check(SQLGetData(m_hstmt, col, SQL_C_TYPE_TIMESTAMP, &s, sizeof(s), &ind), SQL_HANDLE_STMT, m_hstmt);
-            if (ind == SQL_NULL_DATA) {
-                row[c] = CDBValue::Null(CDBValue::NullTimestamp);
-            } else {
-                DBTIMESTAMP t;
-                t.year = s.year;
-                t.month = s.month;
-                t.day = s.day;
-                t.hour = s.hour;
-                t.minute = s.minute;
-                t.second = s.second;
-                t.fraction = s.fraction;
-                row[c] = CDBValue(t);
-            }
-            break;
-        }
-        case CDBValue::Text:
-        case CDBValue::NullText: {
-            // Read in pieces until the driver has no more: a long text is never cut.
-            if (m_textBuffer.size() < kTextPiece + 1)
-                m_textBuffer.resize(kTextPiece + 1);
-            const SQLLEN bufferBytes = static_cast<SQLLEN>(m_textBuffer.size() * sizeof(SQLWCHAR));
-            std::u16string text;
-            bool isNull = false;
-            for (;;) {
-                SQLRETURN rc = Check(SQLGetData(m_hstmt, col, SQL_C_WCHAR, m_textBuffer.data(), bufferBytes, &ind),
-                    SQL_HANDLE_STMT, m_hstmt);
-                if (rc == SQL_NO_DATA)
-                    break;
-                if (ind == SQL_NULL_DATA) {
-                    isNull = true;
-                    break;
-                }
-                size_t chars;
-                if (ind == SQL_NO_TOTAL || ind >= bufferBytes)
-                    chars = m_textBuffer.size() - 1; // a full piece, less the terminating zero
-                else
-                    chars = static_cast<size_t>(ind) / sizeof(SQLWCHAR);
-                text.append(m_textBuffer.data(), chars);
-                if (rc == SQL_SUCCESS)
-                    break;
-                // SQL_SUCCESS_WITH_INFO with 01004: more of the value is left to read. A
-                // driver that reports a full piece without truncation has nothing more.
-                if (!(ind == SQL_NO_TOTAL || ind >= bufferBytes))
-                    break;
-            }
-            row[c] = isNull ? CDBValue::Null(CDBValue::NullText) : CDBValue(CString(std::move(text)));
-            break;
-        }
-        }
-    }
 }
 
 void CDBStatement::BufferRemaining()
@@ -297,8 +233,7 @@ void CDBStatement::BufferRemaining()
     if (!m_bCursorOpen)
         return;
     std::vector<CDBValue> row;
-    while (Check(SQLFetch(m_hstmt), SQL_HANDLE_STMT, m_hstmt) != SQL_NO_DATA) {
-        ReadRow(row);
+    while (m_pReader->Next(row)) {
         m_buffered.push_back(std::move(row));
         row.clear();
     }
@@ -311,6 +246,7 @@ void CDBStatement::CloseCursor()
         SQLFreeStmt(m_hstmt, SQL_CLOSE);
         m_bCursorOpen = false;
     }
+    m_pReader->Close();
     if (m_pDatabase)
         m_pDatabase->ReleaseStreaming(this);
 }
@@ -321,6 +257,5 @@ void CDBStatement::Close()
     m_buffered.clear();
     m_row.clear();
     m_names.clear();
-    m_readKinds.clear();
     m_nRowsAffected = -1;
 }

@@ -1,5 +1,6 @@
 // CDBStatement: one SQL statement on a CDatabase, with ? parameters bound from values (never
-// spliced into the text) and its result read forward, row by row, every column in full.
+// spliced into the text) and its result read forward, row by row, every column in full (bound
+// and fetched in blocks of rows where the driver allows it).
 // Rows not yet read are moved into memory when another statement needs the connection, so
 // statements may be interleaved freely. Every failure raises CDBException.
 #pragma once
@@ -7,9 +8,11 @@
 #include "platform/db/DBValue.h"
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 class CDatabase;
+class CResultReader;
 
 class CDBStatement {
 public:
@@ -44,7 +47,6 @@ public:
 
 private:
     friend class CDatabase;
-    void ReadRow(std::vector<CDBValue>& row);
     // Reads every remaining row into memory and frees the connection.
     void BufferRemaining();
     void CloseCursor();
@@ -59,10 +61,10 @@ private:
     CString m_strPrepared;
     bool m_bCursorOpen = false;
     std::vector<CDBValue::Kind> m_kinds;
-    std::vector<CDBValue::Kind> m_readKinds;
     std::vector<CString> m_names;
     std::vector<CDBValue> m_row;
     std::deque<std::vector<CDBValue>> m_buffered;
-    std::vector<char16_t> m_textBuffer;
+    // Reads the open result (its bindings and block of rows live there).
+    std::unique_ptr<CResultReader> m_pReader;
     LONG m_nRowsAffected = -1;
 };

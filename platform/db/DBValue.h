@@ -75,6 +75,32 @@ public:
         return v;
     }
 
+    // The same values set in place, for the columns of a fetched row (no temporary value).
+    void SetNull(Kind typeOfNull)
+    {
+        m_kind = typeOfNull;
+        m_nValue = 0;
+        m_strValue.Empty();
+        m_tsValue = DBTIMESTAMP();
+    }
+    void SetInt64(LONGLONG value)
+    {
+        m_kind = Long;
+        m_nValue = value;
+        m_strValue.Empty();
+    }
+    void SetText(std::u16string&& value)
+    {
+        m_kind = Text;
+        m_nValue = 0;
+        m_strValue.Str() = std::move(value);
+    }
+    void SetTimestamp(const DBTIMESTAMP& value)
+    {
+        SetNull(value.IsNull() ? NullTimestamp : Timestamp);
+        m_tsValue = value;
+    }
+
     Kind GetKind() const { return m_kind; }
     bool IsNull() const { return m_kind == NullText || m_kind == NullLong || m_kind == NullTimestamp; }
 

@@ -101,6 +101,10 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
     SQLGetInfoW(hdbc, SQL_CURSOR_COMMIT_BEHAVIOR, &commitBehavior, sizeof(commitBehavior), nullptr);
     SQLGetInfoW(hdbc, SQL_CURSOR_ROLLBACK_BEHAVIOR, &rollbackBehavior, sizeof(rollbackBehavior), nullptr);
     m_bEndDropsPrepared = commitBehavior == SQL_CB_DELETE || rollbackBehavior == SQL_CB_DELETE;
+    SQLUINTEGER getData = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(hdbc, SQL_GETDATA_EXTENSIONS, &getData, sizeof(getData), nullptr)))
+        getData = 0;
+    m_nGetDataExtensions = getData;
     return TRUE;
 }
 
@@ -128,6 +132,7 @@ void CDatabase::Close()
     m_dialect = DBDialect::Unknown;
     m_strDBMSName.Empty();
     m_strConnect.Empty();
+    m_nGetDataExtensions = 0;
 }
 
 void CDatabase::ExecuteSQL(const CString& sql)

@@ -116,6 +116,8 @@ private:
     std::vector<PreparedStatement> m_prepared;
     // The driver drops prepared statements when a transaction ends.
     bool m_bEndDropsPrepared = false;
+    // The driver's SQL_GETDATA_EXTENSIONS: how freely a bound result can be read again.
+    DWORD m_nGetDataExtensions = 0;
     CDBStatement* m_pStreaming = nullptr;
     std::vector<CDBStatement*> m_statements;
 };

@@ -109,6 +109,8 @@ void CRecordset::Bind()
         throw CDBException(CString(), u"The recordset binds a different number of columns than it declares");
     m_fields = std::move(fx.Fields());
     m_dirty.assign(m_fields.size(), false);
+    CFieldInfo* key = KeyField();
+    m_nKeyIndex = key ? static_cast<int>(key - m_fields.data()) : -1;
 }
 
 BOOL CRecordset::Open(UINT nOpenType, const char16_t* lpszSQL, DWORD dwOptions)
@@ -157,10 +159,9 @@ void CRecordset::FetchRow()
         m_currentKey = CDBValue();
         return;
     }
-    CFieldInfo* key = KeyField();
     for (size_t i = 0; i < m_fields.size(); ++i) {
         CDBValue& v = m_pStatement->GetValue(static_cast<int>(i));
-        if (&m_fields[i] == key)
+        if (static_cast<int>(i) == m_nKeyIndex)
             m_currentKey = v;
         try {
             m_fields[i].m_pfnLoad(m_fields[i].m_pValue, v);

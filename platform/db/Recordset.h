@@ -131,6 +131,8 @@ private:
     void CheckWidths();
 
     std::vector<CFieldInfo> m_fields;
+    // The position of the FX_KEY column in m_fields (-1: none).
+    int m_nKeyIndex = -1;
     std::vector<bool> m_dirty;
     std::unique_ptr<CDBStatement> m_pStatement;
     CString m_strTable;

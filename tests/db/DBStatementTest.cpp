@@ -1,5 +1,6 @@
 // Statements: parameters of every kind, NULL through the indicator, texts of any length, and
-// results that stay readable while other statements run on the same connection.
+// results (read in blocks of rows where the driver allows) that stay readable while other
+// statements run on the same connection.
 #include "platform/db/DBStatement.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBException.h"
@@ -221,6 +222,71 @@ TEST_P(StatementTest, IntegersAreReadAndBoundWhole)
                 EXPECT_EQ(e.m_strSQLState, CString(u"22003"));
             }
         }
+    }
+}
+
+TEST_P(StatementTest, ResultsReadInBlocksKeepEveryRow)
+{
+    // Row counts around the end of a block of rows (at most 256), the rows read straight, with
+    // another statement run in the middle of a block (the rest goes to memory), and run again
+    // (the same text in the same statement and in a new one, which on SQLite takes the kept
+    // preparation): NULLs on either side of a block's end, texts longer than their buffers,
+    // unicode beyond the Basic Multilingual Plane.
+    struct Case {
+        LONG rows;
+        // The row after which another statement runs (0: none).
+        LONG interruptAfter;
+    };
+    const Case cases[] = { { 0, 0 }, { 1, 0 }, { 255, 0 }, { 256, 0 }, { 257, 0 }, { 600, 0 }, { 600, 1 }, { 600, 255 },
+        { 513, 300 } };
+    auto textOf = [](LONG id) {
+        CString t;
+        const int length = id % 50 == 0 ? 300 + id * 7 : id % 9;
+        for (int i = 0; i < length; ++i)
+            t += static_cast<char16_t>(u'a' + (id + i) % 26);
+        t += id % 2 ? u"Grüße 𝄞" : u"€";
+        return t;
+    };
+    auto isNull = [](LONG id) { return id % 128 == 0 || id % 128 == 1 || id % 128 == 127; };
+    const CString select = u"SELECT id, n, t FROM v WHERE id <= ? ORDER BY id";
+    CDBStatement insert(m_db);
+    m_db.BeginTrans();
+    for (LONG id = 1; id <= 600; ++id)
+        insert.Execute(u"INSERT INTO v (id, n, t) VALUES (?, ?, ?)",
+            { CDBValue(id), isNull(id) ? CDBValue::Null(CDBValue::NullLong) : CDBValue(id * -3),
+                isNull(id + 1) ? CDBValue::Null(CDBValue::NullText) : CDBValue(textOf(id)) });
+    m_db.CommitTrans();
+    auto expectRows = [&](CDBStatement& s, const Case& c) {
+        CDBStatement other(m_db);
+        LONG id = 0;
+        while (s.Fetch()) {
+            ++id;
+            ASSERT_EQ(s.GetValue(0).AsLong(), id);
+            EXPECT_EQ(s.GetValue(1).IsNull(), isNull(id)) << id;
+            if (!isNull(id))
+                EXPECT_EQ(s.GetValue(1).AsLong(), id * -3) << id;
+            EXPECT_EQ(s.GetValue(2).IsNull(), isNull(id + 1)) << id;
+            if (!isNull(id + 1))
+                EXPECT_TRUE(s.GetValue(2).GetText() == textOf(id)) << id;
+            if (id == c.interruptAfter) {
+                other.Execute(u"SELECT COUNT(*) FROM v");
+                ASSERT_TRUE(other.Fetch());
+                EXPECT_EQ(other.GetValue(0).AsLong(), 600);
+            }
+        }
+        EXPECT_EQ(id, c.rows);
+        EXPECT_FALSE(s.Fetch());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, interrupted after " << c.interruptAfter);
+        CDBStatement s(m_db);
+        for (int run = 0; run < 2; ++run) {
+            s.Execute(select, { CDBValue(c.rows) });
+            expectRows(s, c);
+        }
+        CDBStatement again(m_db);
+        again.Execute(select, { CDBValue(c.rows) });
+        expectRows(again, c);
     }
 }
 
