@@ -2,6 +2,7 @@
 
 #include "platform/sys/LocalTime.h"
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -108,11 +109,23 @@ bool CStaticTools::FindTokensLong(const CString& text, char16_t separator, std::
 
 void CStaticTools::WriteTokensLong(CString& text, char16_t separator, const std::vector<LONG>& values)
 {
+    // Written digit by digit: this runs for every location at start-up, where a formatted
+    // append per id cost more than reading the row.
     text.Empty();
+    char16_t digits[12];
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0)
             text += separator;
-        text.AppendFormat(u"%ld", values[i]);
+        const LONG value = values[i];
+        uint32_t rest = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+        int at = 12;
+        do {
+            digits[--at] = static_cast<char16_t>(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (value < 0)
+            digits[--at] = u'-';
+        text.Append(digits + at, 12 - at);
     }
 }
 

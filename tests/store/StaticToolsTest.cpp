@@ -95,6 +95,8 @@ TEST(CStaticToolsTest, JoinNumbers)
     EXPECT_EQ(text, CString());
     CStaticTools::WriteTokensLong(text, u',', { 5 });
     EXPECT_EQ(text, CString(u"5"));
+    CStaticTools::WriteTokensLong(text, u';', { 0, -2147483647 - 1, 10, -90 });
+    EXPECT_EQ(text, CString(u"0;-2147483648;10;-90"));
     CStaticTools::WriteTokensLong(text, u',', { 1, -2, 2147483647 });
     EXPECT_EQ(text, CString(u"1,-2,2147483647"));
 
