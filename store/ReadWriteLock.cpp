@@ -35,7 +35,7 @@ constexpr int HOLDERS_TRIES = 100;
 } // namespace
 
 CReadWriteLock::CReadWriteLock()
-    : m_nSerial(g_nNextSerial.fetch_add(1, std::memory_order_relaxed))
+    : CReadWriteLockIndex(g_nNextSerial.fetch_add(1, std::memory_order_relaxed))
 {
 }
 

@@ -2,12 +2,12 @@
 // are not re-entrant and keep no record of which thread holds what. The program uses the
 // re-entrant CReadWriteLock built on it; the anonymous operations are offered for completeness.
 //
-// The counters live in one atomic state word on a cache line of its own. A reader comes and goes
-// with one atomic add each, without the mutex: a new reader counts itself first and looks
-// afterwards, and turns away again when a writer holds or waits. Writers change the word by
-// compare-and-swap. Every change that may have to wait, signal, create or close an event is made
-// under m_cs. While an event exists the state word says so, which sends every writer's release
-// that might have to signal it through m_cs.
+// The counters live in one atomic state word, which every thread changes; what the threads only
+// read lies a cache line away from it. A reader comes and goes with one atomic add each, without
+// the mutex: a new reader counts itself first and looks afterwards, and turns away again when a
+// writer holds or waits. Writers change the word by compare-and-swap. Every change that may have
+// to wait, signal, create or close an event is made under m_cs. While an event exists the state
+// word says so, which sends every writer's release that might have to signal it through m_cs.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -18,10 +18,6 @@
 
 class CReadWriteLockBase {
 public:
-    // What each thread writes often lies on a line of its own, so that it does not slow the
-    // threads that only read beside it (a fixed figure: the compiler's own may differ per file).
-    static constexpr size_t CACHE_LINE = 64;
-
     CReadWriteLockBase();
     ~CReadWriteLockBase();
     CReadWriteLockBase(const CReadWriteLockBase&) = delete;
@@ -151,21 +147,23 @@ protected:
     // FALSE: the caller is a reader again.
     BOOL WaitForUpgrade(DWORD dwTimeout);
 
-private:
-    // Changed by every thread that takes or leaves the lock.
-    alignas(CACHE_LINE) std::atomic<ULONGLONG> m_State { 0 };
-
-protected:
-    // Only used while a thread waits or wakes another, so they may share the state word's line.
-    DWORD m_nWaitingReaders = 0; // threads inside WaitForRead
-    CCriticalSection m_cs;
-    // Seldom changed, read by every new reader: on the next line.
-    // Auto-reset, exists while writers are counted and one had to wait.
-    alignas(CACHE_LINE) CEvent* m_hWriterEvent = nullptr;
-    CEvent* m_hReaderEvent = nullptr; // manual-reset, exists while readers wait
+    // The members in this order: what a new reader reads, then 64 bytes only used while a thread
+    // waits or wakes another, then the state word. So the reader's cache line and the state
+    // word's are never the same, wherever the lock lies; aligning the lock instead would grow
+    // every record by more than the lock's own size.
     // Set while the writer event exists: new readers go straight to waiting and leave the state
     // word alone. Only a hint: the state word decides.
     std::atomic<bool> m_bWritersWait { false };
+    CEvent* m_hWriterEvent = nullptr; // auto-reset, exists while writers are counted and one had to wait
+    CEvent* m_hReaderEvent = nullptr; // manual-reset, exists while readers wait
+    CCriticalSection m_cs;
+
+private:
+    // Changed by every thread that takes or leaves the lock.
+    std::atomic<ULONGLONG> m_State { 0 };
+
+protected:
+    DWORD m_nWaitingReaders = 0; // threads inside WaitForRead
 
 private:
     // The operations above when their change is not made at once.
