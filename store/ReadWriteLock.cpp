@@ -20,11 +20,11 @@ DWORD ThisThread()
     return dwThread;
 }
 
-// Per thread: the slots found last, by the serial of their lock (0: empty). An entry is only
-// used when the serial matches the lock asked about, so it may outlive its lock.
+// Per thread: the hold counts found last, by the serial of their lock (0: empty). An entry is
+// only used when the serial matches the lock asked about, so it may outlive its lock.
 struct CSlotCacheEntry {
     ULONGLONG m_nSerial;
-    void* m_pSlot;
+    void* m_pCount;
 };
 constexpr size_t SLOT_CACHE_SIZE = 64;
 thread_local CSlotCacheEntry t_SlotCache[SLOT_CACHE_SIZE];
@@ -35,7 +35,7 @@ constexpr int HOLDERS_TRIES = 100;
 } // namespace
 
 CReadWriteLock::CReadWriteLock()
-    : m_nSerial(g_nNextSerial.fetch_add(1, std::memory_order_relaxed))
+    : CReadWriteLockIndex(g_nNextSerial.fetch_add(1, std::memory_order_relaxed))
 {
 }
 
@@ -49,14 +49,14 @@ CReadWriteLock::~CReadWriteLock()
     }
 }
 
-CReadWriteLock::CHoldSlot* CReadWriteLock::FindSlot(bool bCreate)
+CReadWriteLock::CHoldCount* CReadWriteLock::FindCount(bool bCreate)
 {
     DWORD dwThread = ThisThread();
-    if (m_FirstSlot.m_dwThread.load(std::memory_order_relaxed) == dwThread)
-        return &m_FirstSlot;
+    if (m_dwFirstThread.load(std::memory_order_relaxed) == dwThread)
+        return &m_dwFirstCount;
     CSlotCacheEntry& entry = t_SlotCache[m_nSerial % SLOT_CACHE_SIZE];
     if (entry.m_nSerial == m_nSerial)
-        return static_cast<CHoldSlot*>(entry.m_pSlot);
+        return static_cast<CHoldCount*>(entry.m_pCount);
 
     // Only this thread adds a slot for itself, so none is added twice. A slot left by an ended
     // thread whose id the system gave again is taken over, as an entry keyed by id would be.
@@ -67,8 +67,8 @@ CReadWriteLock::CHoldSlot* CReadWriteLock::FindSlot(bool bCreate)
         if (!bCreate)
             return nullptr;
         DWORD dwUnclaimed = 0;
-        if (m_FirstSlot.m_dwThread.compare_exchange_strong(dwUnclaimed, dwThread, std::memory_order_relaxed))
-            return &m_FirstSlot;
+        if (m_dwFirstThread.compare_exchange_strong(dwUnclaimed, dwThread, std::memory_order_relaxed))
+            return &m_dwFirstCount;
         pSlot = new CHoldSlot;
         pSlot->m_dwThread.store(dwThread, std::memory_order_relaxed);
         CHoldSlot* pHead = m_pMoreSlots.load(std::memory_order_relaxed);
@@ -78,8 +78,8 @@ CReadWriteLock::CHoldSlot* CReadWriteLock::FindSlot(bool bCreate)
             !m_pMoreSlots.compare_exchange_weak(pHead, pSlot, std::memory_order_release, std::memory_order_relaxed));
     }
     entry.m_nSerial = m_nSerial;
-    entry.m_pSlot = pSlot;
-    return pSlot;
+    entry.m_pCount = &pSlot->m_dwCount;
+    return &pSlot->m_dwCount;
 }
 
 // A thread's first hold changes the state word before its count shows it, its last release
@@ -87,50 +87,50 @@ CReadWriteLock::CHoldSlot* CReadWriteLock::FindSlot(bool bCreate)
 
 BOOL CReadWriteLock::AcquireRead(DWORD dwTimeout)
 {
-    CHoldSlot* pSlot = FindSlot(true);
-    DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_relaxed);
+    CHoldCount* pCount = FindCount(true);
+    DWORD dwCount = pCount->load(std::memory_order_relaxed);
     if (dwCount == 0 && !LockRead(dwTimeout))
         return FALSE;
-    pSlot->m_dwCount.store(dwCount + 1, std::memory_order_release);
+    pCount->store(dwCount + 1, std::memory_order_release);
     return TRUE;
 }
 
 BOOL CReadWriteLock::AcquireWrite(DWORD dwTimeout)
 {
-    CHoldSlot* pSlot = FindSlot(true);
-    DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_relaxed);
+    CHoldCount* pCount = FindCount(true);
+    DWORD dwCount = pCount->load(std::memory_order_relaxed);
     if (dwCount < WRITE_HOLD) {
         // A reader's read holds stay in the low half when it becomes the writer.
         if (!(dwCount == 0 ? LockWrite(dwTimeout) : Upgrade(dwTimeout)))
             return FALSE;
     }
-    pSlot->m_dwCount.store(dwCount + WRITE_HOLD, std::memory_order_release);
+    pCount->store(dwCount + WRITE_HOLD, std::memory_order_release);
     return TRUE;
 }
 
 void CReadWriteLock::ReleaseRead()
 {
-    CHoldSlot* pSlot = FindSlot(false);
-    if (!pSlot)
+    CHoldCount* pCount = FindCount(false);
+    if (!pCount)
         return;
-    DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_relaxed);
+    DWORD dwCount = pCount->load(std::memory_order_relaxed);
     if ((dwCount & 0xFFFF) == 0)
         return;
-    pSlot->m_dwCount.store(dwCount - 1, std::memory_order_release);
+    pCount->store(dwCount - 1, std::memory_order_release);
     if (dwCount == 1)
         UnlockRead();
 }
 
 void CReadWriteLock::ReleaseWrite()
 {
-    CHoldSlot* pSlot = FindSlot(false);
-    if (!pSlot)
+    CHoldCount* pCount = FindCount(false);
+    if (!pCount)
         return;
-    DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_relaxed);
+    DWORD dwCount = pCount->load(std::memory_order_relaxed);
     if (dwCount < WRITE_HOLD)
         return;
     dwCount -= WRITE_HOLD;
-    pSlot->m_dwCount.store(dwCount, std::memory_order_release);
+    pCount->store(dwCount, std::memory_order_release);
     if (dwCount == 0)
         UnlockWrite();
     else if (dwCount < WRITE_HOLD)
@@ -139,13 +139,13 @@ void CReadWriteLock::ReleaseWrite()
 
 void CReadWriteLock::ReleaseAll()
 {
-    CHoldSlot* pSlot = FindSlot(false);
-    if (!pSlot)
+    CHoldCount* pCount = FindCount(false);
+    if (!pCount)
         return;
-    DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_relaxed);
+    DWORD dwCount = pCount->load(std::memory_order_relaxed);
     if (dwCount == 0)
         return;
-    pSlot->m_dwCount.store(0, std::memory_order_release);
+    pCount->store(0, std::memory_order_release);
     if (dwCount < WRITE_HOLD)
         UnlockRead();
     else
@@ -154,8 +154,8 @@ void CReadWriteLock::ReleaseAll()
 
 DWORD CReadWriteLock::GetHoldCount()
 {
-    CHoldSlot* pSlot = FindSlot(false);
-    return pSlot ? pSlot->m_dwCount.load(std::memory_order_relaxed) : 0;
+    CHoldCount* pCount = FindCount(false);
+    return pCount ? pCount->load(std::memory_order_relaxed) : 0;
 }
 
 void CReadWriteLock::GetHoldCounts(DWORD* pReadHolds, DWORD* pWriteHolds)
@@ -191,14 +191,16 @@ bool CReadWriteLock::GetHolders(DWORD& dwWriter, CArray<DWORD, const DWORD&>& ar
         ULONGLONG before = GetState() & ~HAS_EVENTS;
         dwWriter = 0;
         readers.clear();
-        for (const CHoldSlot* pSlot = &m_FirstSlot; pSlot;
-             pSlot = pSlot == &m_FirstSlot ? m_pMoreSlots.load(std::memory_order_acquire) : pSlot->m_pNext) {
-            DWORD dwCount = pSlot->m_dwCount.load(std::memory_order_acquire);
+        auto note = [&](const std::atomic<DWORD>& dwThread, const CHoldCount& count) {
+            DWORD dwCount = count.load(std::memory_order_acquire);
             if (dwCount >= WRITE_HOLD)
-                dwWriter = pSlot->m_dwThread.load(std::memory_order_relaxed);
+                dwWriter = dwThread.load(std::memory_order_relaxed);
             else if (dwCount != 0)
-                readers.push_back(pSlot->m_dwThread.load(std::memory_order_relaxed));
-        }
+                readers.push_back(dwThread.load(std::memory_order_relaxed));
+        };
+        note(m_dwFirstThread, m_dwFirstCount);
+        for (const CHoldSlot* pSlot = m_pMoreSlots.load(std::memory_order_acquire); pSlot; pSlot = pSlot->m_pNext)
+            note(pSlot->m_dwThread, pSlot->m_dwCount);
         if ((GetState() & ~HAS_EVENTS) == before || nTry == HOLDERS_TRIES)
             break;
     }

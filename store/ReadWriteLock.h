@@ -3,11 +3,12 @@
 // once, and new reader threads give way to waiting writers. A thread's hold count is its read
 // holds plus 0x10000 per write hold. Time-outs are in ms: INFINITE waits without limit, 0 never.
 //
-// Each thread that takes the lock has a slot of its own in the lock holding its hold count; only
-// that thread writes it, so a nested hold touches nothing shared, and only a thread's first hold
-// and its last release change the lock's state word. The slot is found through the lock's own
-// first slot or a small per-thread cache keyed by the lock's serial number, which no other lock
-// ever has (a lock built at the address of a destroyed one is not mistaken for it).
+// Each thread that takes the lock has a slot of its own holding its hold count; only that thread
+// writes it, and only a thread's first hold and its last release change the lock's state word.
+// The first thread's slot is in the lock beside the state word, every other thread's on a cache
+// line of its own. The slot is found through the lock's first slot or a small per-thread cache
+// keyed by the lock's serial number, which no other lock ever has (a lock built at the address of
+// a destroyed one is not mistaken for it).
 #pragma once
 
 #include "platform/base/Array.h"
@@ -15,7 +16,31 @@
 
 #include <atomic>
 
-class CReadWriteLock : public CReadWriteLockBase {
+// Where a lock finds the hold count of each thread that takes it: read by every thread on each
+// hold and changed seldom. A base of its own, so that it lies before the lock's counters, apart
+// from the state word that every thread changes.
+class CReadWriteLockIndex {
+protected:
+    explicit CReadWriteLockIndex(ULONGLONG nSerial)
+        : m_nSerial(nSerial)
+    {
+    }
+
+    // A thread's hold count on the lock (0: it holds nothing); written only by that thread.
+    using CHoldCount = std::atomic<DWORD>;
+    // The hold count of a thread other than the first one, on a cache line of its own.
+    struct alignas(64) CHoldSlot {
+        std::atomic<DWORD> m_dwThread { 0 };
+        CHoldCount m_dwCount { 0 };
+        CHoldSlot* m_pNext = nullptr;
+    };
+
+    const ULONGLONG m_nSerial;
+    std::atomic<DWORD> m_dwFirstThread { 0 }; // the first thread that takes the lock; 0 until then
+    std::atomic<CHoldSlot*> m_pMoreSlots { nullptr }; // every other thread's, newest first
+};
+
+class CReadWriteLock : private CReadWriteLockIndex, public CReadWriteLockBase {
 public:
     CReadWriteLock();
     // Frees the slots of the threads that used the lock; nobody may use it any more.
@@ -49,17 +74,10 @@ public:
 private:
     static constexpr DWORD WRITE_HOLD = 0x10000;
 
-    // One thread's hold count on this lock (0: it holds nothing); written only by that thread.
-    struct CHoldSlot {
-        std::atomic<DWORD> m_dwThread { 0 }; // 0 while the first slot is not claimed
-        std::atomic<DWORD> m_dwCount { 0 };
-        CHoldSlot* m_pNext = nullptr;
-    };
+    // The calling thread's hold count; with bCreate a slot is made on its first use, otherwise
+    // NULL then.
+    CHoldCount* FindCount(bool bCreate);
 
-    // The calling thread's slot; with bCreate one is made on its first use, otherwise NULL then.
-    CHoldSlot* FindSlot(bool bCreate);
-
-    const ULONGLONG m_nSerial;
-    CHoldSlot m_FirstSlot; // the first thread that takes the lock
-    std::atomic<CHoldSlot*> m_pMoreSlots { nullptr }; // every other thread's, newest first
+    // The first thread's count, beside the state word: that thread changes both together.
+    CHoldCount m_dwFirstCount { 0 };
 };

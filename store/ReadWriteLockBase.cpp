@@ -12,6 +12,8 @@ namespace {
 // its holder most of the time.
 constexpr int SPIN_COUNT = 100;
 constexpr int MAX_PAUSE = 64;
+// How often the only reader tries again to upgrade before a wait of 0 ms gives up.
+constexpr int UPGRADE_TRIES = 16;
 
 } // namespace
 
@@ -44,7 +46,7 @@ bool CReadWriteLockBase::LockReadSlowly(DWORD dwTimeout)
 {
     if (dwTimeout == 0)
         return false;
-    if (Spin([this] { return TryEnterRead(); }))
+    if (Spin([this] { return TryEnterReadWithoutWriters(); }))
         return true;
     m_cs.Enter();
     BOOL bResult = WaitForRead(dwTimeout);
@@ -65,10 +67,10 @@ bool CReadWriteLockBase::LockWriteSlowly(DWORD dwTimeout)
     return false;
 }
 
-void CReadWriteLockBase::UnlockReadSlowly()
+void CReadWriteLockBase::PassToWriterSlowly()
 {
     m_cs.Enter();
-    ReaderDone();
+    PassToWriter();
     m_cs.Leave();
 }
 
@@ -81,25 +83,46 @@ void CReadWriteLockBase::UnlockWriteSlowly(bool bStayReader)
 
 bool CReadWriteLockBase::UpgradeSlowly(DWORD dwTimeout)
 {
+    if (dwTimeout == 0) {
+        // A new reader thread that turns away from a waiting writer is counted for a moment;
+        // the only reader does not fail on its account.
+        for (int i = 0; i < UPGRADE_TRIES && WritersOf(GetState()) != 0; ++i) {
+            YieldProcessor();
+            if (TryUpgrade())
+                return true;
+        }
+    }
     m_cs.Enter();
     return WaitForUpgrade(dwTimeout) != FALSE;
 }
 
-void CReadWriteLockBase::ReaderDone()
+void CReadWriteLockBase::PassToWriter()
 {
+    // Several threads may have counted the readers down to none (one leaving for good, others
+    // turning away); the flag lets only one of them wake a writer. A writer whose wait ran out
+    // may have taken the lock meanwhile, and the writers may all have given up.
     ULONGLONG state = m_State.load(std::memory_order_relaxed);
-    while (!Exchange(state, state - ONE_READER)) { }
-    if (ReadersOf(state) == 1 && m_hWriterEvent)
-        m_hWriterEvent->Set();
+    while (ReadersOf(state) == 0 && (state & WRITER_MASK) != 0 && (state & WRITE_HELD) == 0) {
+        if (Exchange(state, state | WRITE_HELD)) {
+            m_hWriterEvent->Set(); // exists while writers wait
+            return;
+        }
+    }
 }
 
 void CReadWriteLockBase::WriterDone(bool bStayReader)
 {
+    // Handed on to the next writer, the lock stays held; otherwise the next writer waits for the
+    // readers, this one among them when it stays a reader.
     ULONGLONG state = m_State.load(std::memory_order_relaxed);
-    while (!Exchange(state, state - ONE_WRITER + (bStayReader ? ONE_READER : 0))) { }
+    for (;;) {
+        bool bHandOn = WritersOf(state) > 1 && !bStayReader;
+        ULONGLONG next = state - ONE_WRITER - (bHandOn ? 0 : WRITE_HELD) + (bStayReader ? ONE_READER : 0);
+        if (Exchange(state, next))
+            break;
+    }
     if (WritersOf(state) == 1) {
-        delete m_hWriterEvent;
-        m_hWriterEvent = nullptr;
+        CloseWriterEvent();
         if (m_hReaderEvent)
             m_hReaderEvent->Set();
         EventsClosed();
@@ -126,7 +149,7 @@ BOOL CReadWriteLockBase::WaitForRead(DWORD dwTimeout)
     bool bTimedOut = false;
     BOOL bResult = FALSE;
     for (;;) {
-        if (TryEnterRead()) {
+        if (TryEnterReadWithoutWriters()) {
             bResult = TRUE;
             break;
         }
@@ -159,7 +182,7 @@ BOOL CReadWriteLockBase::WaitForWrite(DWORD dwTimeout)
     ULONGLONG state = m_State.load(std::memory_order_relaxed);
     for (;;) {
         bool bFree = (state & (READER_MASK | WRITER_MASK)) == 0;
-        if (Exchange(state, (state + ONE_WRITER) | (bFree ? 0 : HAS_EVENTS))) {
+        if (Exchange(state, (state + ONE_WRITER) | (bFree ? WRITE_HELD : HAS_EVENTS))) {
             if (!bFree)
                 break;
             m_cs.Leave();
@@ -175,8 +198,10 @@ BOOL CReadWriteLockBase::WaitAsWriter(ULONGLONG before, DWORD dwTimeout)
 {
     if (WritersOf(before) == 0 && m_hReaderEvent)
         m_hReaderEvent->Reset();
-    if (!m_hWriterEvent)
+    if (!m_hWriterEvent) {
         m_hWriterEvent = new CEvent(false);
+        m_bWritersWait.store(true, std::memory_order_relaxed);
+    }
     // This thread is counted as a writer, so the event outlives the wait.
     CEvent* pEvent = m_hWriterEvent;
     m_cs.Leave();
@@ -188,15 +213,16 @@ BOOL CReadWriteLockBase::WaitAsWriter(ULONGLONG before, DWORD dwTimeout)
 
 CReadWriteLockBase::TimedOut CReadWriteLockBase::WriterTimedOut(bool bUpgrade)
 {
-    // The last counted writer takes the lock when it became free while the wait ran out; an
-    // upgrading reader that is the last writer is a reader again.
+    // The last counted writer takes the lock when it became free while the wait ran out or was
+    // handed to it just then; an upgrading reader that is the last writer is a reader again.
+    // Threads that turn away count as readers for a moment: the wait ran out all the same.
     ULONGLONG state = m_State.load(std::memory_order_relaxed);
     bool bLast;
     bool bTaken;
     for (;;) {
         bLast = WritersOf(state) == 1;
-        bTaken = bLast && ReadersOf(state) == 0;
-        ULONGLONG next = state;
+        bTaken = bLast && ((state & WRITE_HELD) != 0 || ReadersOf(state) == 0);
+        ULONGLONG next = state | WRITE_HELD;
         if (!bTaken)
             next = state - ONE_WRITER + (bLast && bUpgrade ? ONE_READER : 0);
         if (Exchange(state, next))
@@ -204,8 +230,7 @@ CReadWriteLockBase::TimedOut CReadWriteLockBase::WriterTimedOut(bool bUpgrade)
     }
     if (!bLast)
         return TimedOut::OTHERS_REMAIN;
-    delete m_hWriterEvent;
-    m_hWriterEvent = nullptr;
+    CloseWriterEvent();
     if (bTaken) {
         EventsClosed();
         m_cs.Leave();
@@ -230,7 +255,7 @@ BOOL CReadWriteLockBase::WaitForUpgrade(DWORD dwTimeout)
             m_cs.Leave();
             return FALSE;
         }
-        if (Exchange(state, (state - ONE_READER + ONE_WRITER) | (bOnly ? 0 : HAS_EVENTS)))
+        if (Exchange(state, (state - ONE_READER + ONE_WRITER) | (bOnly ? WRITE_HELD : HAS_EVENTS)))
             break;
     }
     if (bOnly) {
@@ -254,6 +279,13 @@ BOOL CReadWriteLockBase::WaitForUpgrade(DWORD dwTimeout)
     }
     m_cs.Leave();
     return bResult;
+}
+
+void CReadWriteLockBase::CloseWriterEvent()
+{
+    delete m_hWriterEvent;
+    m_hWriterEvent = nullptr;
+    m_bWritersWait.store(false, std::memory_order_relaxed);
 }
 
 void CReadWriteLockBase::EventsClosed()

@@ -10,6 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <shared_mutex>
 #include <thread>
 #include <vector>
@@ -51,24 +54,41 @@ struct SharedMutexAdapter {
     }
 };
 
-// ns per acquire+release with nThreads threads, each doing ops operations; every writeEvery-th a write.
-// The threads start together, once all of them are ready.
-template <class Lock> double Run(Lock& lock, int nThreads, long ops, int writeEvery)
+// The calling thread's processor time in ns.
+double ThreadCpuNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+}
+
+// ns per acquire+release, elapsed and of processor time summed over the threads.
+struct Timing {
+    double wall;
+    double cpu;
+};
+
+// nThreads threads, each doing ops operations; every writeEvery-th a write. The threads start
+// together, once all of them are ready.
+template <class Lock> Timing Run(Lock& lock, int nThreads, long ops, int writeEvery)
 {
     std::vector<std::thread> threads;
     std::atomic<int> nReady { 0 };
     std::atomic<bool> bGo { false };
+    std::vector<double> cpu(nThreads);
     for (int t = 0; t < nThreads; ++t) {
-        threads.emplace_back([&lock, &nReady, &bGo, ops, writeEvery] {
+        threads.emplace_back([&lock, &nReady, &bGo, &cpu, t, ops, writeEvery] {
             ++nReady;
             while (!bGo.load())
                 std::this_thread::yield();
+            double start = ThreadCpuNs();
             for (long i = 0; i < ops; ++i) {
                 if (writeEvery && i % writeEvery == 0)
                     lock.Write();
                 else
                     lock.Read();
             }
+            cpu[t] = ThreadCpuNs() - start;
         });
     }
     while (nReady.load() != nThreads)
@@ -77,39 +97,50 @@ template <class Lock> double Run(Lock& lock, int nThreads, long ops, int writeEv
     bGo = true;
     for (auto& thread : threads)
         thread.join();
-    return NsPerOp(Clock::now() - start, ops * nThreads);
+    double total = 0;
+    for (double ns : cpu)
+        total += ns;
+    return { NsPerOp(Clock::now() - start, ops * nThreads), total / static_cast<double>(ops * nThreads) };
 }
 
-void CompareLocks()
+void CompareLocks(int nTurns)
 {
     struct Scenario {
         const char* name;
         int nThreads;
         long ops;
         int writeEvery;
+        double goal; // the ratio to reach, 0 for none
     };
     const Scenario scenarios[] = {
-        { "uncontended read", 1, 2000000, 0 },
-        { "uncontended write", 1, 2000000, 1 },
-        { "4 threads, reads only", 4, 200000, 0 },
-        { "4 threads, 1 write in 10", 4, 200000, 10 },
-        { "4 threads, writes only", 4, 100000, 1 },
+        { "uncontended read", 1, 2000000, 0, 0 },
+        { "uncontended write", 1, 2000000, 1, 0 },
+        { "4 threads, reads only", 4, 200000, 0, 1.5 },
+        { "4 threads, 1 write in 10", 4, 200000, 10, 0 },
+        { "4 threads, writes only", 4, 100000, 1, 0 },
     };
     // The best of several turns each, taken in turn, so that a moment when the machine is busy
-    // elsewhere does not count against one of them.
-    const int nTurns = 5;
-    std::printf("%-28s %14s %18s %8s   (best of %d)\n", "acquire+release", "CReadWriteLock", "std::shared_mutex",
-        "ratio", nTurns);
+    // elsewhere does not count against one of them. The processor time summed over the threads
+    // beside it: the time spent waiting for the lock's cache lines is in it, the time spent waiting
+    // for a processor is not.
+    std::printf("%-28s %14s %18s %8s %26s   (best of %d)\n", "acquire+release", "CReadWriteLock", "std::shared_mutex",
+        "ratio", "processor time, ratio", nTurns);
     for (const Scenario& s : scenarios) {
-        double a = 1e30;
-        double b = 1e30;
+        Timing a { 1e30, 1e30 };
+        Timing b { 1e30, 1e30 };
         for (int turn = 0; turn < nTurns; ++turn) {
             RwLockAdapter ours;
             SharedMutexAdapter std;
-            a = std::min(a, Run(ours, s.nThreads, s.ops, s.writeEvery));
-            b = std::min(b, Run(std, s.nThreads, s.ops, s.writeEvery));
+            Timing ta = Run(ours, s.nThreads, s.ops, s.writeEvery);
+            Timing tb = Run(std, s.nThreads, s.ops, s.writeEvery);
+            a = { std::min(a.wall, ta.wall), std::min(a.cpu, ta.cpu) };
+            b = { std::min(b.wall, tb.wall), std::min(b.cpu, tb.cpu) };
         }
-        std::printf("%-28s %11.1f ns %15.1f ns %7.2fx\n", s.name, a, b, a / b);
+        std::printf("%-28s %11.1f ns %15.1f ns %7.2fx %7.1f / %5.1f ns %5.2fx", s.name, a.wall, b.wall, a.wall / b.wall,
+            a.cpu, b.cpu, a.cpu / b.cpu);
+        if (s.goal != 0)
+            std::printf("   goal <= %.1fx: %s", s.goal, a.wall / b.wall <= s.goal ? "reached" : "NOT reached");
+        std::printf("\n");
     }
 }
 
@@ -159,10 +190,15 @@ template <class T> void SnapshotAndSort(const char* what, int nRecords, void (*f
 
 } // namespace
 
-int main()
+// Arguments: "locks" for the lock figures only, then the number of turns (5 when not given).
+int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    CompareLocks();
+    bool bLocksOnly = argc > 1 && std::strcmp(argv[1], "locks") == 0;
+    int nTurns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    CompareLocks(nTurns);
+    if (bLocksOnly)
+        return 0;
     std::printf("\n");
     SnapshotAndSort<CDIDObject>(
         "DIDs by number (natural order)", 100000,

@@ -213,9 +213,19 @@ private:
     std::string m_strFault;
 };
 
-TEST(ReadWriteLockStress, RandomNestedHoldsKeepTheRules)
+// A lock whose new readers may behave as if they had looked before a writer began to wait, so
+// that they count themselves in and out again beside the waiting writers.
+class CLateLookingLock : public CReadWriteLock {
+public:
+    void LookLate() { m_bWritersWait.store(false); }
+};
+
+class ReadWriteLockStress : public testing::TestWithParam<bool> { };
+
+TEST_P(ReadWriteLockStress, RandomNestedHoldsKeepTheRules)
 {
-    CReadWriteLock lock;
+    const bool bLookLate = GetParam();
+    CLateLookingLock lock;
     CInside inside;
     const int nThreads = 6;
     std::vector<CStressThread> workers;
@@ -224,8 +234,17 @@ TEST(ReadWriteLockStress, RandomNestedHoldsKeepTheRules)
     std::vector<std::thread> threads;
     for (auto& worker : workers)
         threads.emplace_back([&worker] { worker.Run(5000); });
+    std::atomic<bool> bDone { false };
+    std::thread late([&] {
+        while (bLookLate && !bDone) {
+            lock.LookLate();
+            std::this_thread::yield();
+        }
+    });
     for (auto& thread : threads)
         thread.join();
+    bDone = true;
+    late.join();
     for (int t = 0; t < nThreads; ++t)
         EXPECT_EQ(workers[t].Fault(), "") << "thread " << t;
     EXPECT_EQ(inside.nWriters.load(), 0);
@@ -240,5 +259,8 @@ TEST(ReadWriteLockStress, RandomNestedHoldsKeepTheRules)
     lock.ReleaseWrite();
     EXPECT_FALSE(lock.GetHolders(dwWriter, arrReaders));
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReadWriteLockStress, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "LookLate" : "LookInTime"; });
 
 } // namespace

@@ -20,6 +20,9 @@ public:
     DWORD Writers() { return WritersOf(GetState()); }
     DWORD Readers() { return ReadersOf(GetState()); }
     DWORD WaitingReaders() { return Read(m_nWaitingReaders); }
+    // New readers from here on behave as if they had looked before a writer began to wait:
+    // they count themselves in before they find it.
+    void LookLate() { m_bWritersWait.store(false); }
     bool HasEvents()
     {
         m_cs.Enter();
@@ -386,6 +389,114 @@ TEST(ReadWriteLock, WritersExcludeEveryoneUnderLoad)
     EXPECT_FALSE(broken);
     EXPECT_TRUE(lock.AcquireWrite(0));
     lock.ReleaseWrite();
+}
+
+// Reader threads that try again and again with a wait of 0 ms; each counts itself as inside
+// while it holds the lock and notes when it found a writer inside.
+class CTryingReaders {
+public:
+    CTryingReaders(CObservedLock& lock, bool bLookLate)
+    {
+        for (int t = 0; t < 3; ++t) {
+            m_threads.emplace_back([this, &lock, bLookLate] {
+                while (!m_bStop) {
+                    if (bLookLate)
+                        lock.LookLate();
+                    if (lock.AcquireRead(0)) {
+                        ++m_nInside;
+                        if (m_bWriting)
+                            m_bBroken = true;
+                        --m_nInside;
+                        lock.ReleaseRead();
+                    }
+                }
+            });
+        }
+    }
+    ~CTryingReaders()
+    {
+        m_bStop = true;
+        for (auto& thread : m_threads)
+            thread.join();
+    }
+    // Called by a writer: marks it inside, fails when a reader is.
+    void BeginWriting()
+    {
+        m_bWriting = true;
+        if (m_nInside != 0)
+            m_bBroken = true;
+    }
+    void EndWriting() { m_bWriting = false; }
+    bool Broken() const { return m_bBroken; }
+
+private:
+    std::atomic<bool> m_bStop { false };
+    std::atomic<bool> m_bWriting { false };
+    std::atomic<bool> m_bBroken { false };
+    std::atomic<int> m_nInside { 0 };
+    std::vector<std::thread> m_threads;
+};
+
+TEST(ReadWriteLock, ReadersThatTurnAwayLetAWaitingWriterIn)
+{
+    // The readers that come while a writer waits for the last reader count themselves in for a
+    // moment; when the last reader leaves, one of them may be the last to count itself out, and
+    // then it has to hand the lock to the writer.
+    CObservedLock lock;
+    const int nRounds = 100;
+    std::atomic<int> nAsked { 0 };
+    std::atomic<int> nDone { 0 };
+    {
+        CTryingReaders readers(lock, true);
+        std::thread writer([&] {
+            for (int round = 1; round <= nRounds; ++round) {
+                while (nAsked < round)
+                    std::this_thread::yield();
+                lock.AcquireWrite(INFINITE);
+                readers.BeginWriting();
+                std::this_thread::yield();
+                readers.EndWriting();
+                lock.ReleaseWrite();
+                nDone = round;
+            }
+        });
+        for (int round = 1; round <= nRounds; ++round) {
+            lock.AcquireRead(INFINITE);
+            nAsked = round;
+            while (lock.Writers() == 0)
+                std::this_thread::yield();
+            lock.ReleaseRead();
+            WaitUntil([&] { return nDone == round; });
+        }
+        writer.join();
+        EXPECT_FALSE(readers.Broken());
+    }
+    EXPECT_EQ(lock.Readers(), 0u);
+    EXPECT_EQ(lock.Writers(), 0u);
+    EXPECT_FALSE(lock.HasEvents());
+}
+
+TEST(ReadWriteLock, SoleReaderUpgradesAtOnceWhileNewReadersAreTurnedAway)
+{
+    CObservedLock lock;
+    CTryingReaders readers(lock, false);
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(lock.AcquireRead(INFINITE));
+        std::thread writer([&] {
+            lock.AcquireWrite(INFINITE);
+            readers.BeginWriting();
+            readers.EndWriting();
+            lock.ReleaseWrite();
+        });
+        // Once the writer waits, the readers that came in before it leave, and no new one comes in.
+        WaitUntil([&] { return lock.HasEvents() && lock.Readers() == 1; });
+        EXPECT_TRUE(lock.AcquireWrite(0)) << round;
+        readers.BeginWriting();
+        readers.EndWriting();
+        lock.ReleaseAll();
+        writer.join();
+    }
+    EXPECT_FALSE(readers.Broken());
 }
 
 // The readers a lock names, with the calling thread's place among them.
