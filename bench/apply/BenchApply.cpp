@@ -3,7 +3,8 @@
 // over it, a new number typed and Apply clicked. Timed from the click to the row stored (the save
 // committed, the cache and the undo step done, as the overview's first call after the save shows)
 // and to the overview repainted; beside a bare UPDATE of the same row through the same driver on
-// the same file, on an open connection. At MERIVANE_BENCH_DIDS_SMALL (10000) and
+// the same file, on an open connection (the goal's measure), and, for reference, the same UPDATE
+// on a connection opened for it, as the program opens one for each save. At MERIVANE_BENCH_DIDS_SMALL (10000) and
 // MERIVANE_BENCH_DIDS (100000) cached DIDs; medians of MERIVANE_BENCH_ROUNDS (15) applies each.
 #include "app/MerivaneApp.h"
 #include "app/PageResource.h"
@@ -135,19 +136,19 @@ private:
 struct Figures {
     long nDIDs = 0;
     int nApplied = 0;
-    double bare = 0, commit = 0, repainted = 0;
-    double bareCpu = 0, commitCpu = 0, repaintedCpu = 0;
+    double bare = 0, connected = 0, commit = 0, repainted = 0;
+    double bareCpu = 0, connectedCpu = 0, commitCpu = 0, repaintedCpu = 0;
 };
 
 // The sheet's Apply clicked nRounds times, each after a new number typed; each apply beside a
-// bare UPDATE of the same row on the connection db.
-Figures ApplyRounds(CBenchApp& app, COverviewView& view, CDatabase& db, LONG nID, int nRounds)
+// bare UPDATE of the same row on the connection db and one on a connection of its own.
+Figures ApplyRounds(CBenchApp& app, COverviewView& view, CDatabase& db, const CString& connect, LONG nID, int nRounds)
 {
     Figures f;
     f.nDIDs = static_cast<long>(CDIDObject::m_Map.GetCount());
     CTimedOverview timed(view);
     app.m_pDIDView = &timed;
-    std::vector<double> bare, commit, repainted, bareCpu, commitCpu, repaintedCpu;
+    std::vector<double> bare, connected, commit, repainted, bareCpu, connectedCpu, commitCpu, repaintedCpu;
     CString original = CDIDObject::m_Map.GetAt(nID)->m_strDID;
     CDialog::SetModalHook([&](CDialog& dlg) {
         auto* pSheet = dynamic_cast<CPropertySheet*>(&dlg);
@@ -176,6 +177,17 @@ Figures ApplyRounds(CBenchApp& app, COverviewView& view, CDatabase& db, LONG nID
                 update.Execute(sql, { bareNumber, LONG(-1), LONG(0), LONG(0), nID });
                 bare.push_back(Now() - start);
                 bareCpu.push_back(CpuNow() - startCpu);
+                bareNumber += u"-c";
+                start = Now();
+                startCpu = CpuNow();
+                {
+                    CDatabase own;
+                    own.OpenEx(connect, CDatabase::noOdbcDialog);
+                    CDBStatement ownUpdate(own);
+                    ownUpdate.Execute(sql, { bareNumber, LONG(-1), LONG(0), LONG(0), nID });
+                }
+                connected.push_back(Now() - start);
+                connectedCpu.push_back(CpuNow() - startCpu);
 
                 pPage->SetDlgItemText(IDC_DID_NUMBER, number);
                 AfxPumpMessages();
@@ -203,6 +215,8 @@ Figures ApplyRounds(CBenchApp& app, COverviewView& view, CDatabase& db, LONG nID
     CDialog::SetModalHook(nullptr);
     app.m_pDIDView = &view;
     f.bare = Median(bare);
+    f.connected = Median(connected);
+    f.connectedCpu = Median(connectedCpu);
     f.commit = Median(commit);
     f.repainted = Median(repainted);
     f.bareCpu = Median(bareCpu);
@@ -237,6 +251,8 @@ void Print(const Figures& f)
     const char* format = "SQLite %7ld DIDs  %-26s %8.3f ms   cpu %7.3f ms";
     std::printf(format, f.nDIDs, "bare UPDATE of the row", f.bare, f.bareCpu);
     std::printf("   (%d applies)\n", f.nApplied);
+    std::printf(format, f.nDIDs, "  on a connection of its own", f.connected, f.connectedCpu);
+    std::printf("   ratio %5.2f\n", f.bare > 0 ? f.connected / f.bare : 0);
     const double ratio = f.bare > 0 ? f.commit / f.bare : 0;
     std::printf(format, f.nDIDs, "apply: click to commit", f.commit, f.commitCpu);
     std::printf("   ratio %5.2f (goal <= %.1f: %s)\n", ratio, kGoal, ratio <= kGoal ? "met" : "not met");
@@ -298,7 +314,7 @@ int main(int argc, char** argv)
                 nExit = 1;
                 break;
             }
-            figures.push_back(ApplyRounds(app, *pView, db, nID, nRounds));
+            figures.push_back(ApplyRounds(app, *pView, db, connect, nID, nRounds));
         }
         for (const Figures& f : figures)
             Print(f);
