@@ -9,17 +9,15 @@ bool COverviewRowIndex::IsCurrent(unsigned nGeneration, int nRows) const
 
 void COverviewRowIndex::Rebuild(int nRows, const std::function<LONG(int)>& idOf, unsigned nGeneration)
 {
-    Invalidate();
-    const auto n = static_cast<size_t>(std::max(nRows, 0));
-    m_ids.reserve(n);
-    m_slotOf.reserve(n);
-    for (int nRow = 0; nRow < nRows; ++nRow) {
-        const LONG nID = idOf(nRow);
-        m_ids.push_back(nID);
-        if (!m_slotOf.try_emplace(nID, nRow).second)
-            m_bRepeated = true;
-    }
-    m_nRows = static_cast<int>(n);
+    m_ids.clear();
+    m_slotOf.clear();
+    m_nMapped = 0;
+    m_empty.clear();
+    m_bRepeated = false;
+    m_ids.reserve(static_cast<size_t>(std::max(nRows, 0)));
+    for (int nRow = 0; nRow < nRows; ++nRow)
+        m_ids.push_back(idOf(nRow));
+    m_nRows = static_cast<int>(m_ids.size());
     m_nGeneration = nGeneration;
     m_bCurrent = true;
 }
@@ -27,17 +25,12 @@ void COverviewRowIndex::Rebuild(int nRows, const std::function<LONG(int)>& idOf,
 void COverviewRowIndex::Reserve(size_t nRows)
 {
     m_ids.reserve(nRows);
-    m_slotOf.reserve(nRows);
 }
 
 void COverviewRowIndex::Invalidate()
 {
+    // What it holds is dropped by the next Rebuild: a stale index costs nothing to keep stale.
     m_bCurrent = false;
-    m_nRows = 0;
-    m_ids.clear();
-    m_slotOf.clear();
-    m_empty.clear();
-    m_bRepeated = false;
 }
 
 int COverviewRowIndex::RowOfSlot(int nSlot) const
@@ -45,8 +38,20 @@ int COverviewRowIndex::RowOfSlot(int nSlot) const
     return nSlot - static_cast<int>(std::lower_bound(m_empty.begin(), m_empty.end(), nSlot) - m_empty.begin());
 }
 
-int COverviewRowIndex::Find(LONG nID) const
+void COverviewRowIndex::MapNewSlots()
 {
+    if (m_nMapped == m_ids.size())
+        return;
+    m_slotOf.reserve(m_ids.size());
+    // Slots not yet mapped were appended since: none of them is empty.
+    for (; m_nMapped < m_ids.size(); ++m_nMapped)
+        if (!m_slotOf.try_emplace(m_ids[m_nMapped], static_cast<int>(m_nMapped)).second)
+            m_bRepeated = true;
+}
+
+int COverviewRowIndex::Find(LONG nID)
+{
+    MapNewSlots();
     const auto it = m_slotOf.find(nID);
     return it == m_slotOf.end() ? -1 : RowOfSlot(it->second);
 }
@@ -57,19 +62,19 @@ void COverviewRowIndex::Appended(LONG nID, int nRow, unsigned nGeneration)
         Invalidate();
         return;
     }
-    const int nSlot = static_cast<int>(m_ids.size());
     m_ids.push_back(nID);
-    if (!m_slotOf.try_emplace(nID, nSlot).second)
-        m_bRepeated = true;
     ++m_nRows;
     m_nGeneration = nGeneration;
 }
 
 void COverviewRowIndex::Removed(LONG nID, int nRow, unsigned nGeneration)
 {
+    if (!m_bCurrent)
+        return;
+    MapNewSlots();
     const auto it = m_slotOf.find(nID);
     // With an id on several rows, the next row of the id becomes its first: read them again.
-    if (!m_bCurrent || m_bRepeated || it == m_slotOf.end() || RowOfSlot(it->second) != nRow) {
+    if (m_bRepeated || it == m_slotOf.end() || RowOfSlot(it->second) != nRow) {
         Invalidate();
         return;
     }
@@ -98,5 +103,6 @@ void COverviewRowIndex::Compact()
         m_ids[nKept++] = nID;
     }
     m_ids.resize(nKept);
+    m_nMapped = nKept;
     m_empty.clear();
 }

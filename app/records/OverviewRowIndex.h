@@ -19,10 +19,10 @@ public:
     void Rebuild(int nRows, const std::function<LONG(int)>& idOf, unsigned nGeneration);
     // Room for nRows rows, ahead of a fill.
     void Reserve(size_t nRows);
-    // Forgets the rows: the index is not current until rebuilt.
+    // The index is not current until rebuilt.
     void Invalidate();
     // The first row that shows nID, -1 for none. Only while current.
-    int Find(LONG nID) const;
+    int Find(LONG nID);
     // A row for nID went in at nRow, the list now at nGeneration. Only an append (nRow the old
     // row count) to a current index keeps it current.
     void Appended(LONG nID, int nRow, unsigned nGeneration);
@@ -36,14 +36,18 @@ private:
     // there are many of them.
     int RowOfSlot(int nSlot) const;
     void Compact();
+    // Enters the slots appended or read since the last look-up into m_slotOf: a fill costs no
+    // more than its list of ids until a row is looked for.
+    void MapNewSlots();
 
     bool m_bCurrent = false;
     unsigned m_nGeneration = 0;
     int m_nRows = 0;
     // Slot to id (an empty slot keeps the id its row had).
     std::vector<LONG> m_ids;
-    // The first slot of each id.
+    // The first slot of each id, for the slots before m_nMapped.
     std::unordered_map<LONG, int> m_slotOf;
+    size_t m_nMapped = 0;
     // The empty slots, ascending.
     std::vector<int> m_empty;
     // Some id has more than one row: a removal then reads the rows again.

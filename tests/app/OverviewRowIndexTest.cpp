@@ -29,7 +29,7 @@ public:
             m_nGeneration);
     }
     bool IsCurrent() const { return m_index.IsCurrent(m_nGeneration, static_cast<int>(m_ids.size())); }
-    int Find(LONG nID) const { return m_index.Find(nID); }
+    int Find(LONG nID) { return m_index.Find(nID); }
     void Append(LONG nID)
     {
         m_ids.push_back(nID);
@@ -62,7 +62,7 @@ public:
         ++m_nGeneration;
     }
     // Find agrees with the search for every id in ids.
-    void ExpectFound(const std::vector<LONG>& ids) const
+    void ExpectFound(const std::vector<LONG>& ids)
     {
         ASSERT_TRUE(IsCurrent());
         for (LONG nID : ids)
@@ -88,7 +88,7 @@ TEST(OverviewRowIndexTest, AppendsAndRemovalsInAnyOrderKeepEveryRowFound)
     everyID.push_back(4);
     rows.ExpectFound(everyID);
 
-    // 2800 removals (the empty slots are dropped many times over), an append every tenth.
+    // 2800 removals in any order (the empty slots are dropped many times over), appends between.
     std::mt19937 random(7);
     LONG nNext = 100000;
     for (int n = 0; n < 2800; ++n) {
@@ -101,6 +101,15 @@ TEST(OverviewRowIndexTest, AppendsAndRemovalsInAnyOrderKeepEveryRowFound)
             rows.Append(++nNext);
             everyID.push_back(nNext);
             ASSERT_EQ(rows.Find(nNext), static_cast<int>(rows.Ids().size()) - 1);
+        }
+        // Rows appended without a look-up in between, one of them removed at once.
+        if (n % 25 == 0) {
+            for (int k = 0; k < 3; ++k) {
+                rows.Append(++nNext);
+                everyID.push_back(nNext);
+            }
+            rows.Remove(nNext - 1);
+            ASSERT_TRUE(rows.IsCurrent());
         }
         if (n % 97 == 0)
             rows.ExpectFound(everyID);
