@@ -56,7 +56,7 @@ public:
         return pCached;
     }
 
-    // Assigns value to the cached record pCached under its write hold.
+    // Assigns value to pCached, a record of this cache, under the record's write hold.
     void Assign(T* pCached, const T& value)
     {
         CLockScope hold(m_Lock, true);
