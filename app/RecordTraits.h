@@ -76,12 +76,12 @@ T* LockedCopy(T* pCached)
     return new T(*pCached);
 }
 
-// Assigns value to a cached record under its write lock.
+// Assigns value to a cached record under its write lock, through the cache, which keeps its key
+// index in step.
 template <class T>
 void LockedAssign(T* pCached, const T& value)
 {
-    CObjectPtr<T> pWrite(pCached, false, true, INFINITE);
-    *pCached = value;
+    T::m_Map.Assign(pCached, value);
 }
 
 // The undo step's exchange: the action's state takes the cached record's present state, and the

@@ -1,13 +1,16 @@
 // The process-wide cache of one record type: record id to record, owned by the cache, guarded
 // by the cache's own lock; each record's lock guards its fields. A cache's lock is always taken
-// before a record's lock. A cached record keeps its address until RemoveAll.
+// before a record's lock. A cached record keeps its address until RemoveAll. Its fields change
+// through Add and Assign, which keep the cache's key index in step.
 #pragma once
 
 #include "platform/base/Array.h"
+#include "platform/base/String.h"
 #include "store/LockScope.h"
 #include "store/ObjectOrPlaceholder.h"
 #include "store/ObjectPtr.h"
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 
@@ -37,17 +40,59 @@ public:
         auto it = m_mapObjects.find(pObject->m_nID);
         if (it == m_mapObjects.end() || !it->second) {
             m_mapObjects[pObject->m_nID] = pObject;
+            IndexRecord(pObject);
         } else if (it->second != pObject) {
             pCached = it->second;
+            UnindexRecord(pCached);
             {
                 CObjectPtr<T> pWrite(pCached, false, true, INFINITE);
                 *pCached = *pObject;
             }
+            IndexRecord(pCached);
             delete pObject;
         }
         if (CObjectMapClass<T, U>::m_bLockEnabled)
             pCached->SetLockEnabled(true);
         return pCached;
+    }
+
+    // Assigns value to pCached, a record of this cache, under the record's write hold.
+    void Assign(T* pCached, const T& value)
+    {
+        CLockScope hold(m_Lock, true);
+        UnindexRecord(pCached);
+        {
+            CObjectPtr<T> pWrite(pCached, false, true, INFINITE);
+            *pCached = value;
+        }
+        IndexRecord(pCached);
+    }
+
+    // How a key text is hashed for the key index: texts the caller takes for one key hash alike.
+    using KeyHash = size_t (*)(const CString&);
+
+    // Whether a cached record (deleted ones too) whose text member pKey hashes by hash as key
+    // does satisfies match; match sees each such record under its read hold, until one satisfies
+    // it. No pass over the cache: the first call for a member and hash indexes the records by
+    // them, and Add, Assign and RemoveAll keep that index from then on (another member or hash
+    // replaces it).
+    template <class Match> bool AnyWithKey(CString T::*pKey, KeyHash hash, const CString& key, Match&& match)
+    {
+        {
+            CLockScope hold(m_Lock, false);
+            if (m_pIndexedKey == pKey && m_pKeyHash == hash)
+                return AnyIndexed(key, match);
+        }
+        CLockScope hold(m_Lock, true);
+        if (m_pIndexedKey != pKey || m_pKeyHash != hash) {
+            m_pIndexedKey = pKey;
+            m_pKeyHash = hash;
+            m_keyIndex.clear();
+            m_keyIndex.reserve(m_mapObjects.size());
+            for (auto& entry : m_mapObjects)
+                IndexRecord(entry.second);
+        }
+        return AnyIndexed(key, match);
     }
 
     // The cached record of nID, or NULL; the record stays owned by the cache.
@@ -103,6 +148,7 @@ public:
             }
         }
         m_mapObjects.clear();
+        m_keyIndex.clear();
     }
 
     // Number of cached records, deleted ones included.
@@ -138,4 +184,46 @@ public:
 
     CReadWriteLock m_Lock;
     std::unordered_map<LONG, T*> m_mapObjects;
+
+private:
+    // The key index's entry of a record, made and dropped under the cache's write hold; the key
+    // is read under the record's read hold.
+    size_t KeyHashOf(T* pObject)
+    {
+        CLockScope hold(*pObject->GetLock(), false);
+        return m_pKeyHash(pObject->*m_pIndexedKey);
+    }
+    void IndexRecord(T* pObject)
+    {
+        if (m_pKeyHash && pObject)
+            m_keyIndex.emplace(KeyHashOf(pObject), pObject);
+    }
+    void UnindexRecord(T* pObject)
+    {
+        if (!m_pKeyHash || !pObject)
+            return;
+        auto range = m_keyIndex.equal_range(KeyHashOf(pObject));
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second == pObject) {
+                m_keyIndex.erase(it);
+                return;
+            }
+        }
+    }
+    // Under the cache's hold.
+    template <class Match> bool AnyIndexed(const CString& key, Match& match)
+    {
+        auto range = m_keyIndex.equal_range(m_pKeyHash(key));
+        for (auto it = range.first; it != range.second; ++it) {
+            CLockScope hold(*it->second->GetLock(), false);
+            if (match(static_cast<const T&>(*it->second)))
+                return true;
+        }
+        return false;
+    }
+
+    CString T::*m_pIndexedKey = nullptr;
+    KeyHash m_pKeyHash = nullptr;
+    // The records by the hash of their key.
+    std::unordered_multimap<size_t, T*> m_keyIndex;
 };

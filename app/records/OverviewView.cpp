@@ -62,7 +62,10 @@ void COverviewView::OnInitialUpdate()
     for (const COverviewColumn& column : m_type.m_columns)
         InsertColumn(column.nColumnID, column.nTitleID, column.nWidth, true, LVCFMT_LEFT);
 
-    for (LONG nID : m_type.GetFirstFill())
+    const std::vector<LONG> ids = m_type.GetFirstFill();
+    IndexRows();
+    m_rowIndex.Reserve(ids.size());
+    for (LONG nID : ids)
         AppendRow(nID, nMask);
 
     if (CMerivaneApp* pApp = GetMerivaneApp())
@@ -82,16 +85,43 @@ bool COverviewView::GetCellText(DWORD_PTR itemData, int columnId, CString& text,
 
 void COverviewView::AppendRow(LONG nID, UINT nMask)
 {
+    const int nCount = GetItemCount();
+    const unsigned nGeneration = m_nRowGeneration;
+    const bool bIndexed = m_rowIndex.IsCurrent(nGeneration, nCount);
     LVITEM item {};
     item.mask = nMask | LVIF_PARAM;
-    item.iItem = GetItemCount();
+    item.iItem = nCount;
     item.pszText = LPSTR_TEXTCALLBACK;
     item.iImage = I_IMAGECALLBACK;
     item.lParam = static_cast<LPARAM>(nID);
-    InsertItem(&item);
+    const int nRow = InsertItem(&item);
+    // One step of the row generation is this insertion: whoever answered the list's notices
+    // meanwhile moved no rows.
+    if (bIndexed && nRow == nCount && m_nRowGeneration == nGeneration + 1)
+        m_rowIndex.Appended(nID, nRow, m_nRowGeneration);
+    else
+        m_rowIndex.Invalidate();
 }
 
 int COverviewView::FindRow(LONG nID) const
+{
+    if (!m_rowIndex.IsCurrent(m_nRowGeneration, GetItemCount()))
+        IndexRows();
+    const int nRow = m_rowIndex.Find(nID);
+    if (nRow < 0 || static_cast<LONG>(GetItemData(nRow)) == nID)
+        return nRow;
+    // The row shows another record: the rows were changed past the overview; read them again.
+    m_rowIndex.Invalidate();
+    return SearchRow(nID);
+}
+
+void COverviewView::IndexRows() const
+{
+    m_rowIndex.Rebuild(
+        GetItemCount(), [this](int nRow) { return static_cast<LONG>(GetItemData(nRow)); }, m_nRowGeneration);
+}
+
+int COverviewView::SearchRow(LONG nID) const
 {
     // One search inside the list over its item data, not a message a row.
     LVFINDINFO find {};
@@ -114,8 +144,16 @@ void COverviewView::AddItem(LONG nID)
 
 void COverviewView::RemoveItem(LONG nID)
 {
-    if (const int nRow = FindRow(nID); nRow >= 0)
-        DeleteItem(nRow);
+    const int nRow = FindRow(nID);
+    if (nRow < 0)
+        return;
+    const int nCount = GetItemCount();
+    const unsigned nGeneration = m_nRowGeneration;
+    const bool bIndexed = m_rowIndex.IsCurrent(nGeneration, nCount);
+    if (DeleteItem(nRow) && bIndexed && m_nRowGeneration == nGeneration + 1)
+        m_rowIndex.Removed(nID, nRow, m_nRowGeneration);
+    else
+        m_rowIndex.Invalidate();
 }
 
 void COverviewView::RefreshItem(LONG nID)

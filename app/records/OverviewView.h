@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/RecordOverview.h"
+#include "app/records/OverviewRowIndex.h"
 #include "app/records/OverviewType.h"
 #include "controls/ListViewEx.h"
 #include "platform/ui/Bitmap.h"
@@ -37,7 +38,8 @@ public:
 
     // The record id of the first selected row, or -1.
     LONG GetSelectedID() const;
-    // The row whose item data is nID (32-bit compare), or -1.
+    // The first row whose item data is nID (32-bit compare), or -1. Found through the index of
+    // the rows, which is read again from the rows after a sort.
     int FindRow(LONG nID) const;
 
     // The commands: the type's sheet on a copy of the selected record; Delete after the refusals
@@ -71,9 +73,15 @@ private:
     // A row for record nID at the end, its texts (and, with the type's images, its image) by
     // callback.
     void AppendRow(LONG nID, UINT nMask);
+    // Reads the index of the rows from the rows.
+    void IndexRows() const;
+    // FindRow by a search through the rows.
+    int SearchRow(LONG nID) const;
 
     const COverviewType& m_type;
     CBitmap m_bmpRecord;
     CBitmap m_bmpDefault;
     CImageList m_images;
+    // The rows by record id; only the overview sets the rows' item data.
+    mutable COverviewRowIndex m_rowIndex;
 };

@@ -9,6 +9,19 @@
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
 
+#include <functional>
+#include <string_view>
+
+size_t HashKeyAsTyped(const CString& key)
+{
+    return std::hash<std::u16string_view>()(key);
+}
+
+size_t HashKeyCaseFolded(const CString& key)
+{
+    return HashCaseFolded(key);
+}
+
 template <> const CRecordKeyRule<CTavObject>& GetKeyRule<CTavObject>()
 {
     static const CRecordKeyRule<CTavObject> rule { &CTavObject::m_strName, false, 105, 106 };

@@ -2,7 +2,8 @@
 // with its natural sort, the rows inserted, the first paint of a full window, and two header
 // clicks on the DID column (ascending, then descending); beside a QTableView over a
 // QStandardItemModel holding the same texts, sorted the same way (natural order, case ignored), in
-// the same run. Then the overview alone: records refreshed and removed by id, as stores do.
+// the same run. Then records refreshed and removed by id, as stores do, in the overview and in the
+// table, which finds its rows through a hash of the ids (id to row, updated as rows go).
 #include "app/records/RecordViews.h"
 #include "bench/support/SortBench.h"
 #include "controls/NaturalCompare.h"
@@ -16,6 +17,7 @@
 #include "store/TavObject.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -35,6 +37,8 @@ using sortbench::Q;
 
 // Records refreshed and then removed, spread over the list.
 constexpr long kChanged = 200;
+// The goal of the refreshes and removals: no slower than the table by more than this.
+constexpr double kGoal = 1.5;
 
 long Size(const char* name, long fallback)
 {
@@ -49,6 +53,12 @@ struct Figures {
 };
 
 class CBenchDoc : public CDocument { };
+
+// The ids refreshed and removed: 1, 1 + Step, 1 + 2 Step ...
+LONG Step(size_t n)
+{
+    return std::max<LONG>(static_cast<LONG>(n / kChanged), 1);
+}
 
 CView* g_pView = nullptr;
 
@@ -87,7 +97,7 @@ Figures RunOverview()
     f.sort = sortbench::ClickHeaderTwice(*pView, 0);
     if (NaturalCompare(pView->GetItemText(0, 0), pView->GetItemText(1, 0), true) < 0)
         std::fprintf(stderr, "bench_overview: the overview did not end sorted descending\n");
-    const LONG nStep = std::max<LONG>(static_cast<LONG>(n / kChanged), 1);
+    const LONG nStep = Step(n);
     start = Clock::now();
     for (LONG nID = 1; nID <= static_cast<LONG>(n); nID += nStep)
         pView->RefreshItem(nID);
@@ -108,6 +118,9 @@ Figures RunTableView()
 {
     Figures f;
     QTableView view;
+    // One selected row at a time, as in the overview.
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
     view.resize(1024, 768);
     view.show();
     auto start = Clock::now();
@@ -120,6 +133,7 @@ Figures RunTableView()
             const CTavObject* pTav = CTavObject::m_Map.GetAt(p->m_nTavID);
             QList<QStandardItem*> row;
             row.append(new CNaturalItem(p->m_strDID));
+            row.front()->setData(p->m_nID, Qt::UserRole);
             row.append(new QStandardItem(pTav ? Q(pTav->m_strName) : QString()));
             model.appendRow(row);
         }
@@ -133,6 +147,41 @@ Figures RunTableView()
     view.grab();
     f.paint = Ms(Clock::now() - start);
     f.sort = sortbench::SortTable(view, 0);
+
+    // The rows by id, read once the rows stand sorted; then each record's row selected, read
+    // again and scrolled to, as the overview does.
+    const int n = model.rowCount();
+    const LONG nStep = Step(static_cast<size_t>(n));
+    start = Clock::now();
+    QHash<LONG, int> rows;
+    rows.reserve(n);
+    for (int r = 0; r < n; ++r)
+        rows.insert(model.item(r, 0)->data(Qt::UserRole).toInt(), r);
+    for (LONG nID = 1; nID <= static_cast<LONG>(n); nID += nStep) {
+        const auto it = rows.constFind(nID);
+        if (it == rows.constEnd())
+            continue;
+        const QModelIndex index = model.index(it.value(), 0);
+        view.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        emit model.dataChanged(index, model.index(it.value(), model.columnCount() - 1));
+        view.scrollTo(index);
+    }
+    f.refresh = Ms(Clock::now() - start);
+    start = Clock::now();
+    for (LONG nID = 1; nID <= static_cast<LONG>(n); nID += nStep) {
+        const auto it = rows.find(nID);
+        if (it == rows.end())
+            continue;
+        const int nRow = it.value();
+        rows.erase(it);
+        model.removeRow(nRow);
+        for (auto later = rows.begin(); later != rows.end(); ++later)
+            if (later.value() > nRow)
+                --later.value();
+    }
+    f.remove = Ms(Clock::now() - start);
+    if (model.rowCount() != n - (n + nStep - 1) / nStep)
+        std::fprintf(stderr, "bench_overview: %d table rows left after the removals\n", model.rowCount());
     return f;
 }
 
@@ -153,7 +202,8 @@ int main(int argc, char** argv)
     for (long i = 0; i < nDIDs; ++i) {
         auto* did = new CDIDObject;
         did->m_nID = static_cast<LONG>(i + 1);
-        did->m_strDID.Format(u"0%ld %ld", static_cast<LONG>(random() % 900 + 100), static_cast<LONG>(random() % 1000000));
+        did->m_strDID.Format(
+            u"0%ld %ld", static_cast<LONG>(random() % 900 + 100), static_cast<LONG>(random() % 1000000));
         did->m_nTavID = static_cast<LONG>(i % 21); // 0: no such Tav
         CDIDObject::m_Map.Add(did);
     }
@@ -161,7 +211,8 @@ int main(int argc, char** argv)
     const std::string only = argc > 1 ? argv[1] : "";
     const Figures overview = only == "table" ? Figures() : RunOverview();
     const Figures table = only == "overview" ? Figures() : RunTableView();
-    std::printf("%-34s %14s %12s %8s\n", (std::to_string(nDIDs) + " DIDs").c_str(), "overview (ms)", "table (ms)", "ratio");
+    std::printf(
+        "%-34s %14s %12s %8s\n", (std::to_string(nDIDs) + " DIDs").c_str(), "overview (ms)", "table (ms)", "ratio");
     auto line = [](const char* what, double a, double b) {
         std::printf("%-34s %14.1f %12.1f %8.2f\n", what, a, b, b > 0 ? a / b : 0.0);
     };
@@ -170,10 +221,16 @@ int main(int argc, char** argv)
     line("first paint of a full window", overview.paint, table.paint);
     line("header click: ascending", overview.sort.ascending, table.sort.ascending);
     line("header click: descending", overview.sort.descending, table.sort.descending);
-    line("all", overview.snapshot + overview.insert + overview.paint + overview.sort.ascending + overview.sort.descending,
+    line("all",
+        overview.snapshot + overview.insert + overview.paint + overview.sort.ascending + overview.sort.descending,
         table.snapshot + table.insert + table.paint + table.sort.ascending + table.sort.descending);
-    std::printf("%-34s %14.1f\n", (std::to_string(kChanged) + " rows refreshed by id").c_str(), overview.refresh);
-    std::printf("%-34s %14.1f\n", (std::to_string(kChanged) + " rows removed by id").c_str(), overview.remove);
+    auto goalLine = [](const std::string& what, double a, double b) {
+        const double ratio = b > 0 ? a / b : 0.0;
+        std::printf("%-34s %14.1f %12.1f %8.2f   (goal <= %.1f: %s)\n", what.c_str(), a, b, ratio, kGoal,
+            ratio <= kGoal ? "met" : "not met");
+    };
+    goalLine(std::to_string(kChanged) + " rows refreshed by id", overview.refresh, table.refresh);
+    goalLine(std::to_string(kChanged) + " rows removed by id", overview.remove, table.remove);
     CDIDObject::m_Map.RemoveAll();
     CTavObject::m_Map.RemoveAll();
     return 0;

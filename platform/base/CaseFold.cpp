@@ -30,3 +30,15 @@ int CompareCaseFolded(const CString& a, const CString& b)
         return 1;
     return j < right.size() ? -1 : 0;
 }
+
+size_t HashCaseFolded(const CString& text)
+{
+    // FNV-1a over the folded code points.
+    const std::u16string_view view = text;
+    size_t hash = 14695981039346656037ULL;
+    for (size_t i = 0; i < view.size();) {
+        hash ^= QChar::toCaseFolded(NextCodePoint(view, i));
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}

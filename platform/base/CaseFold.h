@@ -7,5 +7,9 @@
 
 #include "platform/base/String.h"
 
+#include <cstddef>
+
 // Negative, 0 or positive as a sorts before, equals or sorts after b once both are folded.
 int CompareCaseFolded(const CString& a, const CString& b);
+// A hash of the folded text: texts that CompareCaseFolded finds equal hash alike.
+size_t HashCaseFolded(const CString& text);

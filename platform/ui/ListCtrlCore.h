@@ -234,6 +234,9 @@ private:
     std::vector<UINT> m_ownerStates;
 
     int m_nSelected = 0;
+    // The item selected last, moved with the items: while it is the only selected one, a search
+    // for the selection needs no pass over the items. Checked before every use.
+    int m_iSelectHint = -1;
     int m_iFocus = -1;
     int m_iMark = -1;
     int m_iHot = -1;

@@ -529,14 +529,14 @@ bool CListCtrlCore::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
 
 void CListCtrlCore::ShiftIndexesAfterInsert(int nItem)
 {
-    for (int* index : { &m_iFocus, &m_iMark, &m_iHot, &m_iPressed, &m_iEditItem })
+    for (int* index : { &m_iFocus, &m_iMark, &m_iHot, &m_iPressed, &m_iEditItem, &m_iSelectHint })
         if (*index >= nItem)
             ++*index;
 }
 
 void CListCtrlCore::ShiftIndexesAfterDelete(int nItem)
 {
-    for (int* index : { &m_iFocus, &m_iMark, &m_iHot, &m_iPressed, &m_iEditItem }) {
+    for (int* index : { &m_iFocus, &m_iMark, &m_iHot, &m_iPressed, &m_iEditItem, &m_iSelectHint }) {
         if (*index == nItem)
             *index = -1;
         else if (*index > nItem)
@@ -843,7 +843,7 @@ BOOL CListCtrlCore::DeleteAllItems()
     m_nOwnerCount = 0;
     m_ownerStates.clear();
     m_nSelected = 0;
-    m_iFocus = m_iMark = m_iHot = m_iPressed = -1;
+    m_iFocus = m_iMark = m_iHot = m_iPressed = m_iSelectHint = -1;
     m_nTop = 0;
     m_nAutoListWidth = -1;
     Relayout();
@@ -862,7 +862,7 @@ BOOL CListCtrlCore::SetItemCount(int nCount)
         m_ownerStates.resize(static_cast<size_t>(nCount));
         m_nSelected = static_cast<int>(std::count_if(
             m_ownerStates.begin(), m_ownerStates.end(), [](UINT st) { return (st & LVIS_SELECTED) != 0; }));
-        for (int* index : { &m_iFocus, &m_iMark, &m_iHot, &m_iPressed })
+        for (int* index : { &m_iFocus, &m_iMark, &m_iHot, &m_iPressed, &m_iSelectHint })
             if (*index >= nCount)
                 *index = -1;
         Relayout();
@@ -910,6 +910,8 @@ bool CListCtrlCore::ChangeState(int nItem, UINT nState, UINT nMask)
     StateOf(nItem) = wanted;
     if ((old ^ wanted) & LVIS_SELECTED) {
         m_nSelected += (wanted & LVIS_SELECTED) ? 1 : -1;
+        if (wanted & LVIS_SELECTED)
+            m_iSelectHint = nItem;
         if (m_pWidget)
             m_pWidget->AnnounceSelection(nItem, (wanted & LVIS_SELECTED) != 0);
     }
@@ -983,6 +985,12 @@ int CListCtrlCore::GetNextItem(int nStart, UINT nFlags) const
     if (wanted & LVNI_SELECTED) {
         if (m_nSelected == 0)
             return -1;
+        // The only selected item, when the hint names it, is the only one that can match.
+        if (m_nSelected == 1 && m_iSelectHint >= 0 && m_iSelectHint < count
+            && (StateOf(m_iSelectHint) & LVIS_SELECTED)) {
+            const bool bMatch = (StateOf(m_iSelectHint) & wanted) == wanted;
+            return bMatch && m_iSelectHint > nStart ? m_iSelectHint : -1;
+        }
     }
     for (int i = std::max(0, nStart + 1); i < count; ++i)
         if ((StateOf(i) & wanted) == wanted)
@@ -1060,7 +1068,7 @@ BOOL CListCtrlCore::SortItems(LPARAM lParamSort, PFNLVCOMPARE pfnCompare, bool b
         position[static_cast<size_t>(order[static_cast<size_t>(k)])] = k;
     }
     m_items.swap(sorted);
-    for (int* index : { &m_iFocus, &m_iMark, &m_iHot, &m_iPressed, &m_iEditItem })
+    for (int* index : { &m_iFocus, &m_iMark, &m_iHot, &m_iPressed, &m_iEditItem, &m_iSelectHint })
         if (*index >= 0 && *index < count)
             *index = position[static_cast<size_t>(*index)];
     InvalidateClient(nullptr);

@@ -25,6 +25,14 @@ template <class T> CString KeyCheck(const CString& key, LONG nOwnID)
     return nID ? LoadResString(nID) : CString();
 }
 
+// Gives record nID of T the key through the type's apply function, as its page does.
+template <class T, bool (CMerivaneApp::*Apply)(T&)> bool Rename(CMerivaneApp& app, LONG nID, const CString& key)
+{
+    T record = *T::m_Map.GetAt(nID);
+    record.*GetKeyRule<T>().pKey = key;
+    return (app.*Apply)(record);
+}
+
 struct KeyType {
     const char* name;
     OverviewKind kind;
@@ -32,26 +40,32 @@ struct KeyType {
     const char16_t* empty;
     const char16_t* duplicate;
     bool bIgnoreCase;
+    bool (*rename)(CMerivaneApp& app, LONG nID, const CString& key);
 };
 
 const KeyType kTypes[] = {
     { "Tav", OVERVIEW_TAV, &KeyCheck<CTavObject>, u"Please enter a name", u"A TAV with the same name exists already",
-        false },
+        false, &Rename<CTavObject, &CMerivaneApp::ApplyTavObject> },
     { "DID", OVERVIEW_DID, &KeyCheck<CDIDObject>, u"Please enter a DID number",
-        u"A DID with the same DID number exists already", false },
+        u"A DID with the same DID number exists already", false, &Rename<CDIDObject, &CMerivaneApp::ApplyDIDObject> },
     { "external number length", OVERVIEW_EXT_LENGTH, &KeyCheck<CExtLengthObject>, u"Please enter a prefix",
-        u"A External Number Length record with the same prefix exists already", false },
+        u"A External Number Length record with the same prefix exists already", false,
+        &Rename<CExtLengthObject, &CMerivaneApp::ApplyExtLengthObject> },
     { "internal number", OVERVIEW_INT_NR, &KeyCheck<CIntNrObject>, u"Please enter an Internal Number",
-        u"An Internal Number record with the same number exists already", false },
+        u"An Internal Number record with the same number exists already", false,
+        &Rename<CIntNrObject, &CMerivaneApp::ApplyIntNrObject> },
     { "mailbox", OVERVIEW_MAILBOX, &KeyCheck<CMailboxObject>, u"Please enter a name",
-        u"A Mailbox with the same name exists already", false },
+        u"A Mailbox with the same name exists already", false,
+        &Rename<CMailboxObject, &CMerivaneApp::ApplyMailboxObject> },
     { "external dialler", OVERVIEW_EXTERNAL_DIALLER, &KeyCheck<CExternalDiallerObject>, u"Please enter a name",
-        u"An External Dialler with the same name is already in use.", false },
+        u"An External Dialler with the same name is already in use.", false,
+        &Rename<CExternalDiallerObject, &CMerivaneApp::ApplyExternalDiallerObject> },
     { "web contact", OVERVIEW_WEB_BOX, &KeyCheck<CWebBoxObject>, u"Please enter Subject",
-        u"There is already a Web Contact with the same Subject in use. ", true },
+        u"There is already a Web Contact with the same Subject in use. ", true,
+        &Rename<CWebBoxObject, &CMerivaneApp::ApplyWebBoxObject> },
     { "web contact variable DID", OVERVIEW_WEB_BOX_VAR_DID, &KeyCheck<CWebBoxVarDidObject>,
         u"Please enter External DID", u"There  is already a Web Contact Variable DID with same External DID in use. ",
-        true },
+        true, &Rename<CWebBoxVarDidObject, &CMerivaneApp::ApplyWebBoxVarDidObject> },
 };
 
 class RecordKeyRuleTest : public OverviewTest {};
@@ -82,6 +96,39 @@ TEST_P(RecordKeyRuleTest, EachTypeRefusesEmptyAndDuplicateKeysWithItsOwnTexts)
         for (const Case& c : cases)
             EXPECT_EQ(t.check(c.key, c.nOwnID), c.expected) << CString(c.key) << " own " << c.nOwnID;
     }
+}
+
+TEST_P(RecordKeyRuleTest, AKeyFollowsItsRecordThroughRenamesUndoRedoDeletionAndReload)
+{
+    for (const KeyType& t : kTypes) {
+        SCOPED_TRACE(t.name);
+        const CString duplicate(t.duplicate);
+        const LONG nID = StoreRecord(t.kind, u"Alpha");
+        // The key as the record has it now: refused for any other record, the old one free.
+        auto expectKey = [&](const char16_t* taken, const char16_t* free) {
+            EXPECT_EQ(t.check(taken, -1), duplicate) << CString(taken);
+            EXPECT_EQ(t.check(taken, nID), CString()) << CString(taken);
+            EXPECT_EQ(t.check(free, -1), CString()) << CString(free);
+        };
+        expectKey(u"Alpha", u"Omega");
+        ASSERT_TRUE(t.rename(m_app, nID, u"Omega"));
+        expectKey(u"Omega", u"Alpha");
+        m_app.OnEditUndo();
+        expectKey(u"Alpha", u"Omega");
+        m_app.OnEditRedo();
+        expectKey(u"Omega", u"Alpha");
+        ReloadCaches();
+        expectKey(u"Omega", u"Alpha");
+        StoreDeletion(t.kind, nID);
+        EXPECT_EQ(t.check(u"Omega", -1), CString());
+        m_app.OnEditUndo();
+        expectKey(u"Omega", u"Alpha");
+        // Another record taking the key the first one gave up.
+        const LONG nOther = StoreRecord(t.kind, u"Alpha");
+        EXPECT_EQ(t.check(u"Alpha", nID), duplicate);
+        EXPECT_EQ(t.check(u"Alpha", nOther), CString());
+    }
+    EXPECT_TRUE(m_messages.Messages().empty());
 }
 
 INSTANTIATE_DATABASE_TEST(RecordKeyRuleTest);

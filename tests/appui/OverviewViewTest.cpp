@@ -4,6 +4,7 @@
 // Set As Default.
 #include "app/records/OverviewView.h"
 #include "platform/db/Database.h"
+#include "platform/db/DBStatement.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/ListAccessible.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTest>
 
@@ -67,6 +69,29 @@ namespace {
                     db.ExecuteSQL(db.QuoteNames(CString(u"DELETE FROM ") + table));
             }
             Stop();
+            return StartAll();
+        }
+        // Starts on a database whose only records are nDIDs DIDs, "n0" to "n<nDIDs - 1>" stored in
+        // an order of their own.
+        bool StartWithDIDs(int nDIDs)
+        {
+            if (!StartEmpty())
+                return false;
+            Stop();
+            {
+                CDatabase db;
+                db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+                CDBStatement insert(db);
+                const CString sql
+                    = db.QuoteNames(u"INSERT INTO [DIDs] ([DID], [TAVID], [IsMaxDID], [MaxDID]) VALUES (?, -1, 0, 0)");
+                db.BeginTrans();
+                for (int i = 0; i < nDIDs; ++i) {
+                    CString number;
+                    number.Format(u"n%d", (i * 37) % nDIDs);
+                    insert.Execute(sql, { number });
+                }
+                db.CommitTrans();
+            }
             return StartAll();
         }
         bool StartAll()
@@ -121,6 +146,23 @@ namespace {
             for (int i = 0; i < view.GetItemCount(); ++i)
                 texts.push_back(view.GetItemText(i, nSubItem).ToUtf8());
             return texts;
+        }
+        // The first row showing record nID, read row by row; -1 for none.
+        static int RowShowing(const COverviewView& view, LONG nID)
+        {
+            for (int i = 0; i < view.GetItemCount(); ++i)
+                if (static_cast<LONG>(view.GetItemData(i)) == nID)
+                    return i;
+            return -1;
+        }
+        // A click on the column's header, as the user sorts.
+        static void ClickHeader(COverviewView& view, int nColumn)
+        {
+            RECT rc {};
+            ASSERT_TRUE(view.GetHeaderCtrl()->GetItemRect(nColumn, &rc));
+            QWidget* header = static_cast<QHeaderView*>(view.GetHeaderCtrl()->GetSafeWidget())->viewport();
+            QTest::mouseClick(header, Qt::LeftButton, {}, QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+            Settle();
         }
         static std::vector<int> Selected(const COverviewView& view)
         {
@@ -344,6 +386,69 @@ namespace {
         view.RemoveItem(987654);
         view.RefreshItem(987654);
         EXPECT_EQ(view.GetItemCount(), 2);
+        EXPECT_TRUE(m_messages.Messages().empty());
+    }
+
+    // The rows the apply functions and undo steps ask for are found by record id whatever came
+    // before: the first fill, rows appended and removed (many of them), the user's sorts; an id
+    // on two rows names the first, as a search from the top does.
+    TEST_P(OverviewViewTest, RowsAreFoundByIdAcrossAppendsRemovalsAndSorts)
+    {
+        ASSERT_TRUE(StartWithDIDs(200));
+        COverviewView& view = Open(OVERVIEW_DID);
+        ASSERT_EQ(view.GetItemCount(), 200);
+        std::vector<LONG> ids;
+        for (int i = 0; i < view.GetItemCount(); ++i)
+            ids.push_back(static_cast<LONG>(view.GetItemData(i)));
+        const std::vector<LONG> firstIds = ids;
+        ids.push_back(987654);
+        auto expectFound = [&](const char* when) {
+            for (LONG nID : ids)
+                ASSERT_EQ(view.FindRow(nID), RowShowing(view, nID)) << when << ": id " << nID;
+        };
+        expectFound("first fill");
+        ClickHeader(view, 0);
+        expectFound("sorted ascending");
+        ClickHeader(view, 0);
+        ASSERT_EQ(view.GetItemText(0, 0).ToUtf8(), "n199");
+        expectFound("sorted descending");
+
+        // A new DID goes last; a change selects its row.
+        const LONG nNew = StoreOverviewRecord(*m_pApp, OVERVIEW_DID, u"a new one");
+        ids.push_back(nNew);
+        EXPECT_EQ(view.FindRow(nNew), 200);
+        expectFound("appended");
+        CDIDObject changed = *CDIDObject::m_Map.GetAt(firstIds[70]);
+        changed.m_strDID = u"changed";
+        ASSERT_TRUE(m_pApp->ApplyDIDObject(changed));
+        EXPECT_EQ(Selected(view), std::vector<int> { RowShowing(view, firstIds[70]) });
+
+        // Deletions as the user makes them, then many rows removed, spread over the list.
+        for (size_t k = 0; k < 4; ++k)
+            ASSERT_TRUE(GetOverviewType(OVERVIEW_DID).DeleteRecord(*m_pApp, firstIds[k * 31]));
+        expectFound("deleted");
+        for (size_t k = 0; k < firstIds.size(); k += 2) {
+            view.RemoveItem(firstIds[k * 7 % firstIds.size()]);
+            if (k % 20 == 0)
+                expectFound("removed");
+        }
+        expectFound("removed");
+        ASSERT_LT(view.GetItemCount(), 100);
+        ClickHeader(view, 0);
+        expectFound("sorted again");
+        ASSERT_TRUE(GetOverviewType(OVERVIEW_DID).DeleteRecord(*m_pApp, nNew));
+        EXPECT_EQ(view.FindRow(nNew), -1);
+        Frame().SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+        EXPECT_EQ(view.FindRow(nNew), view.GetItemCount() - 1);
+        expectFound("deletion undone");
+
+        // An id on two rows: the first is found and goes first.
+        const LONG nTwice = static_cast<LONG>(view.GetItemData(2));
+        view.AddItem(nTwice);
+        EXPECT_EQ(view.FindRow(nTwice), 2);
+        view.RemoveItem(nTwice);
+        EXPECT_EQ(view.FindRow(nTwice), view.GetItemCount() - 1);
+        expectFound("an id on two rows");
         EXPECT_TRUE(m_messages.Messages().empty());
     }
 

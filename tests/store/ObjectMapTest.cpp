@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <random>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -298,6 +300,118 @@ TEST_F(ObjectMap, SortReadsEachKeyUnderItsRecordsLock)
     CDIDObject::Loop loop;
     loop.Sort();
     EXPECT_EQ(loop.GetCount(), 50);
+}
+
+// The key index's hashes: of the text as it is, and one that gives every text the same hash, so
+// that only the caller's match tells the records apart.
+size_t TextHash(const CString& text)
+{
+    return std::hash<std::u16string_view>()(text);
+}
+
+size_t SameHash(const CString&)
+{
+    return 0;
+}
+
+// The ids of the cached DIDs numbered key (deleted ones too), found through the key index; each
+// record is seen under its read hold.
+std::vector<LONG> NumberedAs(CObjectMap<CDIDObject>::KeyHash hash, const CString& key)
+{
+    std::vector<LONG> ids;
+    CDIDObject::m_Map.AnyWithKey(&CDIDObject::m_strDID, hash, key, [&](const CDIDObject& did) {
+        EXPECT_TRUE(const_cast<CDIDObject&>(did).GetLock()->HasReadHold());
+        if (did.m_strDID == key)
+            ids.push_back(did.m_nID);
+        return false;
+    });
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+TEST_F(ObjectMap, AKeyIsFoundThroughAddsAssignsAndRemoveAll)
+{
+    using Ids = std::vector<LONG>;
+    for (auto hash : { &TextHash, &SameHash }) {
+        SCOPED_TRACE(hash == &TextHash ? "text hash" : "one hash for every text");
+        // Cached before the first look-up, which indexes them.
+        CDIDObject::m_Map.Add(NewDID(1, u"100"));
+        CDIDObject::m_Map.Add(NewDID(2, u"200"));
+        CDIDObject::m_Map.Add(NewDID(3, u"100", true));
+        EXPECT_EQ(NumberedAs(hash, u"100"), (Ids { 1, 3 }));
+        EXPECT_EQ(NumberedAs(hash, u"200"), (Ids { 2 }));
+        EXPECT_EQ(NumberedAs(hash, u"300"), Ids {});
+
+        // A record added under a cached id takes the cached record's place in the index too.
+        CDIDObject::m_Map.Add(NewDID(2, u"300"));
+        EXPECT_EQ(NumberedAs(hash, u"200"), Ids {});
+        EXPECT_EQ(NumberedAs(hash, u"300"), (Ids { 2 }));
+        CDIDObject changed = *CDIDObject::m_Map.GetAt(1);
+        changed.m_strDID = u"400";
+        CDIDObject::m_Map.Assign(CDIDObject::m_Map.GetAt(1), changed);
+        EXPECT_EQ(CDIDObject::m_Map.GetAt(1)->m_strDID, u"400");
+        EXPECT_FALSE(CDIDObject::m_Map.GetAt(1)->GetLock()->IsHeldByThisThread());
+        EXPECT_EQ(NumberedAs(hash, u"100"), (Ids { 3 }));
+        EXPECT_EQ(NumberedAs(hash, u"400"), (Ids { 1 }));
+        CDIDObject::m_Map.Add(NewDID(4, u"400"));
+        EXPECT_EQ(NumberedAs(hash, u"400"), (Ids { 1, 4 }));
+
+        // The first record the match takes ends the look-up.
+        int nSeen = 0;
+        EXPECT_TRUE(CDIDObject::m_Map.AnyWithKey(&CDIDObject::m_strDID, hash, u"400", [&](const CDIDObject& did) {
+            ++nSeen;
+            return did.m_strDID == u"400";
+        }));
+        EXPECT_EQ(nSeen, 1);
+        // Only the records whose keys hash alike are offered to the match.
+        EXPECT_EQ(
+            CDIDObject::m_Map.AnyWithKey(&CDIDObject::m_strDID, hash, u"500", [](const CDIDObject&) { return true; }),
+            hash == &SameHash);
+
+        CDIDObject::m_Map.RemoveAll();
+        EXPECT_EQ(NumberedAs(hash, u"400"), Ids {});
+        CDIDObject::m_Map.Add(NewDID(5, u"400"));
+        EXPECT_EQ(NumberedAs(hash, u"400"), (Ids { 5 }));
+        CDIDObject::m_Map.RemoveAll();
+    }
+}
+
+TEST_F(ObjectMap, KeyLookUpsBesideAssignsFromOtherThreads)
+{
+    // One thread renames the records through the cache, the others look their keys up. A key
+    // read without its record's hold, or the index read while it changes, is a data race
+    // (ThreadSanitizer) and may read freed memory (AddressSanitizer).
+    for (LONG n = 0; n < 40; ++n)
+        CDIDObject::m_Map.Add(NewDID(n, u"+49 30 0"));
+    std::thread writer([] {
+        for (int i = 0; i < 400; ++i) {
+            const LONG nID = i % 40;
+            CDIDObject changed = *CDIDObject::m_Map.GetAt(nID);
+            changed.m_strDID.Format(u"+49 30 %d with a text too long to be kept in place", i);
+            CDIDObject::m_Map.Assign(CDIDObject::m_Map.GetAt(nID), changed);
+        }
+    });
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([] {
+            for (int i = 0; i < 400; ++i) {
+                CString key;
+                key.Format(u"+49 30 %d with a text too long to be kept in place", i);
+                NumberedAs(&TextHash, key);
+            }
+        });
+    }
+    for (auto& reader : readers)
+        reader.join();
+    writer.join();
+    // Each record is found by the last number it was given, and by no earlier one.
+    for (int i = 360; i < 400; ++i) {
+        CString key;
+        key.Format(u"+49 30 %d with a text too long to be kept in place", i);
+        EXPECT_EQ(NumberedAs(&TextHash, key), std::vector<LONG> { i % 40 });
+        key.Format(u"+49 30 %d with a text too long to be kept in place", i - 40);
+        EXPECT_EQ(NumberedAs(&TextHash, key), std::vector<LONG> {});
+    }
 }
 
 } // namespace

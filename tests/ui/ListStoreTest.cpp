@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 using testui::CListParent;
@@ -178,6 +179,11 @@ TEST(ListStoreTest, FindItemByDataTextAndWrap)
 
 namespace {
 
+int CompareDescending(LPARAM a, LPARAM b, LPARAM)
+{
+    return static_cast<int>(b - a);
+}
+
 int CompareLastDigit(LPARAM a, LPARAM b, LPARAM)
 {
     return static_cast<int>(a % 10) - static_cast<int>(b % 10);
@@ -335,4 +341,76 @@ TEST(ListStoreTest, OwnerDataKeepsOnlyCountAndStates)
     EXPECT_EQ(f.list.GetItemText(999, 1), CString(u"r999c1"));
     f.list.SetItemState(500, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(f.list.GetNextItem(-1, LVNI_SELECTED), 500);
+}
+
+TEST(ListStoreTest, TheSelectionIsFoundAfterEveryChangeOfTheItems)
+{
+    // After each step, the search for the selected items from every start agrees with the items'
+    // states, read one by one.
+    using Step = std::function<void(CListCtrl&)>;
+    const struct {
+        const char* what;
+        Step step;
+    } steps[] = {
+        { "one selected",
+            [](CListCtrl& l) { l.SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); } },
+        { "another selected", [](CListCtrl& l) { l.SetItemState(6, LVIS_SELECTED, LVIS_SELECTED); } },
+        { "an item inserted above",
+            [](CListCtrl& l) { l.InsertItem(LVIF_TEXT | LVIF_PARAM, 0, u"new", 0, 0, 0, 99); } },
+        { "an item inserted selected",
+            [](CListCtrl& l) {
+                l.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, 2, u"sel", LVIS_SELECTED, LVIS_SELECTED, 0, 98);
+            } },
+        { "an item deleted above", [](CListCtrl& l) { l.DeleteItem(0); } },
+        { "the items sorted the other way", [](CListCtrl& l) { l.SortItems(&CompareDescending, 0); } },
+        { "the selected item deleted", [](CListCtrl& l) { l.DeleteItem(l.GetNextItem(-1, LVNI_SELECTED)); } },
+        { "the selection cleared", [](CListCtrl& l) { l.SetItemState(-1, 0, LVIS_SELECTED); } },
+        { "every item selected", [](CListCtrl& l) { l.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED); } },
+        { "all but one cleared",
+            [](CListCtrl& l) {
+                for (int i = 0; i < l.GetItemCount(); ++i)
+                    if (i != 4)
+                        l.SetItemState(i, 0, LVIS_SELECTED);
+            } },
+        { "the last item deleted", [](CListCtrl& l) { l.DeleteItem(l.GetItemCount() - 1); } },
+        { "all deleted and filled again",
+            [](CListCtrl& l) {
+                l.DeleteAllItems();
+                for (int i = 0; i < 5; ++i)
+                    l.InsertItem(LVIF_TEXT | LVIF_PARAM, i, u"again", 0, 0, 0, 200 + i);
+                l.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+            } },
+    };
+    for (DWORD style : { DWORD(LVS_REPORT | LVS_SINGLESEL), DWORD(LVS_REPORT) }) {
+        SCOPED_TRACE(style & LVS_SINGLESEL ? "single selection" : "many selected");
+        ListFixture<> f(style);
+        f.Columns({ 80 });
+        f.Items(10);
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.what);
+            s.step(f.list);
+            const int nCount = f.list.GetItemCount();
+            for (UINT wanted : { UINT(LVNI_SELECTED), UINT(LVNI_SELECTED | LVNI_FOCUSED) }) {
+                for (int nStart = -1; nStart < nCount; ++nStart) {
+                    int nExpected = -1;
+                    for (int i = nStart + 1; i < nCount && nExpected < 0; ++i)
+                        if (f.list.GetItemState(i, wanted) == wanted)
+                            nExpected = i;
+                    ASSERT_EQ(f.list.GetNextItem(nStart, wanted), nExpected) << nStart << " " << wanted;
+                }
+            }
+        }
+    }
+
+    // A list that keeps only its count and states: the selected item cut off by a smaller count.
+    ListFixture<> owner(LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL);
+    owner.Columns({ 80 });
+    owner.list.SetItemCount(1000);
+    owner.list.SetItemState(700, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(owner.list.GetNextItem(-1, LVNI_SELECTED), 700);
+    EXPECT_EQ(owner.list.GetNextItem(700, LVNI_SELECTED), -1);
+    owner.list.SetItemCount(500);
+    EXPECT_EQ(owner.list.GetNextItem(-1, LVNI_SELECTED), -1);
+    owner.list.SetItemState(20, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(owner.list.GetNextItem(-1, LVNI_SELECTED), 20);
 }
