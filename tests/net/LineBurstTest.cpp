@@ -4,6 +4,7 @@
 #include "CommandPair.h"
 #include "Latin1Locale.h"
 #include "ScriptedTransport.h"
+#include "Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string Utf16(const std::u16string& text)
-{
-    std::string bytes;
-    for (char16_t ch : text) {
-        bytes += static_cast<char>(ch & 0xFF);
-        bytes += static_cast<char>(ch >> 8);
-    }
-    return bytes;
-}
 
 // "word[parameter]..." for every handler call, and the reports, as the socket recorded them.
 struct Record {
@@ -110,7 +101,7 @@ TEST(LineBurst, CutAtEveryByteBetweenReceivesGivesTheSameLines)
         const Record& gives;
     } cases[] = {
         { "8-bit", false, kBurst8, kBurst8Gives },
-        { "UTF-16", true, Utf16(kBurst16Text), kBurst16Gives },
+        { "UTF-16", true, Utf16Bytes(kBurst16Text), kBurst16Gives },
     };
     for (const Case& c : cases) {
         CommandPair pair;

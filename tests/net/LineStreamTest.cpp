@@ -3,6 +3,7 @@
 #include "ScriptedTransport.h"
 #include "TestCommandSocket.h"
 #include "WireDecoder.h"
+#include "Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@
 #include <memory>
 
 namespace {
-
-std::string Utf16(const std::u16string& text)
-{
-    std::string bytes;
-    for (char16_t ch : text) {
-        bytes += static_cast<char>(ch & 0xFF);
-        bytes += static_cast<char>(ch >> 8);
-    }
-    return bytes;
-}
 
 struct Fixture {
     ScriptedTransport transport;
@@ -54,7 +45,7 @@ TEST(LineStream, CutsLinesAcrossAndWithinReads)
         std::vector<std::string> chunks;
         std::vector<std::string> expected;
     };
-    const std::string twoLines16 = Utf16(u"ECHO a b\rECHO c\r");
+    const std::string twoLines16 = Utf16Bytes(u"ECHO a b\rECHO c\r");
     std::vector<Case> cases = {
         { "8-bit, one line in two reads", false, { "ECHO he", "llo\r" }, { "array[hello]" } },
         { "8-bit, three lines in one read", false, { "ECHO 1\rECHO 2\rECHO 3\r" },
@@ -62,7 +53,7 @@ TEST(LineStream, CutsLinesAcrossAndWithinReads)
         { "8-bit, line and a half, then the rest", false, { "ECHO x\rECH", "O y\r" }, { "array[x]", "array[y]" } },
         { "UTF-16, split inside a character", true, { twoLines16.substr(0, 5), twoLines16.substr(5) },
             { "array[a][b]", "array[c]" } },
-        { "UTF-16, CR split from its zero byte", true, { Utf16(u"ECHO z") + "\r", std::string(1, '\0') },
+        { "UTF-16, CR split from its zero byte", true, { Utf16Bytes(u"ECHO z") + "\r", std::string(1, '\0') },
             { "array[z]" } },
         { "bare word, no parameters", false, { "TTSYNC\rECHO\r" }, { "array" } },
     };
@@ -86,7 +77,7 @@ TEST(LineStream, EncodingIsDecidedOnlyOnceTwoBytesHaveArrived)
 {
     Fixture f;
     // "E" alone says nothing yet: the next byte is the zero of UTF-16.
-    std::string line = Utf16(u"ECHO q\r");
+    std::string line = Utf16Bytes(u"ECHO q\r");
     f.transport.Deliver(line.substr(0, 1));
     f.socket->OnReceive(0);
     EXPECT_TRUE(f.socket->calls.empty());
@@ -108,7 +99,7 @@ TEST(LineStream, Utf16CrMustStandAtAnEvenOffset)
 {
     Fixture f;
     // U+0D41 then U+4200: the bytes 41 0D 00 42 hold 0D 00 at an odd offset, which is no CR.
-    f.transport.Deliver(Utf16(u"ECHO \x0D41\x4200") + Utf16(u"\r"));
+    f.transport.Deliver(Utf16Bytes(u"ECHO \x0D41\x4200") + Utf16Bytes(u"\r"));
     f.Pump();
     ASSERT_EQ(f.socket->calls.size(), 1u);
     EXPECT_EQ(f.socket->calls[0].parameters[0], CString(u"\x0D41\x4200"));
@@ -125,7 +116,7 @@ TEST(LineStream, EscapesBothWays)
 
     Fixture f;
     f.socket->FixEncoding(true);
-    f.transport.Deliver(Utf16(u"ECHO \x0008 a\x000C"
+    f.transport.Deliver(Utf16Bytes(u"ECHO \x0008 a\x000C"
                               u"b c\x0007"
                               u"d x\x0008y\r"));
     f.Pump();
@@ -341,7 +332,7 @@ TEST(LineStream, ALineAboveTheLimitIsDroppedUpToItsEnd)
                 const size_t unit = unicode ? 2 : 1;
                 std::u16string longLine = u"ECHO " + std::u16string((c.length + unit - 1) / unit - 5, u'x');
                 std::u16string text = u"ECHO before\r" + longLine + u"\rECHO after\r";
-                std::string plain = unicode ? Utf16(text) : CString(text).ToUtf8();
+                std::string plain = unicode ? Utf16Bytes(text) : CString(text).ToUtf8();
                 std::string wire = compress ? DeflateAll(plain) : plain;
                 Fixture f;
                 f.socket->FixEncoding(unicode);
