@@ -10,6 +10,7 @@
 #include "app/PageResource.h"
 #include "app/RecordOverview.h"
 #include "app/records/OverviewView.h"
+#include "bench/support/AppBench.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
@@ -41,17 +42,6 @@
 namespace {
 
 constexpr double kGoal = 1.5;
-
-long Size(const char* name, long fallback)
-{
-    const char* v = std::getenv(name);
-    return v && *v ? std::atol(v) : fallback;
-}
-
-double Now()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Processor time of the calling thread, ms: the figures the other programs on the machine
 // disturb least.
@@ -97,13 +87,6 @@ LONG IdOfDID(long x)
     return -1;
 }
 
-// The program's application with a server link present, so that the apply also queues its
-// notification, as it does in server mode.
-class CBenchApp : public CMerivaneApp {
-public:
-    bool HasLinkObject() const override { return true; }
-};
-
 // Stands in the application's DID overview slot before the real overview: notes when the apply
 // first reaches the overview (the save is committed then) and passes every call on.
 class CTimedOverview : public IRecordOverview {
@@ -125,7 +108,7 @@ private:
     void Reached()
     {
         if (m_reached == 0) {
-            m_reached = Now();
+            m_reached = NowMs();
             m_reachedCpu = CpuNow();
         }
     }
@@ -142,7 +125,7 @@ struct Figures {
 
 // The sheet's Apply clicked nRounds times, each after a new number typed; each apply beside a
 // bare UPDATE of the same row on the connection db and one on a connection of its own.
-Figures ApplyRounds(CBenchApp& app, COverviewView& view, CDatabase& db, const CString& connect, LONG nID, int nRounds)
+Figures ApplyRounds(CLinkedBenchApp& app, COverviewView& view, CDatabase& db, const CString& connect, LONG nID, int nRounds)
 {
     Figures f;
     f.nDIDs = static_cast<long>(CDIDObject::m_Map.GetCount());
@@ -172,13 +155,13 @@ Figures ApplyRounds(CBenchApp& app, COverviewView& view, CDatabase& db, const CS
                 CString number, bareNumber;
                 number.Format(u"%s-%d", original.GetString(), r);
                 bareNumber.Format(u"%s-bare-%d", original.GetString(), r);
-                double start = Now();
+                double start = NowMs();
                 double startCpu = CpuNow();
                 update.Execute(sql, { bareNumber, LONG(-1), LONG(0), LONG(0), nID });
-                bare.push_back(Now() - start);
+                bare.push_back(NowMs() - start);
                 bareCpu.push_back(CpuNow() - startCpu);
                 bareNumber += u"-c";
-                start = Now();
+                start = NowMs();
                 startCpu = CpuNow();
                 {
                     CDatabase own;
@@ -186,17 +169,17 @@ Figures ApplyRounds(CBenchApp& app, COverviewView& view, CDatabase& db, const CS
                     CDBStatement ownUpdate(own);
                     ownUpdate.Execute(sql, { bareNumber, LONG(-1), LONG(0), LONG(0), nID });
                 }
-                connected.push_back(Now() - start);
+                connected.push_back(NowMs() - start);
                 connectedCpu.push_back(CpuNow() - startCpu);
 
                 pPage->SetDlgItemText(IDC_DID_NUMBER, number);
                 AfxPumpMessages();
                 timed.m_reached = 0;
-                start = Now();
+                start = NowMs();
                 startCpu = CpuNow();
                 pButton->click();
                 AfxPumpMessages();
-                const double end = Now();
+                const double end = NowMs();
                 const double endCpu = CpuNow();
                 if (timed.m_reached == 0 || CDIDObject::m_Map.GetAt(nID)->m_strDID != number) {
                     std::fprintf(stderr, "bench_apply: apply %d did not store the number\n", r);
@@ -226,7 +209,7 @@ Figures ApplyRounds(CBenchApp& app, COverviewView& view, CDatabase& db, const CS
 }
 
 // The DID overview of the running program, opened (again) and maximised.
-COverviewView* OpenOverview(CBenchApp& app)
+COverviewView* OpenOverview(CLinkedBenchApp& app)
 {
     if (!app.m_pDIDView)
         app.ToggleDIDView();
@@ -239,7 +222,7 @@ COverviewView* OpenOverview(CBenchApp& app)
     return pView;
 }
 
-void CloseOverview(CBenchApp& app)
+void CloseOverview(CLinkedBenchApp& app)
 {
     if (app.m_pDIDView)
         app.ToggleDIDView();
@@ -266,9 +249,9 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qtApp(argc, argv);
-    const long nSmall = Size("MERIVANE_BENCH_DIDS_SMALL", 10000);
-    const long nLarge = Size("MERIVANE_BENCH_DIDS", 100000);
-    const int nRounds = static_cast<int>(Size("MERIVANE_BENCH_ROUNDS", 15));
+    const long nSmall = EnvCount("MERIVANE_BENCH_DIDS_SMALL", 10000);
+    const long nLarge = EnvCount("MERIVANE_BENCH_DIDS", 100000);
+    const int nRounds = static_cast<int>(EnvCount("MERIVANE_BENCH_ROUNDS", 15));
     std::string dir = std::filesystem::temp_directory_path().string() + "/merivane-bench-XXXXXX";
     if (!mkdtemp(dir.data()))
         return 1;
@@ -292,7 +275,7 @@ int main(int argc, char** argv)
             ini << "[Settings]\nMainDatabase=" << connect.ToUtf8() << "\nIsQuorvex=0\n";
         }
         CConfigStore::SetSearchPaths({ dir + "/Merivane.ini" });
-        CBenchApp app;
+        CLinkedBenchApp app;
         if (!app.InitInstance()) {
             std::fprintf(stderr, "bench_apply: the program did not start\n");
             return 1;

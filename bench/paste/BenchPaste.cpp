@@ -9,6 +9,7 @@
 #include "app/MerivaneApp.h"
 #include "app/records/LocPasteWindows.h"
 #include "app/records/OverviewView.h"
+#include "bench/support/AppBench.h"
 #include "platform/db/Database.h"
 #include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
@@ -34,17 +35,6 @@
 namespace {
 
 constexpr double kGoal = 1.5;
-
-long Size(const char* name, long fallback)
-{
-    const char* v = std::getenv(name);
-    return v && *v ? std::atol(v) : fallback;
-}
-
-double Now()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The real schema, then nLocations external locations (type 2) numbered 1001, 1002 ... with CLIs
 // 493011001 ..., in one statement.
@@ -79,7 +69,7 @@ double BareInserts(const CString& connect, long nLocations, long nClones, bool b
         u"[CatiSoftPhone], [SupervisorSoftPhone], [BusyOnCalls], [CatiUse], [SupervisorUse], [TAVIDs], "
         u"[CatiDialsQuorvex], [SupervisorDialsQuorvex], [ExternalDiallerID]) "
         u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const double start = Now();
+    const double start = NowMs();
     if (bOneTransaction)
         db.BeginTrans();
     for (long i = 1; i <= nClones; ++i) {
@@ -93,15 +83,8 @@ double BareInserts(const CString& connect, long nLocations, long nClones, bool b
     }
     if (bOneTransaction)
         db.CommitTrans();
-    return Now() - start;
+    return NowMs() - start;
 }
-
-// The program's application with a server link present, so that every clone also queues its
-// notifications, as it does in server mode.
-class CBenchApp : public CMerivaneApp {
-public:
-    bool HasLinkObject() const override { return true; }
-};
 
 // The paste's windows answered without windows: the count dialog is not asked for here.
 class CHeadlessUI : public ILocPasteUI {
@@ -150,12 +133,12 @@ Result PasteDirect(const CString& connect, long nClones)
         db.GetLocObjectList();
         db.GetGeneralSettingsMap();
     }
-    CBenchApp app;
+    CLinkedBenchApp app;
     CHeadlessUI ui;
-    const double start = Now();
+    const double start = NowMs();
     CLocPasteJob job(SourceID());
     r.nStored = job.PasteDirect(app, static_cast<int>(nClones), ui);
-    r.ms = Now() - start;
+    r.ms = NowMs() - start;
     r.lastNumber = LastNumber();
     RemoveAllCachedRecords();
     return r;
@@ -171,7 +154,7 @@ Result PasteThroughOverview(const CString& connect, long nClones, const std::str
         ini << "[Settings]\nMainDatabase=" << connect.ToUtf8() << "\nIsQuorvex=0\n";
     }
     CConfigStore::SetSearchPaths({ dir + "/Merivane.ini" });
-    CBenchApp app;
+    CLinkedBenchApp app;
     if (!app.InitInstance()) {
         std::fprintf(stderr, "bench_paste: the program did not start\n");
         return r;
@@ -190,11 +173,11 @@ Result PasteThroughOverview(const CString& connect, long nClones, const std::str
     const int nRowsBefore = pView->GetItemCount();
 
     CLocPasteWindows ui(pView);
-    const double start = Now();
+    const double start = NowMs();
     CLocPasteJob job(SourceID());
     r.nStored = job.PasteDirect(app, static_cast<int>(nClones), ui);
     AfxPumpMessages();
-    r.ms = Now() - start;
+    r.ms = NowMs() - start;
     r.lastNumber = LastNumber();
     if (pView->GetItemCount() != nRowsBefore + r.nStored)
         std::fprintf(stderr, "bench_paste: the overview lists %d rows, not %d\n", pView->GetItemCount(),
@@ -221,8 +204,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qtApp(argc, argv);
-    const long nLocations = Size("MERIVANE_BENCH_LOCATIONS", 10000);
-    const long nClones = Size("MERIVANE_BENCH_CLONES", 10000);
+    const long nLocations = EnvCount("MERIVANE_BENCH_LOCATIONS", 10000);
+    const long nClones = EnvCount("MERIVANE_BENCH_CLONES", 10000);
     const std::string only = argc > 1 ? argv[1] : "";
     try {
         std::string dir = std::filesystem::temp_directory_path().string() + "/merivane-bench-XXXXXX";
