@@ -19,6 +19,24 @@ function(merivane_library name)
   endif()
 endfunction()
 
+# merivane_test_headers(<target> [QT])
+# The test target's units share one precompiled header of GoogleTest and the standard library
+# (with QT: and of the toolkit headers the widget tests include); in the sanitizer build they
+# also compile at -O0, where most of their time went into optimising test bodies that run once.
+function(merivane_test_headers target)
+  cmake_parse_arguments(ARG "QT" "" "" ${ARGN})
+  if(MERIVANE_PCH)
+    if(ARG_QT)
+      target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/QtTestHeaders.h)
+    else()
+      target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestHeaders.h)
+    endif()
+  endif()
+  if(MERIVANE_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # merivane_test(<name> [LIBS <targets>...] [OWN_MAIN] [SOURCES <files>...])
 # One GoogleTest binary of the *.cpp files of the calling folder; each test case is its own
 # CTest test. Tests find their fixtures through TEST_FIXTURE_DIR and may write below
@@ -34,6 +52,11 @@ function(merivane_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  if("Qt6::Test" IN_LIST ARG_LIBS)
+    merivane_test_headers(${name} QT)
+  else()
+    merivane_test_headers(${name})
+  endif()
   if(ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock testsupport)
   else()
