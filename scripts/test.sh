@@ -15,6 +15,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_stri
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
+# The database tests copy the schema they start from out of files made once in this run.
+export MERIVANE_TEST_TEMPLATES="$build/test-templates"
+rm -rf "$MERIVANE_TEST_TEMPLATES"
 
 # The database tests read MERIVANE_TEST_PG (an ODBC connect string) set by the server script.
 if [ -x "$here/testdb.sh" ]; then

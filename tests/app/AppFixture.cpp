@@ -1,17 +1,16 @@
-#include "store/RecordCaches.h"
 #include "tests/app/AppFixture.h"
+#include "store/RecordCaches.h"
 
 #include "platform/db/DBStatement.h"
 #include "store/DBase.h"
 #include "store/DIDObject.h"
-#include "store/ExtLengthObject.h"
 #include "store/ExternalDiallerObject.h"
+#include "store/ExtLengthObject.h"
 #include "store/GeneralSetting.h"
 #include "store/IntNrObject.h"
 #include "store/LocObject.h"
 #include "store/LocResObject.h"
 #include "store/MailboxObject.h"
-#include "store/SchemaRunner.h"
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
@@ -28,12 +27,6 @@ void AppTest::SetUp()
     DatabaseTest::SetUp();
     if (IsSkipped())
         return;
-    {
-        CDatabase db;
-        db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
-        CSchemaRunner runner(db);
-        runner.Run();
-    }
     CDBase::SetConnectString(ConnectString());
     ClearCaches();
     // Start from what the program would have loaded.
@@ -58,8 +51,8 @@ long AppTest::CountRows(const CString& table, const CString& keyColumn, LONG nID
     if (!extra.IsEmpty())
         sql += u" AND " + extra;
     CDBStatement statement(db);
-    statement.SetColumnKinds({CDBValue::Long});
-    statement.Execute(db.QuoteNames(sql), {nID});
+    statement.SetColumnKinds({ CDBValue::Long });
+    statement.Execute(db.QuoteNames(sql), { nID });
     long count = statement.Fetch() ? statement.GetValue(0).AsLong() : -1;
     statement.Close();
     return count;
@@ -70,7 +63,7 @@ long AppTest::CountAllRows(const CString& table)
     CDatabase db;
     db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
     CDBStatement statement(db);
-    statement.SetColumnKinds({CDBValue::Long});
+    statement.SetColumnKinds({ CDBValue::Long });
     statement.Execute(db.QuoteNames(u"SELECT COUNT(*) FROM " + table));
     long count = statement.Fetch() ? statement.GetValue(0).AsLong() : -1;
     statement.Close();

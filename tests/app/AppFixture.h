@@ -4,8 +4,9 @@
 #pragma once
 
 #include "app/MerivaneApp.h"
-#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/db/MainSchemaTemplate.h"
 #include "tests/support/db/TestDatabase.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <string>
 #include <utility>
@@ -37,10 +38,12 @@ public:
 // Empties every record cache.
 void ClearCaches();
 
+// Each test starts from the main schema with its default rows, as after the first start.
 class AppTest : public testsupport::DatabaseTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    const testsupport::DatabaseTemplate* Template() const override { return &testsupport::MainSchemaTemplate(); }
 
     // The number of rows of table whose key column equals nID (and, with extra, that also match
     // the condition extra, e.g. "[Deleted] = 1").

@@ -11,7 +11,7 @@
 #include "store/DBase.h"
 #include "store/LocResObject.h"
 #include "store/RecordCaches.h"
-#include "store/SchemaRunner.h"
+#include "tests/support/db/MainSchemaTemplate.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/UserInput.h"
@@ -40,17 +40,12 @@ public:
 
 class LocResPageTest : public testsupport::DatabaseTest {
 protected:
+    const testsupport::DatabaseTemplate* Template() const override { return &testsupport::MainSchemaTemplate(); }
     void SetUp() override
     {
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        {
-            CDatabase db;
-            db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
-            CSchemaRunner runner(db);
-            runner.Run();
-        }
         CDBase::SetConnectString(ConnectString());
         RemoveAllCachedRecords();
         CDBase db(FALSE);

@@ -8,6 +8,7 @@
 #include "platform/sys/ConfigStore.h"
 #include "platform/ui/MessageLoop.h"
 #include "store/DBaseObject.h"
+#include "tests/support/db/MainSchemaTemplate.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestSupport.h"
@@ -45,10 +46,13 @@ protected:
     void OpenNewRecordSheet(UINT nTitleID, CDBaseObject& record, CPropertyPage* (*newPage)(CDBaseObject&)) override;
 };
 
+// Each test starts from the main schema with its default rows, as the program leaves a new
+// database at its first start (the start-up tests make that start themselves).
 class MainWindowTest : public testsupport::DatabaseTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    const testsupport::DatabaseTemplate* Template() const override { return &testsupport::MainSchemaTemplate(); }
 
     // Starts the application (false: start-up failed) and closes the overviews it reopened.
     bool Start();

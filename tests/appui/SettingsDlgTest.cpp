@@ -16,6 +16,7 @@
 #include "store/GeneralSetting.h"
 #include "store/GeneralSettings.h"
 #include "tests/appui/AppConfig.h"
+#include "tests/support/db/MainSchemaTemplate.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/net/NQTestServer.h"
 #include "tests/support/RecordingMessageSink.h"
@@ -161,6 +162,7 @@ bool NoteShown(CDialog& dlg)
 
 class SettingsDlgTest : public testsupport::DatabaseTest {
 protected:
+    const testsupport::DatabaseTemplate* Template() const override { return &testsupport::MainSchemaTemplate(); }
     void SetUp() override
     {
         DatabaseTest::SetUp();

@@ -17,7 +17,7 @@
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
-#include "tests/store/MainSchema.h"
+#include "tests/support/db/MainSchemaTemplate.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/RecordingMessageSink.h"
 
@@ -43,15 +43,16 @@ bool IsDatabaseError(const CString& text, const char16_t* context)
         && text.Right(CString(context).GetLength() + 5) == CString(u"' in ") + context;
 }
 
+// Each test starts from the main schema's tables, empty.
 class DBaseTest : public DatabaseTest {
 protected:
+    const testsupport::DatabaseTemplate* Template() const override { return &testsupport::EmptyMainSchemaTemplate(); }
     void SetUp() override
     {
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
         m_db.OpenEx(ConnectString());
-        storetest::CreateMainSchema(m_db);
         CDBase::SetConnectString(ConnectString());
         ClearCaches();
     }

@@ -13,7 +13,7 @@
 #include "store/QryTAVs.h"
 #include "store/QryWebBoxes.h"
 #include "store/QryWebBoxVarDids.h"
-#include "tests/store/MainSchema.h"
+#include "tests/support/db/MainSchemaTemplate.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +27,13 @@ namespace {
 
 class RecordsetClassesTest : public DatabaseTest {
 protected:
+    const testsupport::DatabaseTemplate* Template() const override { return &testsupport::EmptyMainSchemaTemplate(); }
     void SetUp() override
     {
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
         m_db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
-        storetest::CreateMainSchema(m_db);
     }
 
     CDatabase m_db;

@@ -4,8 +4,13 @@
 #include "platform/db/DBStatement.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
@@ -37,14 +42,61 @@ namespace {
         return out;
     }
 
+    // The same in every process (FNV-1a): it names a template's file or database.
+    std::string KeyHash(const std::string& key)
+    {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (unsigned char c : key) {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        return text;
+    }
+
+    std::string TemplateFolder()
+    {
+        if (const char* dir = std::getenv("MERIVANE_TEST_TEMPLATES"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            return dir;
+        }
+        static TempDir processFolder;
+        return processFolder.Path();
+    }
+
+    CString UniqueName(const char16_t* prefix)
+    {
+        static std::atomic<int> counter { 0 };
+        std::random_device rd;
+        CString name;
+        name.Format(
+            u"%s_%d_%d_%u", prefix, static_cast<int>(getpid()), counter++, static_cast<unsigned>(rd()) % 100000u);
+        return name;
+    }
+
+    bool DatabaseExists(const CString& adminConnect, const CString& name)
+    {
+        return !QueryRows(adminConnect, u"SELECT 1 FROM pg_database WHERE datname = ?", { name }).empty();
+    }
+
 } // namespace
 
-TestDatabase::TestDatabase(TestEngine engine)
+TestDatabase::TestDatabase(TestEngine engine, const DatabaseTemplate* pTemplate)
     : m_engine(engine)
 {
     if (engine == TestEngine::SQLite) {
         m_dir = std::make_unique<TempDir>();
         m_strConnect = u"Driver=SQLite3;Database=" + CString::FromUtf8(m_dir->File("test.db"));
+        if (pTemplate) {
+            try {
+                CopySQLiteTemplate(*pTemplate);
+            } catch (const CDBException& e) {
+                ADD_FAILURE() << "cannot make the database template " << pTemplate->key << ": " << e.m_strError;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "cannot copy the database template " << pTemplate->key << ": " << e.what();
+            }
+        }
         return;
     }
     const char* pg = std::getenv("MERIVANE_TEST_PG");
@@ -53,13 +105,70 @@ TestDatabase::TestDatabase(TestEngine engine)
         return;
     }
     m_strAdminConnect = CString::FromUtf8(pg);
-    static std::atomic<int> counter { 0 };
-    std::random_device rd;
-    m_strName.Format(u"mt_%d_%d_%u", static_cast<int>(getpid()), counter++, static_cast<unsigned>(rd()) % 100000u);
+    m_strName = UniqueName(u"mt");
+    CString from;
+    if (pTemplate) {
+        try {
+            from = PostgreSQLTemplate(*pTemplate);
+        } catch (const CDBException& e) {
+            ADD_FAILURE() << "cannot make the database template " << pTemplate->key << ": " << e.m_strError;
+        }
+    }
     CDatabase admin;
     admin.OpenEx(m_strAdminConnect, CDatabase::noOdbcDialog);
-    admin.ExecuteSQL(u"CREATE DATABASE " + m_strName);
+    admin.ExecuteSQL(u"CREATE DATABASE " + m_strName + (from.IsEmpty() ? CString() : u" TEMPLATE " + from));
     m_strConnect = WithDatabase(m_strAdminConnect, m_strName);
+}
+
+void TestDatabase::CopySQLiteTemplate(const DatabaseTemplate& tmpl)
+{
+    const std::string file = TemplateFolder() + "/" + KeyHash(tmpl.key) + ".db";
+    if (!std::filesystem::exists(file)) {
+        // Made under a name of its own and put in place in one step: whoever finds the file finds
+        // it whole. Two processes may both make it; either copy serves.
+        const std::string part = file + "." + std::to_string(getpid()) + ".part";
+        std::filesystem::remove(part);
+        tmpl.prepare(u"Driver=SQLite3;Database=" + CString::FromUtf8(part));
+        std::filesystem::rename(part, file);
+    }
+    std::filesystem::copy_file(file, m_dir->File("test.db"));
+}
+
+CString TestDatabase::PostgreSQLTemplate(const DatabaseTemplate& tmpl)
+{
+    const CString name = u"mt_tpl_" + CString::FromUtf8(KeyHash(tmpl.key));
+    if (DatabaseExists(m_strAdminConnect, name))
+        return name;
+    // Made under a name of its own and renamed once whole; when two processes make one, the first
+    // rename wins and the other's is dropped.
+    const CString part = UniqueName(u"mt_part");
+    CDatabase admin;
+    admin.OpenEx(m_strAdminConnect, CDatabase::noOdbcDialog);
+    admin.ExecuteSQL(u"CREATE DATABASE " + part);
+    try {
+        tmpl.prepare(WithDatabase(m_strAdminConnect, part));
+    } catch (...) {
+        admin.ExecuteSQL(u"DROP DATABASE IF EXISTS " + part + u" WITH (FORCE)");
+        throw;
+    }
+    for (int attempt = 0;; ++attempt) {
+        try {
+            // The server may still hold the closed connection of prepare for a moment.
+            QueryRows(m_strAdminConnect,
+                u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()",
+                { part });
+            admin.ExecuteSQL(u"ALTER DATABASE " + part + u" RENAME TO " + name);
+            return name;
+        } catch (const CDBException&) {
+            if (DatabaseExists(m_strAdminConnect, name)) {
+                admin.ExecuteSQL(u"DROP DATABASE IF EXISTS " + part + u" WITH (FORCE)");
+                return name;
+            }
+            if (attempt >= 50)
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
 }
 
 TestDatabase::~TestDatabase()
@@ -77,7 +186,7 @@ TestDatabase::~TestDatabase()
 
 void DatabaseTest::SetUp()
 {
-    m_pTestDb = std::make_unique<TestDatabase>(GetParam());
+    m_pTestDb = std::make_unique<TestDatabase>(GetParam(), Template());
     if (!m_pTestDb->Available())
         GTEST_SKIP() << m_pTestDb->SkipReason();
 }

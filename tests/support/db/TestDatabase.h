@@ -1,8 +1,9 @@
-// The database fixture of the tests: a fresh, empty database for each test, on SQLite (a
-// temporary file, always) or on PostgreSQL (a new database on the server named by the
-// MERIVANE_TEST_PG connect string; skipped when it is not set). A test derived from
-// DatabaseTest and instantiated with INSTANTIATE_DATABASE_TEST runs once on each engine and does
-// not know which one it has.
+// The database fixture of the tests: a fresh database for each test, on SQLite (a temporary
+// file, always) or on PostgreSQL (a new database on the server named by the MERIVANE_TEST_PG
+// connect string; skipped when it is not set). A test derived from DatabaseTest and instantiated
+// with INSTANTIATE_DATABASE_TEST runs once on each engine and does not know which one it has.
+// A fixture that names a DatabaseTemplate starts each test from a copy of a database prepared
+// once (a schema that takes longer to make than to copy).
 #pragma once
 
 #include "platform/base/String.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,11 +22,23 @@ namespace testsupport {
 
 enum class TestEngine { SQLite, PostgreSQL };
 
+// A database that tests start from: prepare makes it once on each engine (given the connect
+// string of an empty database), and every TestDatabase made with it is a copy. key names what
+// prepare makes (include a hash of any script it runs): copies are taken from the database made
+// under the same key. On PostgreSQL that database stays on the server, as a template. On SQLite
+// the file is kept in MERIVANE_TEST_TEMPLATES (the test command sets a folder of its own for
+// each run) or, without it, for the life of the process.
+struct DatabaseTemplate {
+    std::string key;
+    std::function<void(const CString& connect)> prepare;
+};
+
 class TestDatabase {
 public:
-    // Creates the empty database; Available() is false (with the reason) when the engine is not
-    // configured here.
-    explicit TestDatabase(TestEngine engine);
+    // Creates the empty database, or a copy of pTemplate's; Available() is false (with the
+    // reason) when the engine is not configured here. A template that cannot be made fails the
+    // test and leaves the database empty.
+    explicit TestDatabase(TestEngine engine, const DatabaseTemplate* pTemplate = nullptr);
     // Drops the database (PostgreSQL) or removes the file (SQLite).
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
@@ -37,6 +51,10 @@ public:
     const CString& ConnectString() const { return m_strConnect; }
 
 private:
+    void CopySQLiteTemplate(const DatabaseTemplate& tmpl);
+    // The name of the template database on the server, made when missing.
+    CString PostgreSQLTemplate(const DatabaseTemplate& tmpl);
+
     TestEngine m_engine;
     CString m_strConnect;
     CString m_strAdminConnect;
@@ -49,6 +67,8 @@ class DatabaseTest : public ::testing::TestWithParam<TestEngine> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The database each test starts from; none (an empty database) unless a fixture names one.
+    virtual const DatabaseTemplate* Template() const { return nullptr; }
 
     const CString& ConnectString() const { return m_pTestDb->ConnectString(); }
     TestEngine Engine() const { return GetParam(); }
