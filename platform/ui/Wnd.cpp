@@ -267,6 +267,9 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
+        // A disabled window takes no mouse input; the toolkit drops the event.
+        if (!widget->isEnabled())
+            return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         RememberInput(*mouse);
         if (MouseMessageOf(mouse, mouse->position().toPoint() - ClientOrigin(owner), messages[0]))
