@@ -189,6 +189,26 @@ void CWndImpl::ReleaseTimers()
     timers.reset();
 }
 
+void CWndImpl::AddNamed(CWnd& label, CWnd& control)
+{
+    if (QWidget* w = control.GetSafeWidget())
+        label.m_pImpl->named.emplace_back(w);
+    NameControls(label);
+}
+
+void CWndImpl::ClearNamed(CWnd& label)
+{
+    label.m_pImpl->named.clear();
+}
+
+void CWndImpl::NameControls(CWnd& label)
+{
+    const QString name = StripMnemonics(label.GetWindowText()).trimmed();
+    for (const QPointer<QWidget>& w : label.m_pImpl->named)
+        if (w && w->accessibleName() != name)
+            w->setAccessibleName(name);
+}
+
 void CWndImpl::ForwardClose(CWnd* owner, QCloseEvent* event)
 {
     event->ignore();
@@ -661,6 +681,8 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
     m_strText = lpszString ? lpszString : u"";
     if (m_bCreated)
         SetWidgetText(m_strText);
+    if (!m_pImpl->named.empty())
+        CWndImpl::NameControls(*this);
 }
 
 void CWnd::GetWindowText(CString& rString) const
