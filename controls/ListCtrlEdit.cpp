@@ -55,7 +55,8 @@ bool CListCtrlEdit::IsColumnShown(int column) const
 bool CListCtrlEdit::QueryCellEdit(
     int item, int subItem, int& editorType, CString& text, COleDateTime& time, int& comboIndex)
 {
-    if (m_bEditing || m_bRestartPending)
+    // A disabled grid (the dialog turned its contents off) starts no edit, also not a restart.
+    if (m_bEditing || m_bRestartPending || !IsWindowEnabled())
         return false;
     LCE_QUERYEDIT_INFO info;
     info.item = item;
@@ -218,6 +219,9 @@ bool CListCtrlEdit::EndOpenEdit()
     // The focus moving to the list (its window made the active one) ends the editor.
     if (m_bEditing)
         FocusList();
+    // A disabled list takes no focus, and an editor without it loses none: it is told directly.
+    if (CWnd::FromHandle(self) && m_bEditing)
+        EndEditorDirectly();
     return !CWnd::FromHandle(self) || (!m_bEditing && !m_bRestartPending);
 }
 
@@ -236,8 +240,28 @@ void CListCtrlEdit::CancelOpenEdit()
         }
     }
     // An editor that ignored the key still ends on the focus change; its result is dropped.
+    HWND self = GetSafeHwnd();
     if (m_bEditing)
         FocusList();
+    if (CWnd::FromHandle(self) && m_bEditing)
+        EndEditorDirectly();
+}
+
+void CListCtrlEdit::EndEditorDirectly()
+{
+    HWND self = GetSafeHwnd();
+    for (UINT id : { IDC_LCE_EDIT, IDC_LCE_COMBO, IDC_LCE_DATETIME }) {
+        if (CWnd* pEditor = GetDlgItem(static_cast<int>(id))) {
+            pEditor->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(self), 0);
+            break;
+        }
+    }
+    // No editor left to end it (or one that would not): the edit is over all the same.
+    if (CWnd::FromHandle(self) && m_bEditing) {
+        m_bEditing = false;
+        m_state.editorType = -1;
+        m_state.editor = nullptr;
+    }
 }
 
 CWnd* CListCtrlEdit::BeginCellEditAt(POINT point, LPCTSTR text)

@@ -142,6 +142,8 @@ private:
     // F2: the focused row's first cell that the parent lets edit is opened; nothing without a
     // focused row.
     void EditFocusedRow();
+    // Ends the open editor as a lost focus ends it, for a list that cannot take the focus.
+    void EndEditorDirectly();
     bool IsColumnShown(int column) const;
     void FillCombo(int item, int subItem, CComboBox* pCombo);
     LRESULT SendToParent(UINT message, void* pRecord);

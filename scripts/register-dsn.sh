@@ -63,3 +63,15 @@ for dsn in "${todo[@]}"; do
 LocationName VARCHAR(50), ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)"
   register "$tav" "Database of the Tav of a new Merivane database" "$data/halvorn_TAV.db"
 done
+
+# unixODBC reads the user's data sources from $ODBCINI or from the account's own home, not from a
+# changed $HOME: make sure it finds each source just written, or say where to point it.
+missing=0
+for dsn in "${todo[@]}"; do
+  if ! odbcinst -q -s -n "$dsn" >/dev/null 2>&1; then
+    echo "register-dsn: unixODBC does not find $dsn, which is in $ini: set ODBCINI=$ini for Merivane" \
+      "(export ODBCINI=\"$ini\")" >&2
+    missing=1
+  fi
+done
+exit "$missing"

@@ -81,7 +81,8 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
                 const QModelIndex index = view()->currentIndex();
-                return m_pOwner->OnDropListInput(WM_CHAR, key->text().at(0).unicode(), index.isValid() ? index.row() : -1);
+                return m_pOwner->OnDropListInput(
+                    WM_CHAR, key->text().at(0).unicode(), index.isValid() ? index.row() : -1);
             }
         }
         return QComboBox::eventFilter(watched, event);
@@ -176,9 +177,11 @@ private:
 
 namespace {
 
-// An owner-drawn drop-down list shows a field that need not be an entry (a check box list's
-// joined ticks): assistive tools read the box's window text as its value, and its entries (with
-// their ticks) as its child list.
+// Assistive tools name a box by its label (the accessible name the dialog gives it, or the text
+// before it), never by its value; its value is the field's text. An owner-drawn drop-down list
+// shows a field that need not be an entry (a check box list's joined ticks): its value is the
+// box's window text. The entries (with their ticks) are its child list, an editable box's field
+// the child after it; pressing it opens or closes the list.
 class CComboAccessible : public QAccessibleWidget {
 public:
     CComboAccessible(CComboBoxWidget* widget, CComboBox* owner)
@@ -188,19 +191,49 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        if ((t == QAccessible::Value || t == QAccessible::Name) && CWnd::FromHandle(m_hWnd))
+        if (t != QAccessible::Value)
+            return QAccessibleWidget::text(t);
+        if (IsOwnerDraw(m_pOwner->GetStyle()) && CWnd::FromHandle(m_hWnd))
             return ToQString(m_pOwner->GetWindowText());
-        return QAccessibleWidget::text(t);
+        return Box()->isEditable() && Box()->lineEdit() ? Box()->lineEdit()->text() : Box()->currentText();
     }
-    int childCount() const override { return 1; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.expandable = true;
+        st.expanded = Box()->view()->isVisible();
+        st.collapsed = !st.expanded;
+        st.editable = Box()->isEditable();
+        return st;
+    }
+    int childCount() const override { return Box()->isEditable() && Box()->lineEdit() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override
     {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(Box()->view());
+        if (index == 1 && childCount() == 2)
+            return QAccessible::queryAccessibleInterface(Box()->lineEdit());
+        return nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child && child->object() == Box()->view() ? 0 : -1;
+        if (!child)
+            return -1;
+        if (child->object() == Box()->view())
+            return 0;
+        return childCount() == 2 && child->object() == Box()->lineEdit() ? 1 : -1;
     }
+    QStringList actionNames() const override { return { showMenuAction(), pressAction() }; }
+    void doAction(const QString& actionName) override
+    {
+        if (actionName != showMenuAction() && actionName != pressAction())
+            return;
+        if (Box()->view()->isVisible())
+            Box()->hidePopup();
+        else
+            Box()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     CComboBoxWidget* Box() const { return static_cast<CComboBoxWidget*>(widget()); }
@@ -211,10 +244,10 @@ private:
 QAccessibleInterface* ComboFactory(const QString&, QObject* object)
 {
     auto* box = dynamic_cast<CComboBoxWidget*>(object);
-    if (!box || box->isEditable())
+    if (!box)
         return nullptr;
     auto* owner = dynamic_cast<CComboBox*>(CWndImpl::FromWidget(box));
-    if (!owner || !IsOwnerDraw(owner->GetStyle()))
+    if (!owner)
         return nullptr;
     return new CComboAccessible(box, owner);
 }

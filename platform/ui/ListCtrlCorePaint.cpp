@@ -55,10 +55,15 @@ void CListCtrlCore::DropCheckBoxImages()
 
 COLORREF CListCtrlCore::SelectedColumnTint() const
 {
-    // A slight shade of the background: darker on a light one, lighter on a dark one.
-    COLORREF bk = IsColour(m_crBk) ? m_crBk : GetSysColor(COLOR_WINDOW);
-    auto shade = [](BYTE c) { return static_cast<BYTE>(c >= 128 ? c - 8 : std::min(255, c + 16)); };
-    return RGB(shade(GetRValue(bk)), shade(GetGValue(bk)), shade(GetBValue(bk)));
+    // A slight shade of the background: darker on a near-white one, a tenth lighter on any other.
+    // Owner-drawn lists fill their cells with the tint they compute by the same rule, so the cells
+    // and the band around them are one colour in every palette.
+    const COLORREF bk = IsColour(m_crBk) ? m_crBk : GetSysColor(COLOR_WINDOW);
+    const int r = GetRValue(bk), g = GetGValue(bk), b = GetBValue(bk);
+    if (r >= 241 && g >= 241 && b >= 241)
+        return RGB(r - 8, g - 8, b - 8);
+    auto lift = [](int c) { return c < 232 ? std::min(255, c + c / 10) : 255; };
+    return RGB(lift(r), lift(g), lift(b));
 }
 
 void CListCtrlCore::EraseBackground(CDC& dc)

@@ -312,6 +312,11 @@ bool CListCtrlWidget::viewportEvent(QEvent* e)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
+        // A disabled list takes no mouse input (the toolkit's filter shows it the events anyway).
+        if (!isEnabled()) {
+            e->accept();
+            return true;
+        }
         auto* mouse = static_cast<QMouseEvent*>(e);
         RememberInput(*mouse);
         CInputMessage msg;

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -446,10 +448,26 @@ void CPropertyGridView::resizeEvent(QResizeEvent* event)
 
 void CPropertyGridView::FitNameColumn()
 {
-    // The names as wide as they need, between a third and two thirds of the width.
+    // The names as wide as they need in bold (a changed row turns bold later), between a third and
+    // two thirds of the width; a name that still does not fit tells itself whole in a tip.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int nMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    auto needed = [&](const QTreeWidgetItem* item) {
+        int nDepth = rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+            ++nDepth;
+        return indentation() * nDepth + metrics.horizontalAdvance(item->text(kNameColumn)) + nMargins;
+    };
+    int nNeeded = 0;
+    for (const auto& [pProp, item] : m_items)
+        nNeeded = std::max(nNeeded, needed(item));
     const int nWidth = viewport()->width();
-    const int nNeeded = sizeHintForColumn(kNameColumn) + indentation();
-    setColumnWidth(kNameColumn, std::clamp(nNeeded, nWidth / 3, std::max(nWidth / 3, nWidth * 2 / 3)));
+    const int nColumn = std::clamp(nNeeded, nWidth / 3, std::max(nWidth / 3, nWidth * 2 / 3));
+    setColumnWidth(kNameColumn, nColumn);
+    for (const auto& [pProp, item] : m_items)
+        item->setToolTip(kNameColumn, needed(item) > nColumn ? item->text(kNameColumn) : QString());
 }
 
 void CPropertyGridView::scrollContentsBy(int dx, int dy)

@@ -189,6 +189,26 @@ void CWndImpl::ReleaseTimers()
     timers.reset();
 }
 
+void CWndImpl::AddNamed(CWnd& label, CWnd& control)
+{
+    if (QWidget* w = control.GetSafeWidget())
+        label.m_pImpl->named.emplace_back(w);
+    NameControls(label);
+}
+
+void CWndImpl::ClearNamed(CWnd& label)
+{
+    label.m_pImpl->named.clear();
+}
+
+void CWndImpl::NameControls(CWnd& label)
+{
+    const QString name = StripMnemonics(label.GetWindowText()).trimmed();
+    for (const QPointer<QWidget>& w : label.m_pImpl->named)
+        if (w && w->accessibleName() != name)
+            w->setAccessibleName(name);
+}
+
 void CWndImpl::ForwardClose(CWnd* owner, QCloseEvent* event)
 {
     event->ignore();
@@ -267,6 +287,9 @@ bool CWndImpl::DeliverEvent(CWnd* owner, QWidget* widget, QEvent* event, bool bT
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
+        // A disabled window takes no mouse input; the toolkit drops the event.
+        if (!widget->isEnabled())
+            return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         RememberInput(*mouse);
         if (MouseMessageOf(mouse, mouse->position().toPoint() - ClientOrigin(owner), messages[0]))
@@ -658,6 +681,8 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
     m_strText = lpszString ? lpszString : u"";
     if (m_bCreated)
         SetWidgetText(m_strText);
+    if (!m_pImpl->named.empty())
+        CWndImpl::NameControls(*this);
 }
 
 void CWnd::GetWindowText(CString& rString) const

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 #include <map>
 #include <memory>
 
@@ -79,6 +81,9 @@ struct CWndImpl {
     bool bTrackLeave = false;
     // SetFont gave the window a font of its own.
     bool bOwnFont = false;
+    // The controls this window is the label of: their accessible name is its text, also when it
+    // changes.
+    std::vector<QPointer<QWidget>> named;
 
     // Drops the timers; a host that is delivering a tick right now (its window was deleted
     // from its own OnTimer) is deleted once the tick has returned.
@@ -96,6 +101,12 @@ struct CWndImpl {
     static CWnd* FromWidget(const QObject* widget);
     // The window of the widget or of its nearest parent widget that backs one.
     static CWnd* FromWidgetOrParent(const QWidget* widget);
+    // Makes the label's text the accessible name of the control, now and after each change.
+    static void AddNamed(CWnd& label, CWnd& control);
+    // Forgets the controls the window named (a dialog arranging its children again).
+    static void ClearNamed(CWnd& label);
+    // Gives the window's text, without mnemonic and outer blanks, to the controls it names.
+    static void NameControls(CWnd& label);
     // Gives every key press to PreTranslateMessage first and runs the idle updates (once).
     static void InstallHooks();
     // WM_SYSCOLORCHANGE to every top-level window, which passes it on to the windows inside it.

@@ -519,16 +519,57 @@ namespace {
                 EXPECT_EQ(iface->state().readOnly, f.bReadOnly);
                 EXPECT_EQ(iface->state().editable, !f.bReadOnly);
             }
-            // A combo box is known by its "labelled by" relation (its name is its text).
+            // A combo box is known by its "labelled by" relation and named by it.
             const auto labels
                 = QAccessible::queryAccessibleInterface(page.GetDlgItem(IDC_LOC_COMPUTER_NAME)->GetSafeWidget())
                       ->relations(QAccessible::Label);
             ASSERT_EQ(labels.size(), 1);
             EXPECT_EQ(labels.front().first->text(QAccessible::Name), QString("Computer Name"));
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(page.GetDlgItem(IDC_LOC_COMPUTER_NAME)->GetSafeWidget())
+                          ->text(QAccessible::Name),
+                QString("Computer Name"));
             EXPECT_EQ(QAccessible::queryAccessibleInterface(page.GetDlgItem(IDC_LOC_ID)->GetSafeWidget())
                           ->text(QAccessible::Value),
                 QString("-1"));
         });
+    }
+
+    // The number field is named by the text shown before it, which follows the type; the type list
+    // by its group's caption, whatever it shows; the External Dialler field by its label.
+    TEST_P(LocPageTest, TheNumberFieldIsNamedByTheTextBeforeItAsTheTypeChanges)
+    {
+        struct Case {
+            int nType;
+            const char* number;
+        };
+        const Case cases[] = {
+            { 0, "MSI Port" },
+            { 2, "Phone number" },
+            { 4, "IP or Number" },
+            { 5, "Tapi Line" },
+            { 6, "CSTA Device" },
+            { 7, "Phone number" },
+        };
+        CLocObject record;
+        std::vector<std::string> seen;
+        QString dialler;
+        RunPage(record, [&](CLocPage& page) {
+            auto name = [&](int nID) {
+                return QAccessible::queryAccessibleInterface(page.GetDlgItem(nID)->GetSafeWidget())
+                    ->text(QAccessible::Name)
+                    .toStdString();
+            };
+            for (const Case& c : cases) {
+                PickType(page, c.nType);
+                seen.push_back(name(IDC_LOC_NUMBER) + " / " + name(IDC_LOC_TYPE));
+            }
+            dialler = QString::fromStdString(name(IDC_LOC_EXTERNAL_DIALLER));
+        });
+        std::vector<std::string> expected;
+        for (const Case& c : cases)
+            expected.push_back(std::string(c.number) + " / Location Type");
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(dialler, QString("External Dialler"));
     }
 
     // Switching the type reads the page first: what was typed since the last exchange stays, and

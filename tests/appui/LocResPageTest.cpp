@@ -422,4 +422,125 @@ TEST_P(LocResPageTest, AnEditStillOpenEndsBeforeApplyOkOrCancelAndItsTextIsCheck
     }
 }
 
+// A grid disabled with "External Calls Allowed" cleared (or a restriction stored so) starts no
+// edit by a double click, F2 or typing; the sheet then saves a new name with OK.
+TEST_P(LocResPageTest, ADisabledGridStartsNoEditAndOkStillStoresTheSheet)
+{
+    enum class Way { DoubleClick, F2, Typing };
+    struct Case {
+        const char* name;
+        bool bStoredExternal; // else the sheet opens with the grid disabled
+        Way way;
+    };
+    const Case cases[] = {
+        { "double click after clearing the box", true, Way::DoubleClick },
+        { "double click on a sheet opened disabled", false, Way::DoubleClick },
+        { "F2 after clearing the box", true, Way::F2 },
+        { "typing after clearing the box", true, Way::Typing },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LONG nID = StoreLocal(CString::FromUtf8(c.name));
+        if (!c.bStoredExternal) {
+            CLocResObject stored(*CLocResObject::m_Map.GetAt(nID));
+            stored.m_bExternalCalls = FALSE;
+            ASSERT_TRUE(m_pApp->ApplyLocResObject(stored));
+        }
+        CLocResObject copy(*CLocResObject::m_Map.GetAt(nID));
+        m_messages.Clear();
+        bool bEdited = true;
+        const INT_PTR result = RunSheet(copy, [&](CPropertySheet& sheet, CLocResPage& page) {
+            CListCtrlEdit& grid = page.m_grid;
+            if (c.bStoredExternal) {
+                // The grid had the focus (and a focused row) before it was disabled.
+                ClickCell(grid, 0, 0);
+                Click(page.GetDlgItem(IDC_LOC_RES_EXTERNAL));
+            }
+            EXPECT_FALSE(grid.IsWindowEnabled());
+            if (c.way == Way::DoubleClick) {
+                DoubleClickCell(grid, 0, 0);
+            } else {
+                // Keys sent to the grid itself, wherever the focus went.
+                QTest::keyClick(grid.GetSafeWidget(), c.way == Way::F2 ? Qt::Key_F2 : Qt::Key_5);
+            }
+            QTest::qWait(0);
+            bEdited = grid.IsEditing() || !grid.GetSafeWidget()->findChildren<QLineEdit*>().isEmpty();
+            page.GetDlgItem(IDC_LOC_RES_NAME)->SetFocus();
+            testsupport::PressKey(Qt::Key_A, Qt::ControlModifier);
+            testsupport::TypeText(QStringLiteral("Renamed"));
+            Click(sheet.GetDlgItem(IDOK));
+            if (sheet.GetSafeHwnd() && sheet.IsWindowVisible())
+                sheet.EndDialog(IDCANCEL);
+        });
+        EXPECT_FALSE(bEdited);
+        EXPECT_EQ(result, IDOK);
+        EXPECT_TRUE(m_messages.Messages().empty());
+        const CLocResObject* pStored = CLocResObject::m_Map.GetAt(nID);
+        EXPECT_EQ(pStored->m_strName, CString(u"Renamed"));
+        EXPECT_FALSE(pStored->m_bExternalCalls);
+        EXPECT_EQ(StoredDestinations(nID), (std::vector<CString> { u"0044/UK", u"0800/free" }));
+        // The next case stores its own "Renamed".
+        CLocResObject renamed(*pStored);
+        renamed.m_strName = CString::FromUtf8(c.name);
+        ASSERT_TRUE(m_pApp->ApplyLocResObject(renamed));
+    }
+}
+
+// An edit open in the grid when "External Calls Allowed" is cleared (by a screen reader, which
+// leaves the focus in the cell) ends first: its text is checked and kept, and OK stores it; a
+// refused text shows its message, the cell keeps its old text (a disabled grid reopens nothing)
+// and OK stores the rest.
+TEST_P(LocResPageTest, AnEditOpenWhenTheGridIsDisabledEndsAndOkStoresOrSaysWhyNot)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        INT_PTR result;
+        std::vector<CString> stored;
+        const char16_t* message; // null: none
+    };
+    const std::vector<CString> before { u"0044/UK", u"0800/free" };
+    const Case cases[] = {
+        { "a destination", "0088", IDOK, { u"0044/UK", u"0088/", u"0800/free" }, nullptr },
+        { "a refused destination", "08a8", IDOK, before, u"Wrong Destination" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LONG nID = StoreLocal(CString::FromUtf8(c.name));
+        CLocResObject copy(*CLocResObject::m_Map.GetAt(nID));
+        m_messages.Clear();
+        bool bEditingAfterOk = true;
+        const INT_PTR result = RunSheet(copy, [&](CPropertySheet& sheet, CLocResPage& page) {
+            CListCtrlEdit& grid = page.m_grid;
+            // From the keyboard: Tab into the grid, End to the entry row, F2 and the number.
+            page.GetDlgItem(IDC_LOC_RES_EXTERNAL)->SetFocus();
+            testsupport::PressKey(Qt::Key_Tab);
+            testsupport::PressKey(Qt::Key_End);
+            testsupport::PressKey(Qt::Key_F2);
+            ASSERT_TRUE(grid.IsEditing());
+            testsupport::TypeText(QString::fromLatin1(c.typed));
+            QAccessible::queryAccessibleInterface(page.GetDlgItem(IDC_LOC_RES_EXTERNAL)->GetSafeWidget())
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::toggleAction());
+            QTest::qWait(0);
+            EXPECT_FALSE(grid.IsWindowEnabled());
+            Click(sheet.GetDlgItem(IDOK));
+            QTest::qWait(0);
+            bEditingAfterOk = grid.GetSafeHwnd() && grid.IsEditing();
+            if (sheet.GetSafeHwnd() && sheet.IsWindowVisible())
+                sheet.EndDialog(IDCANCEL);
+        });
+        EXPECT_FALSE(bEditingAfterOk);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(StoredDestinations(nID), c.stored);
+        if (c.message) {
+            ASSERT_EQ(m_messages.Messages().size(), 1u);
+            EXPECT_EQ(m_messages.Messages()[0].text, CString(c.message));
+        } else {
+            EXPECT_TRUE(m_messages.Messages().empty());
+        }
+        EXPECT_FALSE(CLocResObject::m_Map.GetAt(nID)->m_bExternalCalls);
+    }
+}
+
 INSTANTIATE_DATABASE_TEST(LocResPageTest);

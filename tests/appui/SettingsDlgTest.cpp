@@ -28,9 +28,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -279,6 +281,44 @@ TEST_P(SettingsDlgTest, TheVisibleSettingsAreListedUnderTheirGroupsInTheirOrder)
         Click(dlg, IDCANCEL);
     });
     Stop(app);
+}
+
+// A changed setting is drawn bold: at the dialog's size every bold name is shown whole, or its
+// cell tells the whole name in a tip.
+TEST_P(SettingsDlgTest, ABoldRowShowsItsWholeNameOrTellsItInATip)
+{
+    CMerivaneApp app;
+    Start(app);
+    std::vector<std::string> cut;
+    int nBold = 0;
+    RunSettings([&](CSettingsDlg& dlg) {
+        Choose(dlg, u"Allow Supervisor to use Cati SoftPhone", 2);
+        Choose(dlg, u"Show Computer Names", 1);
+        auto* view = static_cast<QTreeWidget*>(dlg.GetGrid().GetSafeWidget());
+        for (QTreeWidgetItemIterator it(view); *it; ++it) {
+            QTreeWidgetItem* item = *it;
+            if (!item->font(0).bold())
+                continue;
+            ++nBold;
+            // Where the name's text starts in its cell, and how wide the bold text is.
+            const int nDepth = [&] {
+                int n = 0;
+                for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+                    ++n;
+                return n;
+            }();
+            const int nTextLeft = view->indentation() * (nDepth + (view->rootIsDecorated() ? 1 : 0));
+            const int nNeeded = QFontMetrics(item->font(0)).horizontalAdvance(item->text(0));
+            const int nMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+            const int nRoom = view->columnWidth(0) - nTextLeft - 2 * nMargin;
+            if (nNeeded > nRoom && item->toolTip(0) != item->text(0))
+                cut.push_back(item->text(0).toStdString());
+        }
+        Click(dlg, IDCANCEL);
+    });
+    Stop(app);
+    EXPECT_GE(nBold, 3);
+    EXPECT_EQ(cut, std::vector<std::string> {});
 }
 
 TEST_P(SettingsDlgTest, AnOutOfRangeDelayIsRefusedOnceAndAnAppliedOneCanBeUndone)

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <set>
+
 using namespace testlist;
 
 namespace {
@@ -353,6 +355,51 @@ TEST(ListBaseDrawTest, CustomDrawOfAListThatIsNotOwnerDrawnTintsTheSortColumn)
         COLORREF bk = 0;
         EXPECT_EQ(stage(c.stage, c.subItem, &bk), c.result) << std::hex << c.stage << " " << c.subItem;
         EXPECT_EQ(bk, c.bk) << std::hex << c.stage << " " << c.subItem;
+    }
+}
+
+// The sorted column of an overview is one colour across each cell in every palette: the list's
+// tint behind a cell's text and the control's shade of its selected column around it agree.
+TEST(ListBaseDrawTest, TheSortedColumnIsOneColourAcrossItsCellsInEveryPalette)
+{
+    struct Case {
+        const char* name;
+        COLORREF window;
+        COLORREF text;
+    };
+    const Case cases[] = {
+        { "white", RGB(255, 255, 255), RGB(0, 0, 0) },
+        { "dark", RGB(40, 40, 40), RGB(230, 230, 230) },
+        { "dark blue", RGB(30, 30, 46), RGB(230, 230, 230) },
+        { "grey", RGB(160, 160, 160), RGB(0, 0, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testui::PaletteScope palette(c.window, c.text);
+        testlist::ListFixture<CTintList> f(LVS_REPORT | LVS_OWNERDRAWFIXED);
+        f.list.InsertColumn(0, u"A", LVCFMT_LEFT, 80);
+        f.list.InsertColumn(1, u"B", LVCFMT_LEFT, 80);
+        f.Items(2);
+        // Row 0 has no text in the sorted column: nothing but background in its cell.
+        f.list.SetItemText(0, 1, u"");
+        f.list.SetItemText(1, 1, u"x");
+        f.list.SetSortColumn(2);
+        testui::ShowActive(f.parent.GetSafeWidget());
+        const QImage picture = f.Viewport()->grab().toImage();
+        std::set<QRgb> colours;
+        for (int y = 0; y < testlist::kRowHeight; ++y)
+            for (int x = 80; x < 160; ++x)
+                colours.insert(picture.pixel(x, y) & 0xFFFFFF);
+        ASSERT_EQ(colours.size(), 1u);
+        const QRgb tint = qRgb(GetRValue(f.list.Tint()), GetGValue(f.list.Tint()), GetBValue(f.list.Tint()));
+        EXPECT_EQ(*colours.begin(), tint & 0xFFFFFF);
+        // The cell with a text: its edges and its blank end are that colour too.
+        const int y = testlist::kRowHeight + testlist::kRowHeight / 2;
+        for (int x : { 80, 81, 150, 159 })
+            EXPECT_EQ(picture.pixel(x, y) & 0xFFFFFF, tint & 0xFFFFFF) << x;
+        // The column beside it keeps the window's colour.
+        EXPECT_EQ(picture.pixel(60, 2) & 0xFFFFFF,
+            qRgb(GetRValue(c.window), GetGValue(c.window), GetBValue(c.window)) & 0xFFFFFF);
     }
 }
 

@@ -32,6 +32,7 @@ namespace {
         const Case cases[] = {
             { OVERVIEW_DID, IDC_DID_NUMBER, "DID Number" },
             { OVERVIEW_DID, IDC_TAV_SHOWN, "TAV" },
+            { OVERVIEW_DID, IDC_DID_MAX_CALLS, "Limit Maximum Number Of Incomming Calls To" },
             { OVERVIEW_EXT_LENGTH, IDC_EXT_LENGTH_MIN, "Minimum Length" },
             { OVERVIEW_EXT_LENGTH, IDC_EXT_LENGTH_MAX, "Maximum Length" },
             { OVERVIEW_INT_NR, IDC_INT_NR_NUMBER, "Internal Number" },

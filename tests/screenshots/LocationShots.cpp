@@ -1,5 +1,5 @@
-// The location page for a regular phone and for a VOIP soft phone, and the count dialog and the
-// progress window of a confirmed paste.
+// The location page for a regular phone, for a VOIP soft phone and for each type, and the count
+// dialog and the progress window of a confirmed paste.
 #include "app/MerivaneApp.h"
 #include "app/NumPasteDlg.h"
 #include "app/PasteProgressDlg.h"
@@ -13,6 +13,7 @@
 #include "tests/support/UserInput.h"
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -74,6 +75,25 @@ MERIVANE_SHOT("location-page-voip-softphone")
         page.GetDlgItem(IDC_LOC_CATI_SOFT_PHONE)->SetFocus();
         testsupport::PressKey(Qt::Key_Space);
     });
+}
+
+// One picture a location type, the number field and what goes with the type shown.
+MERIVANE_SHOT("location-page-types")
+{
+    static const char* const kNames[LOCATION_TYPE_COUNT] = { "regular-phone", "phone-with-headset",
+        "external-without-did", "external-with-did", "voip", "external-tapi", "external-csta", "external-dialler" };
+    bool saved = true;
+    for (int nType = 0; nType < LOCATION_TYPE_COUNT; ++nType) {
+        CLocObject record;
+        record.m_nID = 20 + nType;
+        record.m_strName.Format(u"Type %d", nType);
+        record.m_nLocationType = nType;
+        record.m_strNumber = nType == LOCATION_VOIP ? u"2203@10.1.2.3" : u"4120";
+        saved = ShootPage(ctx, record, std::string("location-page-type-") + kNames[nType], [](CLocPage& page) {
+            page.GetDlgItem(IDC_LOC_TYPE)->SetFocus();
+        }) && saved;
+    }
+    return saved;
 }
 
 MERIVANE_SHOT("paste-count-dialog")

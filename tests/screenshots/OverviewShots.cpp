@@ -252,11 +252,12 @@ QPalette DarkPalette()
 
 } // namespace
 
-// The DID overview after the desktop's colours turned dark: the rows take the window, text and
-// selection colours.
+// The DID overview, sorted by its Tavs, after the desktop's colours turned dark: the rows take the
+// window, text and selection colours, the sorted column its tint across each cell.
 MERIVANE_SHOT("overview-dark-palette")
 {
     return WithOverview(ctx, &CMerivaneApp::m_pDIDView, &CMerivaneApp::ToggleDIDView, [&](COverviewView& view) {
+        ClickHeader(view, 1);
         const QPalette saved = QApplication::palette();
         QApplication::setPalette(DarkPalette());
         ctx.Settle();

@@ -114,3 +114,23 @@ TEST(SchemaScriptDataSourceTest, AddsTheTavSourceBesideAMainSourceOfTheUsersOwn)
     EXPECT_TRUE(testsupport::FileExists(tavFile));
     EXPECT_FALSE(testsupport::FileExists(dir.File(".local/share/Quendrel/Merivane.db")));
 }
+
+// unixODBC reads the user's data sources from $ODBCINI or the account's own home, not from a
+// changed $HOME: the script fails and names the file to point ODBCINI at when unixODBC does not
+// find what it wrote.
+TEST(SchemaScriptDataSourceTest, SaysWhereToPointOdbciniWhenUnixOdbcDoesNotFindTheSources)
+{
+    testsupport::TempDir dir;
+    ScopedHome home(dir);
+    unsetenv("ODBCINI");
+    if (testsupport::RunProgram(
+            "/bin/sh", { "-c", "odbcinst -q -s -n Halvorn_Merivane || odbcinst -q -s -n halvorn_TAV" })
+        == 0)
+        GTEST_SKIP() << "the account's own data sources define the names already";
+    const std::string log = dir.File("register.log");
+    EXPECT_EQ(testsupport::RunProgram("/bin/bash", { "-c", "\"$0\" 2>\"$1\"", s_script, log }), 1);
+    const std::string said = testsupport::ReadFileBytes(log);
+    for (const char* dsn : { "Halvorn_Merivane", "halvorn_TAV" })
+        EXPECT_NE(said.find(std::string("unixODBC does not find ") + dsn), std::string::npos) << said;
+    EXPECT_NE(said.find("set ODBCINI=" + dir.File(".odbc.ini")), std::string::npos) << said;
+}

@@ -108,8 +108,8 @@ TEST_F(FormDialogTest, TheTextBeforeAControlWithoutACaptionNamesIt)
         ASSERT_NE(iface, nullptr) << c.nID;
         EXPECT_EQ(iface->text(QAccessible::Name), QString(c.name)) << c.nID;
     }
-    // The label is the "labelled by" relation of each of them; a combo box is known by that alone
-    // on this desktop (its name is its text).
+    // The label is the "labelled by" relation of each of them, and a combo box's name too, never
+    // what it shows.
     for (int nID : { 1001, 1038, 1002, 1040, 1004, 1005 }) {
         const auto labels = AccessibleOf(nID)->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1) << nID;
@@ -117,6 +117,7 @@ TEST_F(FormDialogTest, TheTextBeforeAControlWithoutACaptionNamesIt)
     }
     EXPECT_EQ(
         AccessibleOf(1040)->relations(QAccessible::Label).front().first->text(QAccessible::Name), QString("Kind"));
+    EXPECT_EQ(AccessibleOf(1040)->text(QAccessible::Name), QString("Kind"));
     EXPECT_TRUE(AccessibleOf(1003)->relations(QAccessible::Label).isEmpty());
 }
 
