@@ -199,10 +199,13 @@ bool CLocPasteJob::StoreBatch(CMerivaneApp& app, ILocPasteUI& ui)
         m_nMade -= static_cast<int>(batch.size());
         batch.clear();
     }
+    // The Tav databases take the batch right after the main database, each in one transaction.
+    m_sync.BeginBatch();
     for (size_t i = 0; i < batch.size(); ++i) {
         ui.OnCloneStored(++m_nStored, m_nCount);
         app.CompleteNewLocation(batch[i], m_sync, i + 1 == batch.size());
     }
+    m_sync.EndBatch();
     ui.OnBatchEnd();
     if (bFailed || (stop != CLONE_MADE && stop != CLONE_NO_SOURCE)) {
         AfxMessageBox(StopMessage(stop, stopped, strFailure), MB_OK | MB_ICONEXCLAMATION);

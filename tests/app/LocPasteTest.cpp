@@ -84,6 +84,8 @@ namespace {
         void OnCloneStored(int nClone, int nCount) override
         {
             m_calls.push_back("stored " + std::to_string(nClone) + "/" + std::to_string(nCount));
+            if (m_onCloneStored)
+                m_onCloneStored();
         }
         void OnPasteEnd() override { m_calls.push_back("over"); }
 
@@ -96,6 +98,7 @@ namespace {
         // Called at the begin of batch n (1-based) and at the end of every batch.
         std::function<void(int)> m_onBatchBegin;
         std::function<void()> m_onBatchEnd;
+        std::function<void()> m_onCloneStored;
         int m_nBegun = 0;
         Calls m_calls;
         std::vector<LONG> m_stored;
@@ -629,6 +632,22 @@ namespace {
             m_messages.Clear();
         }
         EXPECT_EQ(nDone, 2);
+    }
+
+    // Each Tav database takes a batch's rows together: while the rows go in, another connection
+    // sees whole batches only, so a kill leaves no part of one.
+    TEST_P(LocPasteTavTest, ATavDatabaseTakesTheRowsOfABatchAllTogether)
+    {
+        BatchLimits limits(4);
+        std::vector<size_t> seen;
+        m_ui.m_onCloneStored = [&] { seen.push_back(TavNames(1).size() - 1); };
+        CLocPasteJob job(m_nDesk);
+        EXPECT_EQ(job.PasteDirect(m_app, 10, m_ui), 10);
+        m_ui.m_onCloneStored = nullptr;
+        EXPECT_EQ(seen, (std::vector<size_t> { 0, 0, 0, 0, 4, 4, 4, 4, 8, 8 }));
+        EXPECT_EQ(TavNames(0).size(), 11u);
+        EXPECT_EQ(TavNames(1).size(), 11u);
+        EXPECT_TRUE(m_messages.Messages().empty());
     }
 
     // A new location named with its id is stored in one transaction; a commit that the locked
