@@ -12,6 +12,7 @@
 #include "store/TavObject.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -59,7 +60,10 @@ CDatabase& CAllowedLocationSync::Connection(LONG nTavID, const CString& strConne
         auto db = std::make_unique<CDatabase>();
         db->OpenEx(strConnect, CDatabase::noOdbcDialog);
         slot = std::move(db);
+        m_connects[nTavID] = strConnect;
     }
+    if (m_bPaste && m_bBatch && !slot->InTransaction())
+        slot->BeginTrans();
     return *slot;
 }
 
@@ -81,8 +85,14 @@ void CAllowedLocationSync::SyncOneTav(LONG nTavID, const CLocObject& location, b
         return;
     const CString strConnect = CMerivaneApp::MakeTavConnectString(strDSN);
     std::unique_ptr<CDatabase> own;
+    CDatabase* pDB = nullptr;
     try {
         CDatabase& db = Connection(nTavID, strConnect, own);
+        pDB = &db;
+        // Inside a batch's transaction a failure takes back this location's rows alone.
+        std::optional<CDBTransaction> part;
+        if (db.InTransaction())
+            part.emplace(db);
         CDBStatement statement(db);
         statement.Execute(db.QuoteNames(u"DELETE FROM [AllowedLocations] WHERE [LocationID] = ?"), { location.m_nID });
         if (bInsert) {
@@ -93,17 +103,56 @@ void CAllowedLocationSync::SyncOneTav(LONG nTavID, const CLocObject& location, b
                     static_cast<LONG>(location.m_bSupervisorUse ? 1 : 0) });
         }
         statement.Close();
+        if (part)
+            part->Commit();
         return;
     } catch (const CDBException& e) {
-        CString text;
-        const CString strPassword = CDBErrorText::ConnectPassword(strConnect);
-        text.Format(LoadResString(150), CDBErrorText::Hide(e.m_strError, { &strPassword }), u"CLocPage::OnApply");
-        AfxMessageBox(text, MB_OK);
+        Report(e.m_strError, strConnect);
     } catch (const std::exception&) {
         AfxMessageBox(LoadResString(152), MB_OK);
     }
     if (m_bPaste) {
+        // The batch's rows before the failure still go in, where the database lets them.
+        try {
+            if (pDB && pDB->IsOpen() && pDB->InTransaction())
+                pDB->CommitTrans();
+        } catch (const CDBException&) {
+            // Reported already: the Tav's first failure is the one shown.
+        }
         m_failed.insert(nTavID);
         m_open.erase(nTavID);
+    }
+}
+
+void CAllowedLocationSync::Report(const CString& strError, const CString& strConnect)
+{
+    CString text;
+    const CString strPassword = CDBErrorText::ConnectPassword(strConnect);
+    text.Format(LoadResString(150), CDBErrorText::Hide(strError, { &strPassword }), u"CLocPage::OnApply");
+    AfxMessageBox(text, MB_OK);
+}
+
+void CAllowedLocationSync::BeginBatch()
+{
+    m_bBatch = m_bPaste;
+}
+
+void CAllowedLocationSync::EndBatch()
+{
+    m_bBatch = false;
+    for (auto it = m_open.begin(); it != m_open.end();) {
+        CDatabase& db = *it->second;
+        if (!db.InTransaction()) {
+            ++it;
+            continue;
+        }
+        try {
+            db.CommitTrans();
+            ++it;
+        } catch (const CDBException& e) {
+            Report(e.m_strError, m_connects[it->first]);
+            m_failed.insert(it->first);
+            it = m_open.erase(it);
+        }
     }
 }

@@ -5,7 +5,8 @@
 //
 // For one step (bPaste false) each Tav database is reached on a connection of its own, opened and
 // closed again. For a paste (bPaste true) a Tav database's connection is kept for the whole
-// paste, and one that fails is reported once and passed over for the rest of the paste.
+// paste, and one that fails is reported once and passed over for the rest of the paste; the rows
+// of a batch of clones go to each Tav database in one transaction.
 #pragma once
 
 #include "platform/base/String.h"
@@ -30,13 +31,25 @@ public:
     // location's save and before the cache takes the new state.
     void Sync(const CLocObject& location);
 
+    // A paste's batch: the Syncs between BeginBatch and EndBatch write each Tav database on its
+    // one connection in one transaction, which EndBatch commits, so that a Tav database holds a
+    // batch's rows all together or not at all. A Tav whose commit fails is reported like any
+    // other failure of it.
+    void BeginBatch();
+    void EndBatch();
+
 private:
     // Writes (or, with bInsert false, only removes) the location's row in one Tav database.
     void SyncOneTav(LONG nTavID, const CLocObject& location, bool bInsert);
     // The Tav's open connection; a new one for a single step.
     CDatabase& Connection(LONG nTavID, const CString& strConnect, std::unique_ptr<CDatabase>& own);
 
+    // Reports a failure of the Tav database reached by strConnect.
+    static void Report(const CString& strError, const CString& strConnect);
+
     bool m_bPaste;
+    bool m_bBatch = false;
     std::unordered_map<LONG, std::unique_ptr<CDatabase>> m_open;
     std::unordered_set<LONG> m_failed;
+    std::unordered_map<LONG, CString> m_connects;
 };

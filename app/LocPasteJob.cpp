@@ -167,6 +167,8 @@ bool CLocPasteJob::StoreBatch(CMerivaneApp& app, ILocPasteUI& ui)
     CloneResult stop = CLONE_MADE;
     CLocObject stopped;
     bool bFailed = !m_pDB->m_bOpen || !m_pDB->BeginTransaction();
+    // The batch's first error is the one the message names, not what it led to.
+    CString strFailure = m_pDB->m_strLastError;
     const auto isNameUsed = [this](const CString& name) { return m_names.IsUsed(name); };
     while (!bFailed && m_nMade < m_nCount) {
         CLocObject clone;
@@ -178,6 +180,7 @@ bool CLocPasteJob::StoreBatch(CMerivaneApp& app, ILocPasteUI& ui)
         }
         if (!app.SaveNewLocation(*m_pDB, clone, isNameUsed)) {
             bFailed = true;
+            strFailure = m_pDB->m_strLastError;
             break;
         }
         ++m_nMade;
@@ -187,18 +190,25 @@ bool CLocPasteJob::StoreBatch(CMerivaneApp& app, ILocPasteUI& ui)
             || Clock::now() - start >= std::chrono::milliseconds(g_nBatchMilliseconds))
             break;
     }
-    // Nothing of the batch is shown before the database has it all.
+    // Nothing of the batch is shown before the database has it all. After a failed clone the
+    // commit only goes through when its roll-back left the rest of the batch intact.
     if (m_pDB->m_db.InTransaction() && !m_pDB->CommitTransaction()) {
+        if (!bFailed)
+            strFailure = m_pDB->m_strLastError;
         bFailed = true;
+        m_nMade -= static_cast<int>(batch.size());
         batch.clear();
     }
+    // The Tav databases take the batch right after the main database, each in one transaction.
+    m_sync.BeginBatch();
     for (size_t i = 0; i < batch.size(); ++i) {
         ui.OnCloneStored(++m_nStored, m_nCount);
         app.CompleteNewLocation(batch[i], m_sync, i + 1 == batch.size());
     }
+    m_sync.EndBatch();
     ui.OnBatchEnd();
     if (bFailed || (stop != CLONE_MADE && stop != CLONE_NO_SOURCE)) {
-        AfxMessageBox(StopMessage(stop, stopped, m_pDB->m_strLastError), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(StopMessage(stop, stopped, strFailure), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return stop == CLONE_MADE && m_nMade < m_nCount;

@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "app/DelayedMessage.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Cursor.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ void CMerivaneApp::OnEditUndo()
 {
     if (!CanUndo())
         return;
+    // A locked database can keep the step waiting for a while.
+    CWaitCursor wait;
     if (m_arrActions[static_cast<size_t>(m_nUndoCursor - 1)]->Execute(true))
         --m_nUndoCursor;
 }
@@ -69,6 +72,7 @@ void CMerivaneApp::OnEditRedo()
 {
     if (!CanRedo())
         return;
+    CWaitCursor wait;
     if (m_arrActions[static_cast<size_t>(m_nUndoCursor)]->Execute(false))
         ++m_nUndoCursor;
 }

@@ -4,6 +4,7 @@
 #include "app/LocationIDName.h"
 #include "app/MerivaneApp.h"
 #include "app/RecordTraits.h"
+#include "platform/ui/Cursor.h"
 #include "store/GeneralSetting.h"
 
 namespace {
@@ -30,13 +31,14 @@ bool SaveRecord(CDBase& db, CLocObject& record, bool bExisted, const std::functi
 
 } // namespace
 
-template <class T>
-bool CMerivaneApp::ApplyRecord(T& record)
+template <class T> bool CMerivaneApp::ApplyRecord(T& record)
 {
     const bool bExisted = T::m_Map.Exists(record.m_nID);
     // A record that was never stored and is deleted already: there is nothing to store or undo.
     if (!bExisted && record.m_bDeleted)
         return true;
+    // The database and the Tav databases can keep the user waiting (a locked file, a slow server).
+    CWaitCursor wait;
     {
         CDBase db(FALSE);
         if (!SaveRecord(db, record, bExisted, &CLocationIDName::IsActiveName))
@@ -153,6 +155,7 @@ bool CMerivaneApp::ApplyGeneralSetting(CGeneralSetting& record)
     const LONG nID = record.m_nID;
     if (record.m_bDeleted && !CGeneralSetting::m_Map.Exists(nID))
         return true;
+    CWaitCursor wait;
     {
         CDBase db(FALSE);
         if (!db.SaveGeneralSetting(record))

@@ -5,6 +5,8 @@
 #   script;
 # - halvorn_TAV, the database of the Tav that a new main database starts with, with the
 #   AllowedLocations table that Merivane writes the allowed locations into.
+# Both wait at most about 10 s for a lock another program holds on the file (the driver's Timeout,
+# in milliseconds), then fail with the database's own message.
 # A data source of either name that is already defined (for the user or the whole system) is left
 # exactly as it is.
 set -euo pipefail
@@ -27,7 +29,7 @@ register() {
       [ -z "$(tail -c 1 "$ini")" ] || echo
       echo
     fi
-    printf '[%s]\nDescription=%s\nDriver=SQLite3\nDatabase=%s\n' "$1" "$2" "$3"
+    printf '[%s]\nDescription=%s\nDriver=SQLite3\nDatabase=%s\nTimeout=10000\n' "$1" "$2" "$3"
   } >>"$ini"
   echo "ODBC data source $1 registered in $ini (database $3)."
 }

@@ -7,6 +7,7 @@
 #include "store/SchemaDialect.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -66,7 +67,19 @@ void CSchemaRunner::Run(const CString& strScript)
     if (!m_decl.Parse(strText, strError))
         throw CDBException(CString(), u"The schema script cannot be read: " + strError);
     m_arrCreated.RemoveAll();
+    // On a database without any of the tables the whole run is one transaction: a run broken off
+    // half-way leaves nothing behind, and the next start creates it all again, default rows too.
+    bool bEmpty = true;
+    CStringArray tables = m_decl.GetTableNames();
+    for (INT_PTR t = 0; t < tables.GetSize() && bEmpty; ++t)
+        bEmpty = !m_pDialect->TableExists(tables[t]);
+    if (!bEmpty) {
+        Apply();
+        return;
+    }
+    CDBTransaction transaction(m_db);
     Apply();
+    transaction.Commit();
 }
 
 void CSchemaRunner::Apply()
@@ -224,11 +237,17 @@ void CSchemaRunner::CheckKeys()
         CStringArray statements = m_pDialect->GetReplaceKey(strTable, strKeyName, names);
         if (!statements.IsEmpty()) {
             try {
+                // Inside a transaction a refused key takes back its own statements only.
+                std::optional<CDBTransaction> part;
+                if (m_db.InTransaction())
+                    part.emplace(m_db);
                 for (INT_PTR s = 0; s < statements.GetSize(); ++s) {
                     if (s == 0 && !strKeyName.IsEmpty())
                         Print(statements[s]);
                     Execute(statements[s]);
                 }
+                if (part)
+                    part->Commit();
                 bDone = true;
             } catch (const CDBException&) {
                 // Reported below, as a key that still needs looking at.

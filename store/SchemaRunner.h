@@ -28,7 +28,9 @@ public:
 
     // Runs strScript (the schema script's text; a leading U+FEFF is dropped). Raises CDBException when
     // the server refuses a statement, when the declarations cannot be read or when the server's dialect
-    // is unknown; what ran before stays done. The printed lines are appended to GetMessages().
+    // is unknown; what ran before stays done, except on a database that had none of the tables,
+    // where the whole run is one transaction and a failure leaves nothing. The printed lines are appended to
+    // GetMessages().
     void Run(const CString& strScript);
     // Runs the embedded schema script.
     void Run();

@@ -2,8 +2,9 @@
 // database that already holds locations, and compares the time with bare inserts of the same rows
 // through the same driver into a twin database. Twice: the paste alone, without windows, and the
 // paste as a user makes it, from the location overview of the running program (its windows, the
-// overview's rows and the final repaint). Sizes: MERIVANE_BENCH_LOCATIONS (10000 rows there
-// before), MERIVANE_BENCH_CLONES (10000). "direct" or "overview" as the argument runs one side.
+// overview's rows and the final repaint); and the direct paste once more with the source allowed on
+// a Tav whose database is another SQLite file, for the time the Tav sync adds. Sizes: MERIVANE_BENCH_LOCATIONS (10000
+// rows there before), MERIVANE_BENCH_CLONES (10000). "direct" or "overview" as the argument runs one side.
 #include "app/LocPasteJob.h"
 #include "app/LocPasteUI.h"
 #include "app/MerivaneApp.h"
@@ -86,11 +87,46 @@ double BareInserts(const CString& connect, long nLocations, long nClones, bool b
     return NowMs() - start;
 }
 
+// Gives the first prepared location (the source of the pastes) the schema's default Tav, whose
+// database becomes the SQLite file tavConnect with an empty AllowedLocations table: each clone's
+// row then goes there too.
+void AddTavDatabase(const CString& connect, const CString& tavConnect)
+{
+    {
+        CDatabase tav;
+        tav.OpenEx(tavConnect, CDatabase::noOdbcDialog);
+        tav.ExecuteSQL(u"CREATE TABLE AllowedLocations (LocationID INTEGER, LocationName VARCHAR(50), "
+                       u"ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)");
+    }
+    CDatabase db;
+    db.OpenEx(connect, CDatabase::noOdbcDialog);
+    CDBStatement statement(db);
+    statement.Execute(db.QuoteNames(u"UPDATE [TAVs] SET [DSN] = ? WHERE [TAVID] = 1"), { tavConnect });
+    statement.Execute(db.QuoteNames(u"UPDATE [Locations] SET [TAVIDs] = '1' WHERE [LocationName] = 'Location 1'"));
+}
+
 // The paste's windows answered without windows: the count dialog is not asked for here.
+// It also times what follows each batch's commit: the cache, the undo list and the Tav sync.
 class CHeadlessUI : public ILocPasteUI {
 public:
     INT_PTR RunCountDialog(LONG&) override { return IDOK; }
     INT_PTR RunLocationSheet(CLocObject&) override { return IDCANCEL; }
+    void OnCloneStored(int, int) override
+    {
+        if (m_start < 0)
+            m_start = NowMs();
+    }
+    void OnBatchEnd() override
+    {
+        if (m_start >= 0)
+            m_afterCommitMs += NowMs() - m_start;
+        m_start = -1;
+    }
+
+    double m_afterCommitMs = 0;
+
+private:
+    double m_start = -1;
 };
 
 // The first of the prepared rows (the schema's default rows come before it).
@@ -116,6 +152,8 @@ CString LastNumber()
 
 struct Result {
     double ms = 0;
+    // Of ms, the time after the batches' commits (direct paste only).
+    double afterCommitMs = 0;
     int nStored = 0;
     CString lastNumber;
 };
@@ -139,6 +177,7 @@ Result PasteDirect(const CString& connect, long nClones)
     CLocPasteJob job(SourceID());
     r.nStored = job.PasteDirect(app, static_cast<int>(nClones), ui);
     r.ms = NowMs() - start;
+    r.afterCommitMs = ui.m_afterCommitMs;
     r.lastNumber = LastNumber();
     RemoveAllCachedRecords();
     return r;
@@ -213,14 +252,17 @@ int main(int argc, char** argv)
             return 1;
         auto database
             = [&](const char* name) { return u"Driver=SQLite3;Database=" + CString::FromUtf8(dir + "/" + name); };
-        for (const char* name : { "bare.db", "one.db", "direct.db", "overview.db" })
+        for (const char* name : { "bare.db", "one.db", "direct.db", "overview.db", "tav-main.db" })
             Prepare(database(name), nLocations);
+        AddTavDatabase(database("tav-main.db"), database("tav.db"));
 
         const double bareMs = BareInserts(database("bare.db"), nLocations, nClones, false);
         const double oneMs = BareInserts(database("one.db"), nLocations, nClones, true);
-        Result direct, overview;
-        if (only != "overview")
+        Result direct, overview, withTav;
+        if (only != "overview") {
             direct = PasteDirect(database("direct.db"), nClones);
+            withTav = PasteDirect(database("tav-main.db"), nClones);
+        }
         if (only != "direct")
             overview = PasteThroughOverview(database("overview.db"), nClones, dir);
         std::printf("SQLite     %ld locations before, %ld clones (direct: %d stored, last number %s; overview: %d "
@@ -229,8 +271,19 @@ int main(int argc, char** argv)
             overview.lastNumber.ToUtf8().c_str());
         std::printf("SQLite     %-28s %8.0f ms\n", "bare inserts", bareMs);
         std::printf("SQLite     %-28s %8.0f ms\n", "bare inserts, one transaction", oneMs);
-        if (only != "overview")
+        if (only != "overview") {
             Line("direct paste", direct, bareMs, oneMs);
+            // The same paste with the source allowed on one Tav: its rows go there batch by batch,
+            // after each batch's commit, beside the cache and the undo list.
+            CDatabase tav;
+            tav.OpenEx(database("tav.db"), CDatabase::noOdbcDialog);
+            CDBStatement count(tav);
+            count.Execute(u"SELECT COUNT(*) FROM AllowedLocations");
+            const long nTavRows = count.Fetch() ? count.GetValue(0).AsLong() : -1;
+            count.Close();
+            std::printf("SQLite     %-28s %8.0f ms   after the commits %6.0f ms (no Tav: %6.0f ms), %ld Tav rows\n",
+                "direct paste, one Tav", withTav.ms, withTav.afterCommitMs, direct.afterCommitMs, nTavRows);
+        }
         if (only != "direct")
             Line("paste, overview open", overview, bareMs, oneMs);
         std::filesystem::remove_all(dir);

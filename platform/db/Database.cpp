@@ -1,7 +1,7 @@
 #include "platform/db/Database.h"
 
-#include "platform/db/DBStatement.h"
 #include "platform/db/DataSources.h"
+#include "platform/db/DBStatement.h"
 #include "platform/db/OdbcCheck.h"
 
 #include <algorithm>
@@ -121,6 +121,7 @@ void CDatabase::Close()
             m_bInTransaction = FALSE;
             m_nSavepoints = 0;
         }
+        m_bTransactionBroken = false;
         SQLDisconnect(m_hdbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
         m_hdbc = nullptr;
@@ -342,21 +343,57 @@ void CDatabase::EndTransaction(bool commit)
         throw CDBException(CString(), u"No transaction is open on this connection");
     // Some drivers close every cursor at the end of a transaction: read them first.
     BufferStreaming();
+    const bool bBroken = m_bTransactionBroken;
     m_bInTransaction = FALSE;
+    m_bTransactionBroken = false;
     m_nSavepoints = 0;
     if (m_bEndDropsPrepared) {
         FreePrepared();
         for (CDBStatement* statement : m_statements)
             statement->ReleaseHandle(false);
     }
-    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     std::optional<CDBException> failure;
-    if (!SQL_SUCCEEDED(rc))
-        failure = odbc::MakeException(SQL_HANDLE_DBC, m_hdbc, u"Cannot end the transaction");
-    // Auto-commit comes back either way, so that the connection stays usable.
-    SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (commit && bBroken) {
+        // What such a transaction holds is not known: none of it may count as stored.
+        failure
+            = CDBException(CString(), u"A part of the transaction could not be taken back, so none of it is stored");
+        commit = false;
+    }
+    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    bool bRolledBack = !commit && SQL_SUCCEEDED(rc);
+    if (!SQL_SUCCEEDED(rc)) {
+        if (!failure)
+            failure = odbc::MakeException(SQL_HANDLE_DBC, m_hdbc, u"Cannot end the transaction");
+        // A commit that failed can leave the transaction open: a later statement or the switch
+        // back to auto-commit would store it after all.
+        if (commit)
+            bRolledBack = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK));
+    } else if (commit && IsConnectionDead()) {
+        // Some drivers answer a commit on a lost connection without an error.
+        failure = CDBException(CString(), u"The connection to the database was lost; the transaction is not stored");
+    } else {
+        bRolledBack = true;
+    }
+    if (!bRolledBack || IsConnectionDead()) {
+        // Nothing may run on a connection whose transaction could not be ended.
+        Close();
+    } else {
+        // Auto-commit comes back, so that the connection stays usable.
+        SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
     if (failure)
         throw *failure;
+}
+
+bool CDatabase::IsConnectionDead() const
+{
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (!m_hdbc)
+        return true;
+    // A driver that cannot tell counts as alive.
+    if (!SQL_SUCCEEDED(SQLGetConnectAttr(m_hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, sizeof(dead), nullptr)))
+        return false;
+    return dead == SQL_CD_TRUE;
 }
 
 CString CDatabase::QuoteName(const CString& name) const
@@ -511,7 +548,13 @@ CDBTransaction::CDBTransaction(CDatabase& db)
     }
     CString name;
     name.Format(u"merivane_part%d", m_db.m_nSavepoints + 1);
-    Run((m_db.GetDialect() == DBDialect::SQLServer ? u"SAVE TRANSACTION " : u"SAVEPOINT ") + name);
+    try {
+        Run((m_db.GetDialect() == DBDialect::SQLServer ? u"SAVE TRANSACTION " : u"SAVEPOINT ") + name);
+    } catch (const CDBException&) {
+        // Without its savepoint the failure cannot be taken back alone.
+        m_db.m_bTransactionBroken = true;
+        throw;
+    }
     ++m_db.m_nSavepoints;
     m_strSavepoint = name;
 }
@@ -533,7 +576,9 @@ CDBTransaction::~CDBTransaction()
             Run(u"RELEASE SAVEPOINT " + m_strSavepoint);
         }
     } catch (const CDBException&) {
-        // The rollback of a failed save: the first error is the one reported.
+        // The rollback of a failed save: the first error is the one reported. The transaction
+        // is no longer known to hold only its other parts, so it cannot be committed.
+        m_db.m_bTransactionBroken = true;
     }
 }
 

@@ -55,7 +55,10 @@ public:
     void ExecuteSQL(const CString& sql, CStringArray& messages);
 
     // Transactions: BeginTrans switches auto-commit off until CommitTrans or Rollback. Not
-    // nested: BeginTrans while one is open raises CDBException.
+    // nested: BeginTrans while one is open raises CDBException. A commit that fails is rolled
+    // back on the connection; so is one whose savepoint could not be rolled back (a part that
+    // failed inside it) and one that the driver answers on a lost connection, and each raises
+    // CDBException. A connection whose transaction cannot be rolled back is closed.
     BOOL BeginTrans();
     BOOL CommitTrans();
     BOOL Rollback();
@@ -94,6 +97,8 @@ private:
     void ExecuteOne(const CString& sql, CStringArray* messages);
     static void SplitNotices(const CString& record, CStringArray& messages);
     void EndTransaction(bool commit);
+    // The driver knows the connection is lost (false when it cannot tell).
+    bool IsConnectionDead() const;
     // Statements prepared before and not in use now (cursor closed, parameters reset), the
     // newest last: a statement run again with the same text on this connection skips its
     // preparation. TakePrepared hands one over (null: none), KeepPrepared takes one back.
@@ -109,6 +114,8 @@ private:
     BOOL m_bInTransaction = FALSE;
     // Savepoints of the open transaction, by CDBTransaction objects inside it.
     int m_nSavepoints = 0;
+    // A savepoint of the open transaction could not be made or rolled back.
+    bool m_bTransactionBroken = false;
     struct PreparedStatement {
         CString sql;
         void* hstmt;

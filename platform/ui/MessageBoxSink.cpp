@@ -167,7 +167,15 @@ int CMessageBoxSink::ShowMessage(const CString& text, UINT flags)
             },
             Qt::QueuedConnection);
     }
-    box.exec();
+    {
+        // A message that comes while a wait cursor shows is answered with the ordinary pointer.
+        const bool bWaiting = QApplication::overrideCursor() != nullptr;
+        if (bWaiting)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        box.exec();
+        if (bWaiting)
+            QApplication::restoreOverrideCursor();
+    }
     QAbstractButton* clicked = box.clickedButton();
     int answer = clicked ? ToId(box.standardButton(clicked)) : 0;
     if (answer == 0)

@@ -2,6 +2,7 @@
 #include "app/LocPasteJob.h"
 #include "app/LocPasteUI.h"
 #include "platform/db/DBStatement.h"
+#include "store/DBase.h"
 #include "store/LocObject.h"
 #include "store/StaticTools.h"
 #include "store/TavObject.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -67,11 +69,23 @@ namespace {
                 }
             return false;
         }
-        void OnBatchBegin() override { m_calls.push_back("begin"); }
-        void OnBatchEnd() override { m_calls.push_back("end"); }
+        void OnBatchBegin() override
+        {
+            m_calls.push_back("begin");
+            if (m_onBatchBegin)
+                m_onBatchBegin(++m_nBegun);
+        }
+        void OnBatchEnd() override
+        {
+            m_calls.push_back("end");
+            if (m_onBatchEnd)
+                m_onBatchEnd();
+        }
         void OnCloneStored(int nClone, int nCount) override
         {
             m_calls.push_back("stored " + std::to_string(nClone) + "/" + std::to_string(nCount));
+            if (m_onCloneStored)
+                m_onCloneStored();
         }
         void OnPasteEnd() override { m_calls.push_back("over"); }
 
@@ -81,8 +95,19 @@ namespace {
         INT_PTR m_sheetAnswer = IDOK;
         std::function<void(CLocObject&)> m_edit;
         int m_nCancelAfter = 0;
+        // Called at the begin of batch n (1-based) and at the end of every batch.
+        std::function<void(int)> m_onBatchBegin;
+        std::function<void()> m_onBatchEnd;
+        std::function<void()> m_onCloneStored;
+        int m_nBegun = 0;
         Calls m_calls;
         std::vector<LONG> m_stored;
+    };
+
+    // Batches of n clones, never cut by time, for the length of a test.
+    struct BatchLimits {
+        explicit BatchLimits(int nClones) { CLocPasteJob::SetBatchLimits(nClones, 1000000000); }
+        ~BatchLimits() { CLocPasteJob::SetBatchLimits(250, 100); }
     };
 
     class LocPasteTest : public AppTest {
@@ -504,6 +529,157 @@ namespace {
         CLocPasteJob next(m_nDesk);
         EXPECT_EQ(next.PasteDirect(m_app, 2, m_ui), 2);
         EXPECT_EQ(m_messages.Messages().size(), 1u);
+    }
+
+    // A batch that the database loses, however it loses it, reaches neither the cache, the
+    // overview, the undo list nor the Tav databases, and the message names its first error. The
+    // paste of 20 goes in batches of 5; the second batch (numbers 106 to 110) meets the fault.
+    TEST_P(LocPasteTavTest, ABatchTheDatabaseLostIsNotShownAndTheMessageNamesItsFirstError)
+    {
+        struct Case {
+            const char* name;
+            testsupport::TestEngine engine;
+            const char16_t* firstError;
+        };
+        const Case cases[] = {
+            // Another program reads the file across the commit (the driver waits briefly).
+            { "file held by a reader", testsupport::TestEngine::SQLite, u"database is locked" },
+            // The whole transaction ends at the third clone, as on a full disk.
+            { "transaction ended inside", testsupport::TestEngine::SQLite, u"disk full" },
+            // The server ends the connection at the third clone.
+            { "connection terminated", testsupport::TestEngine::PostgreSQL, u"terminating connection" },
+            // A constraint checked only at the commit refuses it.
+            { "commit refused", testsupport::TestEngine::PostgreSQL, u"refused at commit" },
+        };
+        int nDone = 0;
+        for (const Case& c : cases) {
+            if (c.engine != Engine())
+                continue;
+            SCOPED_TRACE(c.name);
+            // Each case's paste counts on from the numbers of the cases before it.
+            CString strFault;
+            strFault.Format(u"'%d'", 100 + 5 * nDone + 8);
+            CDatabase reader;
+            const CString strTable = u"[Locations]";
+            CDatabase setup;
+            setup.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+            const CString table = setup.QuoteName(strTable);
+            if (std::string(c.name) == "file held by a reader") {
+                CDBase::SetConnectString(ConnectString() + u";Timeout=200");
+                m_ui.m_onBatchBegin = [&](int nBatch) {
+                    if (nBatch != 2)
+                        return;
+                    reader.OpenEx(ConnectString() + u";Timeout=200", CDatabase::noOdbcDialog);
+                    reader.BeginTrans();
+                    reader.ExecuteSQL(u"SELECT COUNT(*) FROM " + table);
+                };
+                m_ui.m_onBatchEnd = [&] {
+                    if (reader.IsOpen())
+                        reader.Close();
+                };
+            } else if (std::string(c.name) == "transaction ended inside") {
+                setup.ExecuteSQL(u"CREATE TRIGGER end_all BEFORE INSERT ON " + table + u" WHEN NEW.Number = " + strFault
+                    + u" BEGIN SELECT RAISE(ROLLBACK, 'disk full stand-in'); END");
+            } else if (std::string(c.name) == "connection terminated") {
+                setup.ExecuteSQL(u"CREATE OR REPLACE FUNCTION end_me() RETURNS trigger LANGUAGE plpgsql AS "
+                                 u"$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
+                setup.ExecuteSQL(u"CREATE TRIGGER end_me BEFORE INSERT ON " + table
+                    + u" FOR EACH ROW WHEN (NEW.Number = " + strFault + u") EXECUTE FUNCTION end_me()");
+            } else {
+                setup.ExecuteSQL(u"CREATE OR REPLACE FUNCTION refuse_at_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                                 u"$$ BEGIN RAISE EXCEPTION 'refused at commit'; END $$");
+                setup.ExecuteSQL(u"CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON " + table
+                    + u" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.Number = " + strFault
+                    + u") "
+                      u"EXECUTE FUNCTION refuse_at_commit()");
+            }
+            setup.Close();
+
+            RecordingOverview overview;
+            m_app.m_pLocView = &overview;
+            const size_t nActions = m_app.m_arrActions.size();
+            BatchLimits limits(5);
+            CLocPasteJob job(m_nDesk);
+            const int nStored = job.PasteDirect(m_app, 20, m_ui);
+            m_app.m_pLocView = nullptr;
+            m_ui.m_onBatchBegin = nullptr;
+            m_ui.m_onBatchEnd = nullptr;
+            m_ui.m_nBegun = 0;
+            CDBase::SetConnectString(ConnectString());
+            ++nDone;
+            setup.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+            for (const char16_t* trigger : { u"end_all", u"end_me", u"refuse_at_commit" })
+                setup.ExecuteSQL(CString(u"DROP TRIGGER IF EXISTS ") + trigger
+                    + (Engine() == testsupport::TestEngine::PostgreSQL ? u" ON " + table : CString()));
+            setup.Close();
+
+            EXPECT_EQ(nStored, 5);
+            const std::vector<std::string> stored = StoredClones();
+            EXPECT_EQ(CachedClones(), stored);
+            EXPECT_EQ(stored.size(), 5u * nDone);
+            std::vector<std::string> allowed { "Desk" };
+            allowed.insert(allowed.end(), stored.begin(), stored.end());
+            EXPECT_EQ(TavNames(0), allowed);
+            EXPECT_EQ(TavNames(1), allowed);
+            EXPECT_EQ(std::count_if(overview.m_calls.begin(), overview.m_calls.end(),
+                          [](const std::string& call) { return call.rfind("add ", 0) == 0; }),
+                5);
+            EXPECT_EQ(m_app.m_arrActions.size(), nActions + 5);
+            ASSERT_EQ(m_messages.Messages().size(), 1u);
+            const CString& text = m_messages.Messages()[0].text;
+            EXPECT_NE(text.Find(c.firstError), -1) << text;
+            EXPECT_NE(text.Find(u"5 of 20 locations were pasted."), -1) << text;
+            m_messages.Clear();
+        }
+        EXPECT_EQ(nDone, 2);
+    }
+
+    // Each Tav database takes a batch's rows together: while the rows go in, another connection
+    // sees whole batches only, so a kill leaves no part of one.
+    TEST_P(LocPasteTavTest, ATavDatabaseTakesTheRowsOfABatchAllTogether)
+    {
+        BatchLimits limits(4);
+        std::vector<size_t> seen;
+        m_ui.m_onCloneStored = [&] { seen.push_back(TavNames(1).size() - 1); };
+        CLocPasteJob job(m_nDesk);
+        EXPECT_EQ(job.PasteDirect(m_app, 10, m_ui), 10);
+        m_ui.m_onCloneStored = nullptr;
+        EXPECT_EQ(seen, (std::vector<size_t> { 0, 0, 0, 0, 4, 4, 4, 4, 8, 8 }));
+        EXPECT_EQ(TavNames(0).size(), 11u);
+        EXPECT_EQ(TavNames(1).size(), 11u);
+        EXPECT_TRUE(m_messages.Messages().empty());
+    }
+
+    // A new location named with its id is stored in one transaction; a commit that the locked
+    // file refuses stores nothing, then or later, and the second try stores it once.
+    TEST_P(LocPasteTest, ANewLocationWhoseCommitTheLockedFileRefusesIsNotStoredLater)
+    {
+        if (Engine() != testsupport::TestEngine::SQLite)
+            GTEST_SKIP() << "a read transaction holds off a commit on SQLite only";
+        CDBase::SetConnectString(ConnectString() + u";Timeout=200");
+        CDatabase reader;
+        reader.OpenEx(ConnectString() + u";Timeout=200", CDatabase::noOdbcDialog);
+        reader.BeginTrans();
+        reader.ExecuteSQL(reader.QuoteNames(u"SELECT COUNT(*) FROM [Locations]"));
+        CLocObject loc;
+        loc.m_strName = u"Desk [ID]";
+        loc.m_strNumber = u"100";
+        const size_t nActions = m_app.m_arrActions.size();
+        EXPECT_FALSE(m_app.ApplyLocObject(loc));
+        reader.Close();
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_NE(m_messages.Messages()[0].text.Find(u"database is locked"), -1) << m_messages.Messages()[0].text;
+        EXPECT_EQ(loc.m_nID, -1);
+        EXPECT_EQ(m_app.m_arrActions.size(), nActions);
+        // Another change on a connection of its own, then the rows as they stand.
+        AddLocation(u"Other", u"200");
+        EXPECT_EQ(
+            testsupport::QueryRows(ConnectString(), u"SELECT [LocationName] FROM [Locations] WHERE [Number] = '100'"),
+            std::vector<std::string> {});
+        EXPECT_TRUE(m_app.ApplyLocObject(loc));
+        EXPECT_EQ(
+            testsupport::QueryRows(ConnectString(), u"SELECT [LocationName] FROM [Locations] WHERE [Number] = '100'"),
+            std::vector<std::string> { "Desk " + std::to_string(loc.m_nID) });
     }
 
     TEST_P(LocPasteTavTest, AcceptingTheFirstCloneUnchangedConfirmsAlsoWithTwoTavs)

@@ -5,12 +5,14 @@
 #include "platform/db/DBStatement.h"
 #include "res/SchemaScript.h"
 #include "store/SchemaDeclarations.h"
+#include "store/SchemaDialect.h"
 #include "store/SchemaRunner.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 using testsupport::DatabaseTest;
@@ -355,9 +357,13 @@ TEST_P(SchemaRunnerTest, MissingKeyIsAddedWhereTheDatabaseCan)
     }
 }
 
-TEST_P(SchemaRunnerTest, RefusedStatementRaisesAndKeepsWhatWasDone)
+// A statement refused half-way through a run on a database that had some of the tables: what ran
+// before it stays done.
+TEST_P(SchemaRunnerTest, RefusedStatementOfALaterRunRaisesAndKeepsWhatWasDone)
 {
-    const CString strScript = SmallScript(ColumnLine(u"Good", u"ID", u"'int', 0, 0, '', 1, 1")
+    const CString strOld = ColumnLine(u"Old", u"ID", u"'int', 0, 0, '', 1, 1");
+    Run(SmallScript(strOld));
+    const CString strScript = SmallScript(strOld + ColumnLine(u"Good", u"ID", u"'int', 0, 0, '', 1, 1")
         + u"INSERT INTO #DataArray ([TableName], [RelatedTableName], [DataId], [DataType], [Fields], [Values]) "
           u"VALUES ('Good', 'Good', 1, 1, 'Missing', '1')\r\n");
     CSchemaRunner runner(m_db);
@@ -365,6 +371,34 @@ TEST_P(SchemaRunnerTest, RefusedStatementRaisesAndKeepsWhatWasDone)
     EXPECT_EQ(ToVector(runner.GetMessages()),
         std::vector<CString>({ u"ADDED: Table Good created.", u"ADDED: Column ID created in table Good." }));
     EXPECT_TRUE(Rows(u"Good", u"[ID]", u"[ID]").empty());
+}
+
+// The first run on an empty database broken off half-way (a refused statement stands in for a
+// crash) leaves no table, so that the next start does the whole run, default rows and all.
+TEST_P(SchemaRunnerTest, AFirstRunBrokenOffHalfWayLeavesNothingAndTheNextOneIsComplete)
+{
+    const CString strRow = u"VALUES ('ExternalNumberLength', 'ExternalNumberLength', 5, 1, "
+                           u"'FirstDigits,ExtensionMinLength,ExtensionMaxLength', '''4'',9,";
+    // The fifth number length cannot be stored: the default rows before it went in already.
+    const CString strBroken = EditScript(LoadSchemaScript(), strRow + u"16')", strRow + u"NoSuchColumn')");
+    {
+        CSchemaRunner runner(m_db);
+        EXPECT_THROW(runner.Run(strBroken), CDBException);
+    }
+    {
+        CDatabase probe;
+        probe.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+        std::unique_ptr<CSchemaDialect> pDialect = CSchemaDialect::Create(probe);
+        ASSERT_TRUE(pDialect);
+        EXPECT_FALSE(pDialect->TableExists(u"TAVs"));
+        EXPECT_FALSE(pDialect->TableExists(u"ExternalNumberLength"));
+    }
+    Run(LoadSchemaScript());
+    EXPECT_EQ(Rows(u"ExternalNumberLength", u"[FirstDigits]", u"[ExtNrLengthID]").size(), 11u);
+    EXPECT_EQ(Rows(u"TAVs", u"[TAVID]", u"[TAVID]").size(), 1u);
+    EXPECT_EQ(Rows(u"LocationRestrictions", u"[RestrictionID]", u"[RestrictionID]").size(), 2u);
+    EXPECT_EQ(Rows(u"GeneralSettings", u"[ID]", u"[ID]").size(), 2u);
+    EXPECT_EQ(Rows(u"Locations", u"[LocationID]", u"[LocationID]").size(), 2u);
 }
 
 TEST_P(SchemaRunnerTest, UnreadableScriptRaisesBeforeAnyChange)
