@@ -24,13 +24,20 @@ CString DropRowDetails(const CString& strError)
     return text;
 }
 
+// A letter or digit of the ASCII range; 0 (the end of the text) is none.
+bool IsWordCharacter(char16_t ch)
+{
+    return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9');
+}
+
 bool IsQuote(char16_t ch)
 {
     return ch == u'\'' || ch == u'"' || ch == u'`';
 }
 
 // Hides the occurrences of secret that the text holds as a value: between a pair of the same
-// quotes, or after '=' up to ';' or the end.
+// quotes, or after '=' up to where the word ends. A driver may quote a connect string whose
+// password comes last and follow it with anything: a full stop, a quote, its error number.
 CString HideValue(const CString& text, const CString& secret)
 {
     CString out;
@@ -44,11 +51,11 @@ CString HideValue(const CString& text, const CString& secret)
         const char16_t before = at > 0 ? text[at - 1] : 0;
         const char16_t after = end < n ? text[end] : 0;
         const bool quoted = IsQuote(before) && after == before;
-        const bool assigned = before == u'=' && (end == n || after == u';');
+        const bool assigned = before == u'=' && !IsWordCharacter(after);
         if (!quoted && !assigned)
             continue;
         out += text.Mid(copied, at - copied);
-        out += u"***";
+        out += u"*****";
         copied = end;
     }
     out += text.Mid(copied);

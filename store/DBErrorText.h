@@ -13,7 +13,8 @@
 class CDBErrorText {
 public:
     // strError without the details that quote row values, and with every value equal to one of
-    // the secrets (a quoted text 'x' "x" `x`, or the x of key=x up to ';') shown as ***. Null
+    // the secrets (a quoted text 'x' "x" `x`, or the x of key=x up to ';', the end or any other
+    // character that ends a word) shown as *****, as the overviews show a connect password. Null
     // and empty secrets are passed over.
     static CString Hide(const CString& strError, std::initializer_list<const CString*> secrets);
     // The value of the Pwd= (or Password=) field of a connect string, empty when there is none.

@@ -112,6 +112,18 @@ namespace {
 
     class LocPasteTest : public AppTest {
     protected:
+        // A batch ends at its count alone: the time cut would split batches on a busy machine.
+        void SetUp() override
+        {
+            CLocPasteJob::SetBatchLimits(250, 3600000);
+            AppTest::SetUp();
+        }
+        void TearDown() override
+        {
+            AppTest::TearDown();
+            CLocPasteJob::SetBatchLimits(250, 100);
+        }
+
         LONG AddLocation(const char16_t* name, const char16_t* number, const char16_t* cli = u"", LONG nType = 0,
             const CString& tavIDs = CString())
         {
@@ -403,13 +415,12 @@ namespace {
 
     TEST_P(LocPasteTest, ACancelledPasteKeepsWhatWasStored)
     {
-        CLocPasteJob::SetBatchLimits(2, 60000);
+        CLocPasteJob::SetBatchLimits(2, 3600000);
         const LONG nDesk = AddLocation(u"Desk", u"100");
         const long nRows = CountAllRows(u"[Locations]");
         m_ui.m_nCancelAfter = 2;
         CLocPasteJob job(nDesk);
         EXPECT_EQ(job.PasteDirect(m_app, 10, m_ui), 4);
-        CLocPasteJob::SetBatchLimits(250, 100);
         EXPECT_EQ(m_ui.m_calls,
             (Calls { "run 10", "begin", "stored 1/10", "stored 2/10", "end", "begin", "stored 3/10", "stored 4/10",
                 "end", "cancel", "over" }));

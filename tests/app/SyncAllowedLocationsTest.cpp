@@ -242,6 +242,64 @@ TEST_P(SyncTest, TavsWithoutADataSourceAndUnknownTavIdsAreSkippedSilently)
         EXPECT_FALSE(testsupport::FileExists("DSN="));
 }
 
+// A Tav database whose driver quotes the connect string in its error: the message shows the
+// string with its password as "*****", wherever the driver puts the string.
+TEST_P(SyncTest, TheSyncsDatabaseErrorNeverShowsTheConnectPassword)
+{
+    // This test's own database is the Tav database, reached by a whole connect string whose
+    // password comes last (PostgreSQL's real one; the SQLite driver ignores one).
+    CString connect = ConnectString();
+    CString password = u"Tz8qLm2";
+    const int at = connect.Find(u";Pwd=");
+    if (at >= 0) {
+        const int end = connect.Find(u';', at + 1);
+        password = end < 0 ? connect.Mid(at + 5) : connect.Mid(at + 5, end - at - 5);
+        connect = connect.Left(at) + (end < 0 ? CString() : connect.Mid(end));
+    }
+    ASSERT_FALSE(password.IsEmpty());
+    const CString dsn = connect + u";PWD=" + password;
+    CTavObject tav;
+    tav.m_strName = u"Quoting";
+    tav.m_strDSN = dsn;
+    ASSERT_TRUE(m_app.ApplyTavObject(tav));
+    CDatabase db;
+    db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+    db.ExecuteSQL(db.QuoteNames(u"CREATE TABLE [AllowedLocations] ([LocationID] integer, [LocationName] varchar(50), "
+                                u"[ComputerName] varchar(50), [CatiUse] integer, [SupervisorUse] integer)"));
+    const char16_t* const kQuotes[] = { u"refused through %s.", u"refused through '%s'", u"refused: %s" };
+    for (const char16_t* quote : kQuotes) {
+        CString refusal;
+        refusal.Format(quote, dsn);
+        SCOPED_TRACE(refusal.ToUtf8());
+        if (Engine() == testsupport::TestEngine::SQLite) {
+            db.ExecuteSQL(u"DROP TRIGGER IF EXISTS refuse_allowed");
+            CString literal = refusal;
+            literal.Replace(u"'", u"''");
+            db.ExecuteSQL(u"CREATE TRIGGER refuse_allowed BEFORE INSERT ON [AllowedLocations] BEGIN SELECT "
+                          u"RAISE(ABORT, '"
+                + literal + u"'); END");
+        } else {
+            db.ExecuteSQL(u"CREATE OR REPLACE FUNCTION refuse_allowed() RETURNS trigger LANGUAGE plpgsql AS "
+                          u"$$ BEGIN RAISE EXCEPTION '%', $m$"
+                + refusal + u"$m$; END $$");
+            db.ExecuteSQL(u"DROP TRIGGER IF EXISTS refuse_allowed ON " + db.QuoteName(u"AllowedLocations"));
+            db.ExecuteSQL(u"CREATE TRIGGER refuse_allowed BEFORE INSERT ON " + db.QuoteName(u"AllowedLocations")
+                + u" FOR EACH ROW EXECUTE FUNCTION refuse_allowed()");
+        }
+        m_messages.Clear();
+        CLocObject loc;
+        loc.m_strName = u"Desk";
+        loc.m_strTavIDs.Format(u"%ld", tav.m_nID);
+        EXPECT_TRUE(m_app.ApplyLocObject(loc));
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        const CString& text = m_messages.Messages()[0].text;
+        EXPECT_NE(text.Find(u"refused"), -1) << text;
+        EXPECT_NE(text.Find(u"' in CLocPage::OnApply"), -1) << text;
+        EXPECT_EQ(text.Find(password), -1) << text;
+        EXPECT_NE(text.Find(u"PWD=*****"), -1) << text;
+    }
+}
+
 INSTANTIATE_DATABASE_TEST(SyncTest);
 
 } // namespace

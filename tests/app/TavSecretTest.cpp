@@ -12,19 +12,23 @@ class TavSecretTest : public AppTest {};
 
 TEST_P(TavSecretTest, TheConnectPasswordOfAFailedSaveIsHidden)
 {
-    // Only PostgreSQL lets a trigger quote the row it refuses.
-    if (Engine() != testsupport::TestEngine::PostgreSQL)
-        GTEST_SKIP() << "needs a trigger message built from the row";
-    {
-        CDatabase db;
-        db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
-        db.ExecuteSQL(u"CREATE OR REPLACE FUNCTION refuse_tav() RETURNS trigger LANGUAGE plpgsql AS "
-                      u"$$ BEGIN RAISE EXCEPTION 'refused %', NEW.dsn; END $$");
-        db.ExecuteSQL(u"CREATE TRIGGER refuse_tav BEFORE INSERT ON tavs FOR EACH ROW EXECUTE FUNCTION refuse_tav()");
-    }
     CTavObject tav;
     tav.m_strName = u"North";
     tav.m_strDSN = u"DRIVER=PostgreSQL;SERVER=db;UID=tav;PWD=Tz8qLm2";
+    {
+        CDatabase db;
+        db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
+        if (Engine() == testsupport::TestEngine::SQLite) {
+            // Its trigger's message is a literal: the one that quotes the row's connect string.
+            db.ExecuteSQL(u"CREATE TRIGGER refuse_tav BEFORE INSERT ON [TAVs] BEGIN SELECT RAISE(ABORT, 'refused "
+                + tav.m_strDSN + u"'); END");
+        } else {
+            db.ExecuteSQL(u"CREATE OR REPLACE FUNCTION refuse_tav() RETURNS trigger LANGUAGE plpgsql AS "
+                          u"$$ BEGIN RAISE EXCEPTION 'refused %', NEW.dsn; END $$");
+            db.ExecuteSQL(
+                u"CREATE TRIGGER refuse_tav BEFORE INSERT ON tavs FOR EACH ROW EXECUTE FUNCTION refuse_tav()");
+        }
+    }
     EXPECT_FALSE(m_app.ApplyTavObject(tav));
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     const CString& text = m_messages.Messages()[0].text;

@@ -17,13 +17,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
+// A first start finds no main database and an empty Tav database, however often the run's tests
+// are repeated: a database an earlier start made already holds the location this one adds.
+void ForgetEarlierStarts()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    std::filesystem::remove(std::filesystem::path(data) / "Quendrel" / "Merivane.db");
+    CDatabase tav;
+    tav.OpenEx(u"DSN=halvorn_TAV", CDatabase::noOdbcDialog);
+    tav.ExecuteSQL(u"DELETE FROM AllowedLocations");
+}
+
 TEST(FirstStartTest, ANewLocationOnTheNewDatabaseReachesTheDefaultTavWithoutAMessage)
 {
+    ForgetEarlierStarts();
     // The configuration the run command writes for a first start.
     testsupport::TempDir dir;
     appui::WriteAppConfig(dir, u"DSN=Halvorn_Merivane", "IsQuorvex=0\n");

@@ -57,6 +57,8 @@ namespace {
     protected:
         void SetUp() override
         {
+            // A batch ends at its count alone: the time cut would split batches on a busy machine.
+            CLocPasteJob::SetBatchLimits(250, 3600000);
             MainWindowTest::SetUp();
             if (IsSkipped())
                 return;
@@ -163,7 +165,7 @@ namespace {
         const LONG nDesk = Store(u"Desk", u"100");
         CLocPasteWindows ui(&Frame());
         // Batches of five: the paste goes on in the progress window.
-        CLocPasteJob::SetBatchLimits(5, 60000);
+        CLocPasteJob::SetBatchLimits(5, 3600000);
         struct Case {
             const char* how;
             bool bEscape;

@@ -246,6 +246,42 @@ TEST_P(LocResPageTest, DestinationsEditedInTheGridAndApplied)
     EXPECT_FALSE(CLocResObject::m_Map.GetAt(nID)->m_bExternalCalls);
 }
 
+// A destination deleted in the grid and saved stays gone: the page opened again over the cached
+// restriction, and over one the next start reads from the database, lists only the others.
+TEST_P(LocResPageTest, ADeletedDestinationDoesNotComeBackWhenThePageIsOpenedAgain)
+{
+    const LONG nID = StoreLocal();
+    {
+        CLocResObject copy(*CLocResObject::m_Map.GetAt(nID));
+        EXPECT_EQ(RunSheet(copy,
+                      [&](CPropertySheet& sheet, CLocResPage& page) {
+                          ClickCell(page.m_grid, 1, 0);
+                          page.m_grid.SetFocus();
+                          testsupport::PressKey(Qt::Key_Delete);
+                          EXPECT_EQ(Column(page.m_grid, 0), (std::vector<CString> { u"0044", u"" }));
+                          Click(sheet.GetDlgItem(IDOK));
+                      }),
+            IDOK);
+    }
+    EXPECT_EQ(StoredDestinations(nID), (std::vector<CString> { u"0044/UK" }));
+    for (const char* from : { "the cache", "the database" }) {
+        SCOPED_TRACE(from);
+        if (std::string(from) == "the database") {
+            RemoveAllCachedRecords();
+            CDBase db(FALSE);
+            ASSERT_TRUE(db.GetLocResObjectList());
+        }
+        CLocResObject copy(*CLocResObject::m_Map.GetAt(nID));
+        std::vector<CString> shown;
+        RunSheet(copy, [&](CPropertySheet& sheet, CLocResPage& page) {
+            shown = Column(page.m_grid, 0);
+            Click(sheet.GetDlgItem(IDCANCEL));
+        });
+        EXPECT_EQ(shown, (std::vector<CString> { u"0044", u"" }));
+    }
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
 TEST_P(LocResPageTest, NameChecksAndANewRestriction)
 {
     StoreLocal();

@@ -1,5 +1,6 @@
 // Copy and Paste on the location overview as a user does them: a row clicked, Ctrl+C, Ctrl+V and
 // the context menu; the page and the count dialog answered with keys and clicks.
+#include "app/LocPasteJob.h"
 #include "app/NumPasteDlg.h"
 #include "app/records/LocPage.h"
 #include "app/records/LocPageRules.h"
@@ -32,6 +33,8 @@ namespace {
     protected:
         void SetUp() override
         {
+            // A batch ends at its count alone: the time cut would split batches on a busy machine.
+            CLocPasteJob::SetBatchLimits(250, 3600000);
             MainWindowTest::SetUp();
             if (IsSkipped())
                 return;
@@ -42,6 +45,7 @@ namespace {
         {
             CDialog::SetModalHook(nullptr);
             CMenu::SetTrackHook(nullptr);
+            CLocPasteJob::SetBatchLimits(250, 100);
             MainWindowTest::TearDown();
         }
 

@@ -13,8 +13,11 @@
 #include "tests/appui/AppConfig.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 
 namespace appui {
 
@@ -60,6 +63,10 @@ void MainWindowTest::SetUp()
     DatabaseTest::SetUp();
     if (IsSkipped())
         return;
+    // The toolkit drops a move to where the pointer already is: each test starts with the pointer
+    // in the screen's far corner, away from where any test moves it.
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    AfxPumpMessages();
     WriteAppConfig(m_dir, ConnectString(), "IsQuorvex=0\n");
 }
 

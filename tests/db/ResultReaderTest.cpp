@@ -273,6 +273,44 @@ TEST_P(ResultReaderTest, TheDriversConversionsAreTheSameInEveryWay)
     }
 }
 
+TEST_P(ResultReaderTest, TextsEndingAtTheEdgeOfTheirBufferAreReadWhole)
+{
+    // A text column of no declared width has a buffer of 256 characters: 769 bytes of UTF-8 with
+    // the terminating zero. Texts whose UTF-8 form ends just before, at and just after that edge,
+    // the last character one to four bytes long.
+    struct Case {
+        int bytes; // the UTF-8 length
+        const char16_t* last;
+    };
+    const Case cases[] = { { 767, u"a" }, { 768, u"a" }, { 769, u"a" }, { 770, u"a" }, { 768, u"\u00e4" },
+        { 769, u"\u00e4" }, { 770, u"\u00e4" }, { 768, u"\u20ac" }, { 769, u"\u20ac" }, { 770, u"\u20ac" },
+        { 769, u"\U0001F600" }, { 771, u"\U0001F600" } };
+    Exec(u"CREATE TABLE edge (id integer, t text)");
+    std::vector<CString> stored;
+    CDBStatement insert(m_db);
+    for (const Case& c : cases) {
+        const CString last(c.last);
+        const int lastBytes = static_cast<int>(last.ToUtf8().size());
+        CString text;
+        for (int i = 0; i < c.bytes - lastBytes; ++i)
+            text += static_cast<char16_t>(u'a' + i % 26);
+        text += last;
+        ASSERT_EQ(static_cast<int>(text.ToUtf8().size()), c.bytes);
+        stored.push_back(text);
+        insert.Execute(u"INSERT INTO edge (id, t) VALUES (?, ?)", { CDBValue(static_cast<LONG>(stored.size())), text });
+    }
+    const CString sql = u"SELECT id, t FROM edge ORDER BY id";
+    const std::vector<CDBValue::Kind> kinds = { CDBValue::Long, CDBValue::Text };
+    const ReadResult reference = Read(sql, CResultReader::Driver(), kinds);
+    ASSERT_EQ(reference.rows.size(), stored.size());
+    for (size_t r = 0; r < stored.size(); ++r)
+        EXPECT_TRUE(reference.rows[r][1].GetText() == stored[r]) << cases[r].bytes;
+    for (const auto& [name, driver] : Drivers()) {
+        SCOPED_TRACE(name);
+        ExpectSameRows(reference, Read(sql, driver, kinds));
+    }
+}
+
 INSTANTIATE_DATABASE_TEST(ResultReaderTest);
 
 } // namespace

@@ -1,6 +1,8 @@
 // The handshake's pieces without a peer: time texts, the client's first line, the timeout and
-// a late answer, heartbeats, time synchronisation and the clock fields.
+// a late answer, heartbeats, time synchronisation and the clock fields; and the server half
+// against a silent plain client on loopback.
 #include "LinkConfig.h"
+#include "LoopbackSupport.h"
 #include "platform/sys/LocalTime.h"
 #include "ScriptedTransport.h"
 #include "store/TimeTools.h"
@@ -283,4 +285,81 @@ TEST(Handshake, ACnpropAfterTheHandshakeIsIgnored)
     ASSERT_EQ(wire.lines.size(), 3u);
     EXPECT_EQ(wire.lines[1], "CNPROP");
     EXPECT_EQ(wire.lines[2], "HEARTB 0 01234567890123456789");
+}
+
+namespace {
+
+// Runs the server half of the handshake for every connection, into a command socket that starts
+// with the given flags; the handshake's pauses are counted instead of slept.
+class HandshakeListener : public CAsyncSocketEx {
+public:
+    HandshakeListener(bool encrypt, bool compress)
+        : CAsyncSocketEx(false, false)
+        , m_bStartEncrypt(encrypt)
+        , m_bStartCompress(compress)
+    {
+        m_bAutoDelete = false;
+    }
+    bool Open() { return Create(0, SOCK_STREAM, 63, u"127.0.0.1") && Listen(); }
+    UINT Port() const
+    {
+        CString address;
+        UINT port = 0;
+        GetSockName(address, port);
+        return port;
+    }
+    void OnAccept(int) override
+    {
+        m_pServer = new TestCommandSocket(&m_bDestroyed);
+        m_pServer->SetPassPhrase(kTestPassPhrase);
+        m_pServer->FixEncoding(false);
+        m_pServer->SetFlags(m_bStartEncrypt, m_bStartCompress);
+        m_pServer->SetHandshakePause([this](DWORD) { ++m_nPauses; });
+        m_bAccepted = Accept(*m_pServer) != FALSE;
+    }
+
+    bool m_bStartEncrypt;
+    bool m_bStartCompress;
+    TestCommandSocket* m_pServer = nullptr;
+    bool m_bAccepted = false;
+    bool m_bDestroyed = false;
+    int m_nPauses = 0;
+};
+
+} // namespace
+
+// A client without the handshake says nothing until it is spoken to: the server gives up, goes
+// back to the flags the connection started with, and reads the client's plain lines.
+TEST(Handshake, TheServerBackToItsFlagsAfterASilentPlainClientReadsItsNextLine)
+{
+    struct Case {
+        bool encrypt;
+        bool compress;
+    };
+    for (const Case c : { Case { false, false }, Case { false, true } }) {
+        SCOPED_TRACE(std::string("start with compression ") + (c.compress ? "on" : "off"));
+        HandshakeListener listener(c.encrypt, c.compress);
+        ASSERT_TRUE(listener.Open());
+        RecordingSocket client;
+        ASSERT_TRUE(client.Create());
+        client.Connect(u"127.0.0.1", listener.Port());
+        ASSERT_TRUE(WaitFor([&] { return listener.m_pServer && client.Count("connect 0") == 1; }));
+        TestCommandSocket& server = *listener.m_pServer;
+        EXPECT_TRUE(listener.m_bAccepted);
+        EXPECT_EQ(server.GetHandshakeState(), HS_FAILED);
+        EXPECT_EQ(listener.m_nPauses, 20);
+        EXPECT_EQ(server.IsEncrypting(), c.encrypt);
+        EXPECT_EQ(server.IsCompressing(), c.compress);
+
+        const std::string line = "ECHO plain line\r";
+        const std::string bytes = c.compress ? DeflateAll(line) : line;
+        ASSERT_EQ(client.Send(bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+        ASSERT_TRUE(WaitFor([&] { return !server.calls.empty(); }, 5000));
+        ASSERT_EQ(server.calls.size(), 1u);
+        EXPECT_EQ(server.calls[0].word, CString(u"array"));
+        EXPECT_EQ(server.calls[0].parameters, (std::vector<CString> { u"plain", u"line" }));
+        EXPECT_TRUE(server.reports.empty());
+        client.Close();
+        ASSERT_TRUE(WaitFor([&] { return listener.m_bDestroyed; }));
+    }
 }

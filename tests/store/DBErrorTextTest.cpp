@@ -33,11 +33,20 @@ TEST(DBErrorTextTest, RowValuesAreNeverShownAndSecretsOnlyWhereQuoted)
             u"Truncated value: 'secr'.",
             u"secret", u"String or binary data would be truncated in table 'db.dbo.Mailboxes', column 'MBPassword'." },
         { "quoted value", u"invalid input syntax for type integer: \"s3cret\"", u"s3cret",
-            u"invalid input syntax for type integer: \"***\"" },
+            u"invalid input syntax for type integer: \"*****\"" },
         { "value in single quotes", u"Conversion failed when converting the nvarchar value 'x' to data type int.", u"x",
-            u"Conversion failed when converting the nvarchar value '***' to data type int." },
+            u"Conversion failed when converting the nvarchar value '*****' to data type int." },
         { "connect string", u"cannot connect with Server=h;Pwd=hunter2;Uid=u and Pwd=hunter2", u"hunter2",
-            u"cannot connect with Server=h;Pwd=***;Uid=u and Pwd=***" },
+            u"cannot connect with Server=h;Pwd=*****;Uid=u and Pwd=*****" },
+        // A password that ends a quoted connect string, whatever the driver puts after it.
+        { "connect string ending in a full stop", u"refused: Uid=u;Pwd=hunter2. (19)", u"hunter2",
+            u"refused: Uid=u;Pwd=*****. (19)" },
+        { "connect string in quotes", u"refused 'Uid=u;Pwd=hunter2'", u"hunter2", u"refused 'Uid=u;Pwd=*****'" },
+        { "connect string before the error number", u"refused Uid=u;Pwd=hunter2 (19)", u"hunter2",
+            u"refused Uid=u;Pwd=***** (19)" },
+        // A longer value that merely starts with the secret is another value.
+        { "value longer than the secret", u"cannot connect with Pwd=hunter22", u"hunter2",
+            u"cannot connect with Pwd=hunter22" },
         // The driver's own words stay, whatever they have in common with the secret.
         { "secret inside words", u"String data, right truncation: the column [MailboxName] takes at most 50 characters",
             u"e", u"String data, right truncation: the column [MailboxName] takes at most 50 characters" },
@@ -59,7 +68,7 @@ TEST(DBErrorTextTest, EverySecretIsHidden)
 {
     const CString first = u"one", second = u"two";
     EXPECT_EQ(CDBErrorText::Hide(u"values 'one', 'two' and 'three'", { &first, nullptr, &second }),
-        CString(u"values '***', '***' and 'three'"));
+        CString(u"values '*****', '*****' and 'three'"));
 }
 
 TEST(DBErrorTextTest, ThePasswordOfAConnectString)

@@ -1,7 +1,10 @@
 #include "StoreTestSupport.h"
 
 #include "platform/sys/ScopedTimeZone.h"
+#include "store/DBase.h"
 #include "store/GeneralSettings.h"
+#include "tests/store/MainSchema.h"
+#include "tests/support/db/TestDatabase.h"
 
 #include <climits>
 #include <thread>
@@ -363,5 +366,74 @@ TEST(GeneralSettingTimes, NullAndInvalidDatesFormatAsMinusOne)
     setting.m_dtValue.SetStatus(COleDateTime::invalid);
     EXPECT_EQ(setting.FormatTimeOfDay(false), u"-01:-01");
 }
+
+} // namespace
+
+namespace {
+
+// The settings saved to a database with the program's schema and read back as the next start
+// reads them.
+class GeneralSettingsSaved : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        CDatabase db;
+        db.OpenEx(ConnectString());
+        storetest::CreateMainSchema(db);
+        CDBase::SetConnectString(ConnectString());
+        EmptyAllCaches();
+    }
+    void TearDown() override
+    {
+        EmptyAllCaches();
+        DatabaseTest::TearDown();
+    }
+};
+
+// A yes/no setting that reads its default holds a value of its own all the same (0 when it was
+// never set, or the one it had before): the save stores the default, so that the next start
+// reads what this one did.
+TEST_P(GeneralSettingsSaved, AYesNoSettingReadingItsDefaultStoresTheDefault)
+{
+    struct Case {
+        LONG nID;
+        LONG nOwnValue;
+        bool bRead;
+    };
+    const Case cases[] = {
+        { GS_IS_QUORVEX, 0, true },
+        { GS_IS_EXTERNAL_DIALLER, 0, true },
+        { GS_VIEW_TAV, 0, true },
+        { GS_SHOW_COMPUTER_NAMES, 1, false },
+        { GS_ALLOW_SUPERVISOR_SOFTPHONE, 1, false },
+    };
+    CreateMissingSettings();
+    for (const Case& c : cases) {
+        {
+            auto p = GetSettingPtr(c.nID, true, false);
+            p->m_nValue = c.nOwnValue;
+            ASSERT_TRUE(p->m_bUseDefault);
+        }
+        EXPECT_EQ(GetSettingBool(c.nID, false), c.bRead) << c.nID;
+    }
+    {
+        CDBase db;
+        ASSERT_TRUE(db.SaveGeneralSettingList());
+    }
+    EmptyAllCaches();
+    CDBase db;
+    ASSERT_TRUE(db.GetGeneralSettingsMap());
+    for (const Case& c : cases) {
+        ASSERT_NE(CGeneralSetting::m_Map.GetAt(c.nID), nullptr) << c.nID;
+        EXPECT_EQ(GetSettingBool(c.nID, false), c.bRead) << c.nID;
+    }
+    EXPECT_TRUE(IsQuorvex());
+    EXPECT_FALSE(IsShowComputerNames());
+}
+
+INSTANTIATE_DATABASE_TEST(GeneralSettingsSaved);
 
 } // namespace
