@@ -3,7 +3,7 @@
 #include "platform/sys/ScopedTimeZone.h"
 #include "store/DBase.h"
 #include "store/GeneralSettings.h"
-#include "tests/store/MainSchema.h"
+#include "tests/support/db/MainSchemaTemplate.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <climits>
@@ -375,14 +375,12 @@ namespace {
 // reads them.
 class GeneralSettingsSaved : public testsupport::DatabaseTest {
 protected:
+    const testsupport::DatabaseTemplate* Template() const override { return &testsupport::EmptyMainSchemaTemplate(); }
     void SetUp() override
     {
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        CDatabase db;
-        db.OpenEx(ConnectString());
-        storetest::CreateMainSchema(db);
         CDBase::SetConnectString(ConnectString());
         EmptyAllCaches();
     }
