@@ -64,6 +64,12 @@ CString CTimeTools::GetSyncData()
     return text;
 }
 
+void CTimeTools::ClearSyncData()
+{
+    std::lock_guard<std::mutex> hold(g_syncLock);
+    g_syncData.Empty();
+}
+
 bool CTimeTools::SetSyncData(const CString& data)
 {
     if (data.IsEmpty())

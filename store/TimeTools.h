@@ -26,4 +26,7 @@ public:
     // text or one holding a blank or a control character, since it could not be sent back as one
     // parameter.
     static bool SetSyncData(const CString& data);
+    // Forgets the data taken over: GetSyncData gives the local clock again. For tests, which each
+    // start from a process that has taken over nothing.
+    static void ClearSyncData();
 };

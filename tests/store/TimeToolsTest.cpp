@@ -95,6 +95,8 @@ TEST(CTimeToolsDateTest, DatePartIsMidnightOfThatDay)
 
 TEST(CTimeToolsSyncTest, ServerDataIsHandedBackUnchanged)
 {
+    // What an earlier test (or this one, repeated) took over is forgotten.
+    CTimeTools::ClearSyncData();
     const CString local = CTimeTools::GetSyncData();
     EXPECT_EQ(local.GetLength(), 16) << local;
     EXPECT_EQ(local.Find(u' '), -1);

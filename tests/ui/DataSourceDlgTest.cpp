@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -24,10 +25,11 @@ namespace {
 class DataSourceDlgTest : public ::testing::Test {
 protected:
     // The driver manager keeps the system folder it first read for the whole process: one
-    // configuration folder for all the tests of the suite.
+    // configuration folder for the process, however often the suite runs.
     static void SetUpTestSuite()
     {
-        s_dir = new testsupport::TempDir;
+        static testsupport::TempDir dir;
+        s_dir = &dir;
         // The drivers as installed, the data sources our own.
         testsupport::WriteFileBytes(s_dir->File("odbcinst.ini"), testsupport::ReadFileBytes("/etc/odbcinst.ini"));
         testsupport::WriteFileBytes(s_dir->File("odbc.ini"),
@@ -37,13 +39,12 @@ protected:
         setenv("ODBCSYSINI", s_dir->Path().c_str(), 1);
         setenv("ODBCINI", s_dir->File("user.ini").c_str(), 1);
     }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
+    static void TearDownTestSuite() { s_dir = nullptr; }
     void SetUp() override
     {
+        // Each test starts before any connection made the data sources' files.
+        std::remove(s_dir->File("system.db").c_str());
+        std::remove(s_dir->File("user.db").c_str());
         m_previous = SetDataSourcePrompt(nullptr);
         InstallDataSourcePrompt();
     }

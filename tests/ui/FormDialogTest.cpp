@@ -148,6 +148,8 @@ TEST_F(FormDialogTest, AltWithALetterNoControlTakesTypesNothing)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_At, QStringLiteral("@"),
         Qt::ControlModifier | Qt::AltModifier);
+    // AltGr let go, as the user does: no modifier stays held for the tests after this one.
+    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_AltGr, QString(), Qt::NoModifier);
     EXPECT_EQ(m_dlg.GetDlgItem(1001)->GetWindowText(), CString(u"q@"));
 }
 
