@@ -2,7 +2,8 @@
 
 # merivane_library(<name> [DEPS <targets>...] [SOURCES <files>...])
 # A static library of the *.cpp files of the calling folder (or of SOURCES when given).
-# A folder without sources yet gives an interface library, so dependants can name it.
+# A folder without sources yet gives an interface library, so dependants can name it. A library
+# of six or more units precompiles the standard headers (platform/base/StdHeaders.h).
 function(merivane_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
@@ -13,6 +14,10 @@ function(merivane_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    list(LENGTH srcs count)
+    if(MERIVANE_PCH AND count GREATER_EQUAL 6)
+      target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/platform/base/StdHeaders.h)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
@@ -38,8 +43,8 @@ function(merivane_test_headers target)
 endfunction()
 
 # merivane_test(<name> [LIBS <targets>...] [OWN_MAIN] [SOURCES <files>...])
-# One GoogleTest binary of the *.cpp files of the calling folder; each test case is its own
-# CTest test. Tests find their fixtures through TEST_FIXTURE_DIR and may write below
+# One GoogleTest binary of the *.cpp files of the calling folder; its cases are CTest tests in
+# groups of one suite. Tests find their fixtures through TEST_FIXTURE_DIR and may write below
 # TEST_WORK_DIR. OWN_MAIN: the folder has its own main() (for example to start a Qt loop).
 function(merivane_test name)
   cmake_parse_arguments(ARG "OWN_MAIN" "" "LIBS;SOURCES" ${ARGN})
@@ -66,7 +71,27 @@ function(merivane_test name)
     TEST_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     TEST_WORK_DIR="${CMAKE_CURRENT_BINARY_DIR}/work")
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/work)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/work
-    PROPERTIES TIMEOUT 600)
+  merivane_test_groups_at_ctest(${name} ${CMAKE_CURRENT_BINARY_DIR}/work)
+endfunction()
+
+# The binary's cases become CTest tests when ctest starts (listed again whenever the binary is
+# newer than the list), in groups of up to ten cases of one suite, each group a process.
+set(MERIVANE_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestGroups.cmake)
+function(merivane_test_groups_at_ctest name workdir)
+  set(groups_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  set(exe "$<TARGET_FILE:${name}>")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"if(NOT EXISTS [==[${exe}]==])
+  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])
+  return()
+endif()
+include([==[${MERIVANE_TEST_GROUPS_SCRIPT}]==])
+if(NOT EXISTS [==[${groups_file}]==] OR [==[${exe}]==] IS_NEWER_THAN [==[${groups_file}]==]
+   OR [==[${MERIVANE_TEST_GROUPS_SCRIPT}]==] IS_NEWER_THAN [==[${groups_file}]==])
+  merivane_test_groups([==[${exe}]==] [==[${workdir}]==] [==[${groups_file}]==] 10)
+endif()
+include([==[${groups_file}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

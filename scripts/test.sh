@@ -27,7 +27,9 @@ if [ -x "$here/testdb.sh" ]; then
   trap testdb_stop EXIT
 fi
 
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900)
+# Twice as many test processes as cores: most tests wait on a database or the toolkit a good part
+# of their time.
+(cd "$build" && ctest --output-on-failure -j "$(( $(nproc) * 2 ))" --timeout 900)
 
 # The locks once more under ThreadSanitizer, which cannot share a build with AddressSanitizer: a
 # build of the lock and cache tests alone.
