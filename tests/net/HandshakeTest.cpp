@@ -291,22 +291,14 @@ namespace {
 
 // Runs the server half of the handshake for every connection, into a command socket that starts
 // with the given flags; the handshake's pauses are counted instead of slept.
-class HandshakeListener : public CAsyncSocketEx {
+class HandshakeListener : public LoopbackListener<CAsyncSocketEx> {
 public:
     HandshakeListener(bool encrypt, bool compress)
-        : CAsyncSocketEx(false, false)
+        : LoopbackListener<CAsyncSocketEx>(false, false)
         , m_bStartEncrypt(encrypt)
         , m_bStartCompress(compress)
     {
         m_bAutoDelete = false;
-    }
-    bool Open() { return Create(0, SOCK_STREAM, 63, u"127.0.0.1") && Listen(); }
-    UINT Port() const
-    {
-        CString address;
-        UINT port = 0;
-        GetSockName(address, port);
-        return port;
     }
     void OnAccept(int) override
     {

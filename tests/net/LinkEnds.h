@@ -8,11 +8,9 @@
 #include "net/AsyncSocketEx.h"
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // The server end: chooses encryption and compression, answers GSTART and GENDSE, records
@@ -25,8 +23,8 @@ public:
         , m_bChooseCompress(compress)
     {
         SetPassPhrase(kTestPassPhrase);
-        // Longer waits than the program's, so that a loaded test machine does not lose the race.
-        SetHandshakePause([](DWORD) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+        // Waits for the client's next bytes, so that a loaded test machine does not lose the race.
+        SetHandshakePause([this](DWORD) { WaitReadable(m_hSocket); });
     }
     ~ServerEnd() override { *m_pGone = true; }
 
@@ -97,22 +95,14 @@ private:
 };
 
 // A listening command socket: runs the server half of the handshake for every connection.
-class ServerListener : public CAsyncSocketEx {
+class ServerListener : public LoopbackListener<CAsyncSocketEx> {
 public:
     ServerListener(bool encrypt, bool compress)
-        : CAsyncSocketEx(false, false)
+        : LoopbackListener<CAsyncSocketEx>(false, false)
         , m_bEncrypt(encrypt)
         , m_bCompress(compress)
     {
         m_bAutoDelete = false;
-    }
-    bool Open() { return Create(0, SOCK_STREAM, 63, u"127.0.0.1") && Listen(); }
-    UINT Port() const
-    {
-        CString address;
-        UINT port = 0;
-        GetSockName(address, port);
-        return port;
     }
     void OnAccept(int error) override
     {

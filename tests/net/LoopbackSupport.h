@@ -5,6 +5,8 @@
 #include "platform/net/AsyncSocket.h"
 #include "platform/net/EventLoop.h"
 
+#include <poll.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,25 +44,43 @@ public:
     }
 };
 
-// Listens on a free loopback port; every connection goes to accept(listener).
-class Listener : public CAsyncSocket {
+// A socket of the given class listening on a free loopback port, which Port() tells.
+template <class Socket>
+class LoopbackListener : public Socket {
 public:
-    std::function<void(Listener&)> accept;
+    using Socket::Socket;
 
-    bool Open() { return Create(0, SOCK_STREAM, 63, u"127.0.0.1") && Listen(); }
+    bool Open() { return this->Create(0, SOCK_STREAM, 63, u"127.0.0.1") && this->Listen(); }
     UINT Port() const
     {
         CString address;
         UINT port = 0;
-        GetSockName(address, port);
+        this->GetSockName(address, port);
         return port;
     }
+};
+
+// Listens on a free loopback port; every connection goes to accept(listener).
+class Listener : public LoopbackListener<CAsyncSocket> {
+public:
+    std::function<void(Listener&)> accept;
+
     void OnAccept(int error) override
     {
         if (accept)
             accept(*this);
     }
 };
+
+// A handshake pause that lasts until the socket has something to read (or has been closed),
+// however long the other end takes on a busy machine; at most timeoutMs.
+inline void WaitReadable(SOCKET socket, int timeoutMs = 10000)
+{
+    if (socket == INVALID_SOCKET)
+        return;
+    pollfd entry { socket, POLLIN, 0 };
+    ::poll(&entry, 1, timeoutMs);
+}
 
 inline bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 20000)
 {

@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
-#include <thread>
 
 namespace {
 
@@ -27,11 +25,6 @@ std::string Name(const testing::TestParamInfo<Combination>& info)
 }
 
 class WireTest : public testing::TestWithParam<Combination> { };
-
-bool Contains(const std::vector<CString>& lines, const char16_t* line)
-{
-    return std::find(lines.begin(), lines.end(), CString(line)) != lines.end();
-}
 
 } // namespace
 
@@ -69,7 +62,7 @@ TEST_P(WireTest, BothEndsAndTheWireAgree)
     bool destroyed = false;
     std::unique_ptr<TestLink> owned = std::make_unique<TestLink>(c.unicode, &destroyed);
     TestLink* link = owned.get();
-    link->SetHandshakePause([](DWORD) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    link->SetHandshakePause([link](DWORD) { WaitReadable(link->m_hSocket); });
     ASSERT_TRUE(link->CreateSocket(0, SOCK_STREAM, 63, nullptr));
     link->Connect(u"127.0.0.1", relay->Port());
     ASSERT_TRUE(WaitFor([&] { return link->IsAuthorised(); }, 10000));
