@@ -181,13 +181,12 @@ void CListBase::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     const bool bFullRow = (m_dwExStyle & LVS_EX_FULLROWSELECT) != 0;
 
     // The selection's colour (the theme draws its own).
-    bool bBrush = false;
     COLORREF crBrush = 0;
     if (!m_hTheme) {
         if (bActive)
-            bBrush = true, crBrush = nItem == m_nHotItem ? m_crHot : GetSysColor(COLOR_HIGHLIGHT);
+            crBrush = nItem == m_nHotItem ? m_crHot : GetSysColor(COLOR_HIGHLIGHT);
         else if (bSelected && (dwStyle & LVS_SHOWSELALWAYS))
-            bBrush = true, crBrush = GetSysColor(COLOR_BTNFACE);
+            crBrush = GetSysColor(COLOR_BTNFACE);
     }
     const bool bHot = ((m_dwExStyle & LVS_EX_TWOCLICKACTIVATE) && bSelected)
         || ((m_dwExStyle & LVS_EX_ONECLICKACTIVATE) && (m_dwExStyle & LVS_EX_UNDERLINEHOT) && nItem == m_nHotItem);

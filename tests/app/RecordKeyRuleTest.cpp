@@ -186,8 +186,9 @@ TEST(IPAddressTextTest, OnlyFourFieldsOfAByteEachAreAnAddress)
         DWORD address = 0xDEADBEEF;
         EXPECT_EQ(ParseIPAddressText(c.text, address), c.bOk) << CString(c.text);
         EXPECT_EQ(address, c.bOk ? c.address : 0xDEADBEEF) << CString(c.text);
-        if (c.bOk)
+        if (c.bOk) {
             EXPECT_EQ(ParseIPAddressText(FormatIPAddressText(c.address), address) && address == c.address, true);
+        }
     }
     EXPECT_EQ(FormatIPAddressText(0x0A010203), CString(u"10.1.2.3"));
 }

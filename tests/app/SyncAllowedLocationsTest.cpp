@@ -56,8 +56,8 @@ private:
     std::unique_ptr<testsupport::TempDir> m_dir;
 };
 
-TavDatabases* TavDatabases::s_pThis = static_cast<TavDatabases*>(
-    ::testing::AddGlobalTestEnvironment((TavDatabases::s_pThis = new TavDatabases, TavDatabases::s_pThis)));
+TavDatabases* TavDatabases::s_pThis
+    = static_cast<TavDatabases*>(::testing::AddGlobalTestEnvironment(new TavDatabases));
 
 class SyncTest : public AppTest {
 protected:
@@ -238,8 +238,9 @@ TEST_P(SyncTest, TavsWithoutADataSourceAndUnknownTavIdsAreSkippedSilently)
     EXPECT_TRUE(Rows(1).empty());
     EXPECT_EQ(Rows(2).size(), 1u);
     // No driver was asked to open "DSN=" (the SQLite driver makes a file of that name).
-    if (!bStrayBefore)
+    if (!bStrayBefore) {
         EXPECT_FALSE(testsupport::FileExists("DSN="));
+    }
 }
 
 // A Tav database whose driver quotes the connect string in its error: the message shows the

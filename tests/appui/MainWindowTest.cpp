@@ -340,9 +340,10 @@ namespace {
         ASSERT_EQ(status.GetCount(), 4);
         EXPECT_EQ(status.GetPaneText(0), CString(u"Ready"));
         // Where the lock keys cannot be read the indicators stay blank.
-        if (!CanReadLockKeys())
+        if (!CanReadLockKeys()) {
             for (int i = 1; i < 4; ++i)
                 EXPECT_TRUE(status.GetPaneText(i).IsEmpty()) << i;
+        }
     }
 
     INSTANTIATE_DATABASE_TEST(MainWindowUiTest);

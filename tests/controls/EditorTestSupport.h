@@ -107,8 +107,9 @@ inline void PickContextMenuEntry(QWidget* widget, const char* entry)
     QTest::qWait(0);
     // The offscreen platform does not hand the activation back when a popup closes, so the
     // window may have lost the focus (which ends an edit) by now.
-    if (guard)
+    if (guard) {
         EXPECT_TRUE(testsupport::ActivateWindow(guard->window()));
+    }
     EXPECT_TRUE(picked) << entry;
 }
 

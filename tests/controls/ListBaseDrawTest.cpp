@@ -185,8 +185,9 @@ TEST(ListBaseDrawTest, SelectedRowsAreHighlightedAsTheStyleSays)
         EXPECT_EQ(sub->bkColor == GetSysColor(c.colour), c.fullRow) << c.what;
         const std::vector<CDrawOp> frames = dc.OpsOf(CDrawOp::Kind::FocusRect);
         ASSERT_EQ(frames.size(), c.focus ? 1u : 0u) << c.what;
-        if (c.focus)
+        if (c.focus) {
             EXPECT_EQ(CRect(frames[0].rc), CRect(expected)) << c.what;
+        }
     }
 }
 

@@ -13,6 +13,12 @@
 
 using namespace testlist;
 
+// Failed comparisons show a rectangle's corners (found by argument lookup: not in a namespace).
+static void PrintTo(const CRect& rc, std::ostream* os)
+{
+    *os << "(" << rc.left << "," << rc.top << " - " << rc.right << "," << rc.bottom << ")";
+}
+
 namespace {
 
 struct GeometryFixture : ListFixture<CListCtrlEx> {
@@ -64,11 +70,6 @@ struct GeometryFixture : ListFixture<CListCtrlEx> {
         return hit.flags;
     }
 };
-
-void PrintTo(const CRect& rc, std::ostream* os)
-{
-    *os << "(" << rc.left << "," << rc.top << " - " << rc.right << "," << rc.bottom << ")";
-}
 
 TEST(ListGeometryExTest, WithoutReorderingTheRectanglesAreTheControls)
 {

@@ -55,8 +55,9 @@ TEST(ListLabelEditTest, TheParentDecidesOnTheEditedText)
         AfxPumpMessages();
         ASSERT_EQ(ends.size(), 1u) << c.what;
         EXPECT_EQ(ends[0].hasText, c.hasText) << c.what;
-        if (c.hasText)
+        if (c.hasText) {
             EXPECT_EQ(ends[0].text, CString(u"renamed")) << c.what;
+        }
         EXPECT_EQ(f.list.GetItemText(1, 0), CString(c.label)) << c.what;
     }
 }

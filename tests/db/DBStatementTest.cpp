@@ -263,11 +263,13 @@ TEST_P(StatementTest, ResultsReadInBlocksKeepEveryRow)
             ++id;
             ASSERT_EQ(s.GetValue(0).AsLong(), id);
             EXPECT_EQ(s.GetValue(1).IsNull(), isNull(id)) << id;
-            if (!isNull(id))
+            if (!isNull(id)) {
                 EXPECT_EQ(s.GetValue(1).AsLong(), id * -3) << id;
+            }
             EXPECT_EQ(s.GetValue(2).IsNull(), isNull(id + 1)) << id;
-            if (!isNull(id + 1))
+            if (!isNull(id + 1)) {
                 EXPECT_TRUE(s.GetValue(2).GetText() == textOf(id)) << id;
+            }
             if (id == c.interruptAfter) {
                 other.Execute(u"SELECT COUNT(*) FROM v");
                 ASSERT_TRUE(other.Fetch());

@@ -127,8 +127,9 @@ TEST(ListGeometryTest, HitTestsInAndAroundTheRows)
         EXPECT_EQ(item, c.item) << c.pt.x << "," << c.pt.y;
         EXPECT_EQ(info.iItem, c.item) << c.pt.x << "," << c.pt.y;
         EXPECT_EQ(info.flags, c.flags) << c.pt.x << "," << c.pt.y;
-        if (c.subItem)
+        if (c.subItem) {
             EXPECT_EQ(info.iSubItem, c.sub);
+        }
     }
 }
 
