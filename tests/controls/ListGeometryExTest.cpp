@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <utility>
+
 using namespace testlist;
 
 // Failed comparisons show a rectangle's corners (found by argument lookup: not in a namespace).
@@ -41,7 +43,8 @@ struct GeometryFixture : ListFixture<CListCtrlEx> {
     CRect Cell(int nItem, int nColumn, int nCode)
     {
         CRect rc;
-        EXPECT_TRUE(list.GetSubItemRect(nItem, nColumn, nCode, rc)) << nColumn << " " << nCode;
+        // The control's own call (CListBase has one of the same name).
+        EXPECT_TRUE(std::as_const(list).GetSubItemRect(nItem, nColumn, nCode, rc)) << nColumn << " " << nCode;
         return rc;
     }
     CRect ControlCell(int nItem, int nReal, int nCode)
@@ -90,7 +93,7 @@ TEST(ListGeometryExTest, WithoutReorderingTheRectanglesAreTheControls)
     EXPECT_FALSE(f.list.GetItemRect(1, &rc, LVIR_SELECTBOUNDS));
     // A hidden column has no rectangle.
     f.list.ShowColumn(1, false);
-    EXPECT_FALSE(f.list.GetSubItemRect(1, 1, LVIR_BOUNDS, rc));
+    EXPECT_FALSE(std::as_const(f.list).GetSubItemRect(1, 1, LVIR_BOUNDS, rc));
 }
 
 TEST(ListGeometryExTest, IconAndLabelFollowTheFirstDisplayedColumn)
