@@ -13,8 +13,6 @@
 #include "tests/appui/MainWindowFixture.h"
 #include "tests/support/UserInput.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QTest>
 
 #include <string>
@@ -22,12 +20,6 @@
 
 namespace appui {
 namespace {
-
-    bool WaitCursorShown()
-    {
-        const QCursor* pCursor = QApplication::overrideCursor();
-        return pCursor && pCursor->shape() == Qt::WaitCursor;
-    }
 
     // Stands in the application's location slot and notes, for each stored clone, the message
     // pane's text and whether the wait cursor shows: "<pane>|wait" or "<pane>|arrow".
@@ -40,8 +32,8 @@ namespace {
         void AddItem(LONG nID) override
         {
             auto* pBar = dynamic_cast<CStatusBar*>(m_frame.GetControlBar(AFX_IDW_STATUS_BAR));
-            m_seen.push_back(
-                (pBar ? pBar->GetPaneText(0).ToUtf8() : std::string("?")) + (WaitCursorShown() ? "|wait" : "|arrow"));
+            m_seen.push_back((pBar ? pBar->GetPaneText(0).ToUtf8() : std::string("?"))
+                + (testsupport::WaitCursorShown() ? "|wait" : "|arrow"));
             m_added.push_back(nID);
         }
         void RemoveItem(LONG) override { }
@@ -123,7 +115,7 @@ namespace {
                 CString number;
                 pSheet->GetActivePage()->GetDlgItemText(IDC_LOC_NUMBER, number);
                 shownNumber = number.ToUtf8();
-                bWaitInSheet = WaitCursorShown();
+                bWaitInSheet = testsupport::WaitCursorShown();
                 QTest::mouseClick(pSheet->GetDlgItem(IDOK)->GetSafeWidget(), Qt::LeftButton);
             });
         });
@@ -132,7 +124,7 @@ namespace {
         EXPECT_FALSE(bWaitInSheet);
         EXPECT_TRUE(m_bConfirmed);
         ASSERT_EQ(m_pWatch->m_added.size(), 1u);
-        EXPECT_FALSE(WaitCursorShown());
+        EXPECT_FALSE(testsupport::WaitCursorShown());
 
         // Confirmed: the count dialog takes 3; each clone is stored under the wait cursor with
         // its progress in the message pane, 103 skipped.
@@ -155,7 +147,7 @@ namespace {
         for (LONG nID : m_pWatch->m_added)
             numbers.push_back(CLocObject::m_Map.GetOrDeleted(nID)->m_strNumber.ToUtf8());
         EXPECT_EQ(numbers, (std::vector<std::string> { "102", "104", "105" }));
-        EXPECT_FALSE(WaitCursorShown());
+        EXPECT_FALSE(testsupport::WaitCursorShown());
         EXPECT_EQ(PaneText(), "Ready");
         EXPECT_TRUE(m_bConfirmed);
     }
@@ -184,7 +176,7 @@ namespace {
                     dlg.GetDlgItemText(IDC_PASTE_PROGRESS_TEXT, text);
                     shown = text.ToUtf8();
                     // Between batches the usual cursor: the button can be reached.
-                    bWait = WaitCursorShown();
+                    bWait = testsupport::WaitCursorShown();
                     if (c.bEscape)
                         testsupport::PressKey(Qt::Key_Escape);
                     else
@@ -201,7 +193,7 @@ namespace {
             EXPECT_FALSE(bWait);
             EXPECT_EQ(static_cast<int>(m_pWatch->m_added.size()), nStored);
             EXPECT_EQ(CountClones(nDesk), nBefore + nStored);
-            EXPECT_FALSE(WaitCursorShown());
+            EXPECT_FALSE(testsupport::WaitCursorShown());
             EXPECT_EQ(PaneText(), "Ready");
             EXPECT_TRUE(m_messages.Messages().empty());
             CDialog::SetModalHook(nullptr);

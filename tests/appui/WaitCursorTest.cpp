@@ -3,9 +3,7 @@
 // application tells it of each change, which it does while the operation is still under way.
 #include "store/LocObject.h"
 #include "tests/appui/MainWindowFixture.h"
-
-#include <QApplication>
-#include <QCursor>
+#include "tests/support/UserInput.h"
 
 #include <functional>
 #include <string>
@@ -13,12 +11,6 @@
 
 namespace appui {
 namespace {
-
-    bool WaitCursorShown()
-    {
-        const QCursor* pCursor = QApplication::overrideCursor();
-        return pCursor && pCursor->shape() == Qt::WaitCursor;
-    }
 
     // Notes each change as "add", "remove" or "refresh" with "|wait" or "|arrow".
     class CCursorOverview : public IRecordOverview {
@@ -28,7 +20,10 @@ namespace {
         void RefreshItem(LONG) override { Note("refresh"); }
         void Invalidate(BOOL) override { }
 
-        void Note(const char* what) { m_seen.push_back(std::string(what) + (WaitCursorShown() ? "|wait" : "|arrow")); }
+        void Note(const char* what)
+        {
+            m_seen.push_back(std::string(what) + (testsupport::WaitCursorShown() ? "|wait" : "|arrow"));
+        }
         std::vector<std::string> m_seen;
     };
 
@@ -73,7 +68,7 @@ namespace {
             EXPECT_FALSE(m_overview.m_seen.empty());
             for (const std::string& seen : m_overview.m_seen)
                 EXPECT_NE(seen.find("|wait"), std::string::npos) << seen;
-            EXPECT_FALSE(WaitCursorShown());
+            EXPECT_FALSE(testsupport::WaitCursorShown());
         }
         EXPECT_TRUE(m_messages.Messages().empty());
     }

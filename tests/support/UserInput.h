@@ -1,9 +1,10 @@
 // Keys and text as a user gives them: to the widget that has the keyboard focus, or to the open
-// drop list; and a window brought forward. For tests with real widgets (Qt Test); header only, so the test support
-// library itself needs no toolkit.
+// drop list; a window brought forward; and whether the user sees the wait cursor. For tests with
+// real widgets (Qt Test); header only, so the test support library itself needs no toolkit.
 #pragma once
 
 #include <QApplication>
+#include <QCursor>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -16,6 +17,13 @@ inline bool ActivateWindow(QWidget* window)
 {
     window->activateWindow();
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+// True while the application shows the wait cursor over its windows.
+inline bool WaitCursorShown()
+{
+    const QCursor* pCursor = QApplication::overrideCursor();
+    return pCursor && pCursor->shape() == Qt::WaitCursor;
 }
 
 inline QWidget* KeyboardTarget()
