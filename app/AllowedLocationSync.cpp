@@ -60,7 +60,6 @@ CDatabase& CAllowedLocationSync::Connection(LONG nTavID, const CString& strConne
         auto db = std::make_unique<CDatabase>();
         db->OpenEx(strConnect, CDatabase::noOdbcDialog);
         slot = std::move(db);
-        m_connects[nTavID] = strConnect;
     }
     if (m_bPaste && m_bBatch && !slot->InTransaction())
         slot->BeginTrans();
@@ -146,11 +145,13 @@ void CAllowedLocationSync::EndBatch()
             ++it;
             continue;
         }
+        // Taken first: a connection whose commit cannot be ended is closed, and forgets it.
+        const CString strConnect = db.GetConnect();
         try {
             db.CommitTrans();
             ++it;
         } catch (const CDBException& e) {
-            Report(e.m_strError, m_connects[it->first]);
+            Report(e.m_strError, strConnect);
             m_failed.insert(it->first);
             it = m_open.erase(it);
         }

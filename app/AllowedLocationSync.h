@@ -51,5 +51,4 @@ private:
     bool m_bBatch = false;
     std::unordered_map<LONG, std::unique_ptr<CDatabase>> m_open;
     std::unordered_set<LONG> m_failed;
-    std::unordered_map<LONG, CString> m_connects;
 };
