@@ -11,7 +11,8 @@
 enum TextswapExitCode {
     TEXTSWAP_DONE = 0,
     TEXTSWAP_TOO_FEW_ARGUMENTS = 1,
-    TEXTSWAP_CANNOT_READ = 2, // the input cannot be opened or read to its end
+    // The input cannot be opened or read to its end, or is to be replaced and is no regular file.
+    TEXTSWAP_CANNOT_READ = 2,
     TEXTSWAP_CANNOT_WRITE = 3, // the output cannot be created, written or put in place
 };
 
@@ -19,5 +20,7 @@ enum TextswapExitCode {
 // input file, optional output file; further ones ignored), with the two file objects, and
 // returns the exit code. The two texts are decoded in the locale's character set; the file
 // names are passed on unchanged. Whenever it fails, the input file is left as it was and no
-// partial output remains.
+// partial output remains. Only a regular file is replaced (a named output that is a pipe or
+// device is written into); a run that replaces a file keeps other runs on it waiting until its
+// result is in place, and one stopped by SIGINT, SIGTERM or SIGHUP removes its temporary file.
 int RunTextswap(const std::vector<std::string>& args, CStdioFileEx& input, CStdioFileEx& output);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,58 @@ void SetError(CFileException* error, int osError, const CPathName& fileName)
         error->m_cause = CFileException::OsErrorToException(osError);
         error->m_lOsError = osError;
         error->m_strFileName = fileName.ToText();
+    }
+}
+
+bool SameFile(const struct stat& first, const struct stat& second)
+{
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+int OpenRetried(const char* path, int flags)
+{
+    int fd;
+    do
+        fd = ::open(path, flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens a regular file under an exclusive lock (see CFile::osReplaceLock); -1 with errno set when
+// it cannot.
+int OpenLockedRegular(const char* path, int flags)
+{
+    for (;;) {
+        // Looked at before it is opened: opening a device or pipe can block or have effects.
+        struct stat named { };
+        if (::stat(path, &named) != 0)
+            return -1;
+        if (!S_ISREG(named.st_mode)) {
+            errno = S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
+            return -1;
+        }
+        // Without blocking, in case a pipe has taken the name since.
+        const int fd = OpenRetried(path, flags | O_NONBLOCK);
+        if (fd < 0)
+            return -1;
+        struct stat opened { };
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            errno = EINVAL;
+            return -1;
+        }
+        int locked;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        // A refused lock (a file system that keeps none) leaves the file as usable as before.
+        // Once the lock is ours, whoever held it may have put another file in this one's place:
+        // that one is the file to work on.
+        if (::stat(path, &named) == 0 && SameFile(named, opened)) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        ::close(fd);
     }
 }
 
@@ -58,10 +111,8 @@ BOOL CFile::Open(const CPathName& fileName, UINT openFlags, CFileException* erro
         if (!(openFlags & modeNoTruncate))
             flags |= O_TRUNC;
     }
-    int fd;
-    do
-        fd = ::open(path.c_str(), flags, 0666);
-    while (fd < 0 && errno == EINTR);
+    const int fd
+        = (openFlags & osReplaceLock) ? OpenLockedRegular(path.c_str(), flags) : OpenRetried(path.c_str(), flags);
     if (fd < 0) {
         SetError(error, errno, fileName);
         return FALSE;
@@ -199,7 +250,7 @@ BOOL CFile::IsSameFile(const CPathName& path) const
     const std::string& p = path.Bytes();
     if (m_hFile < 0 || p.empty() || ::fstat(m_hFile, &mine) != 0 || ::stat(p.c_str(), &other) != 0)
         return FALSE;
-    return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+    return SameFile(mine, other);
 }
 
 BOOL CFile::CopyAttributesFrom(const CFile& source)
@@ -228,6 +279,14 @@ BOOL AfxIsRegularFile(const CPathName& path)
 {
     struct stat st { };
     return !path.IsEmpty() && ::stat(path.GetBytes(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+BOOL AfxIsSameFile(const CPathName& first, const CPathName& second)
+{
+    struct stat one {
+    }, two {};
+    return !first.IsEmpty() && !second.IsEmpty() && ::stat(first.GetBytes(), &one) == 0
+        && ::stat(second.GetBytes(), &two) == 0 && SameFile(one, two);
 }
 
 CPathName AfxResolvePath(const CPathName& path)

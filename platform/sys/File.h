@@ -30,6 +30,13 @@ public:
         osWriteThrough = 0x20000,
         osRandomAccess = 0x40000,
         osSequentialScan = 0x80000,
+        // Not of the original platform: for a file that is read in order to be replaced. Only a
+        // regular file (links followed) is opened, never a pipe or device. The open then waits for
+        // an exclusive lock, which other opens with this flag wait for and which lasts until the
+        // file is closed; when the name has come to stand for another file meanwhile (a result put
+        // in its place), it starts over with that one. On a file system that keeps no locks the
+        // file is opened without one.
+        osReplaceLock = 0x100000,
     };
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
@@ -91,5 +98,7 @@ BOOL AfxRenameOver(const CPathName& from, const CPathName& to);
 BOOL AfxRemoveFile(const CPathName& path);
 // Whether path (links followed) is a regular file.
 BOOL AfxIsRegularFile(const CPathName& path);
+// Whether the two paths (links followed) name the same existing file.
+BOOL AfxIsSameFile(const CPathName& first, const CPathName& second);
 // The absolute path with every link resolved, or path itself when it cannot be resolved.
 CPathName AfxResolvePath(const CPathName& path);

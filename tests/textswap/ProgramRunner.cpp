@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +54,9 @@ pid_t StartTextswapProgram(
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0)
         _exit(126);
-    dup2(out, 1);
+    if (options.standardInput >= 0)
+        dup2(options.standardInput, 0);
+    dup2(options.standardOutput >= 0 ? options.standardOutput : out, 1);
     dup2(err, 2);
     if (options.fileSizeLimit >= 0) {
         rlimit limit { static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit) };
@@ -80,6 +84,40 @@ ProgramResult FinishTextswapProgram(pid_t pid, const std::string& outputDir)
     result.out = testsupport::ReadFileBytes(outputDir + "/stdout");
     result.err = testsupport::ReadFileBytes(outputDir + "/stderr");
     return result;
+}
+
+bool HasEnded(pid_t pid)
+{
+    // The state follows the name in parentheses, which may itself hold any character.
+    const std::string stat = testsupport::ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
+}
+
+bool WaitsForLock(pid_t pid)
+{
+    // A waiting lock is listed as "<n>: -> FLOCK ADVISORY WRITE <pid> ...".
+    std::istringstream locks(testsupport::ReadFileBytes("/proc/locks"));
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, advisory, mode, owner;
+        if (fields >> number >> arrow >> kind >> advisory >> mode >> owner && arrow == "->"
+            && owner == std::to_string(pid))
+            return true;
+    }
+    return false;
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        usleep(1000);
+    }
+    return true;
 }
 
 ProgramResult RunTextswapProgram(const std::vector<std::string>& args, const RunOptions& options)

@@ -6,7 +6,10 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace textswaptest;
@@ -301,34 +304,221 @@ TEST(TextswapReplace, WriteErrorKeepsTheInputAndRemovesThePartialOutput)
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string> { "in.txt" });
 }
 
-TEST(TextswapReplace, FailedRenameKeepsWhatIsAtTheInputsNameAndRemovesTheResult)
+// What is not a regular file is never replaced: a pipe or device stays what it is.
+
+// Makes a character device like /dev/null at the path; false where the test may not (not root, or
+// no right to make devices). The real /dev/null is never used: a wrong build could replace it.
+bool MakeNullDevice(const std::string& path)
 {
-    // The input is a pipe: while the program reads it, a folder takes its name, so the final
-    // rename cannot replace it.
-    TempDir dir;
-    TempDir capture;
-    const std::string input = dir.File("in.txt");
-    ASSERT_EQ(mkfifo(input.c_str(), 0644), 0);
-    pid_t pid = StartTextswapProgram({ "old", "new", input }, {}, capture.Path());
-    ASSERT_GT(pid, 0);
-    int fd = -1;
-    for (int i = 0; i < 6000 && fd < 0; ++i) {
-        fd = open(input.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0)
-            usleep(5000); // until the program has opened its end
-    }
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "an old line\n", 12), 12);
-    std::filesystem::rename(input, dir.File("moved-pipe"));
-    std::filesystem::create_directory(input);
-    WriteFileBytes(input + "/inside", "x");
-    close(fd);
-    ProgramResult r = FinishTextswapProgram(pid, capture.Path());
-    EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(std::filesystem::is_directory(input));
-    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string> { "in.txt", "moved-pipe" }));
+    return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 }
+
+// A FIFO with bytes waiting in it, held open by the test (not by the program it starts).
+struct FedFifo {
+    int fd = -1;
+    explicit FedFifo(const std::string& path, const std::string& bytes)
+    {
+        if (mkfifo(path.c_str(), 0644) == 0)
+            fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC); // never waits for the other end
+        if (fd >= 0 && write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            Close();
+    }
+    ~FedFifo() { Close(); }
+    int Unread() const
+    {
+        int n = 0;
+        return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+    }
+    // Once the program has ended or taken every byte: it then reads the end of the FIFO.
+    ProgramResult FinishWhenRead(pid_t pid, const std::string& captureDir)
+    {
+        EXPECT_TRUE(WaitFor([&] { return HasEnded(pid) || Unread() == 0; }));
+        Close();
+        return FinishTextswapProgram(pid, captureDir);
+    }
+    void Close()
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+};
+
+enum class Kind { Fifo, Device, Link, Regular };
+
+Kind KindOf(const std::string& path)
+{
+    struct stat st { };
+    if (lstat(path.c_str(), &st) != 0)
+        return Kind::Regular;
+    return S_ISFIFO(st.st_mode) ? Kind::Fifo
+        : S_ISCHR(st.st_mode)   ? Kind::Device
+        : S_ISLNK(st.st_mode)   ? Kind::Link
+                                : Kind::Regular;
+}
+
+void PrintTo(Kind kind, std::ostream* os)
+{
+    const char* names[] = { "a FIFO", "a device", "a link", "a regular file" };
+    *os << names[static_cast<int>(kind)];
+}
+
+struct NotRegularCase {
+    const char* name;
+    Kind kind; // what the input is: a FIFO, a device, or a link to the program's standard input, a pipe
+    bool namedAsOutput; // the input is given as <output> too
+};
+
+const NotRegularCase kNotRegular[] = {
+    { "Fifo", Kind::Fifo, false },
+    { "FifoNamedAsOutputToo", Kind::Fifo, true },
+    { "CharacterDevice", Kind::Device, false },
+    { "LinkToAPipeOnStandardInput", Kind::Link, false },
+};
+
+void PrintTo(const NotRegularCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TextswapNotRegularInput : public ::testing::TestWithParam<NotRegularCase> { };
+
+TEST_P(TextswapNotRegularInput, IsNotReplacedAndExitsWith2)
+{
+    const NotRegularCase& c = GetParam();
+    TempDir dir, capture;
+    const std::string input = dir.File("in");
+    const std::string text = "an old line\n";
+    std::unique_ptr<FedFifo> fifo;
+    int pipeEnds[2] = { -1, -1 };
+    RunOptions options;
+    if (c.kind == Kind::Fifo) {
+        fifo = std::make_unique<FedFifo>(input, text);
+        ASSERT_GE(fifo->fd, 0);
+    } else if (c.kind == Kind::Device) {
+        if (!MakeNullDevice(input))
+            GTEST_SKIP() << "no device can be made here";
+    } else {
+        std::filesystem::create_symlink("/proc/self/fd/0", input);
+        ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+        ASSERT_EQ(write(pipeEnds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(pipeEnds[1]);
+        options.standardInput = pipeEnds[0];
+    }
+    std::vector<std::string> args { "old", "new", input };
+    if (c.namedAsOutput)
+        args.push_back(input);
+
+    const pid_t pid = StartTextswapProgram(args, options, capture.Path());
+    ASSERT_GT(pid, 0);
+    int unread = -1;
+    ProgramResult r;
+    if (fifo) {
+        EXPECT_TRUE(WaitFor([&] { return HasEnded(pid) || fifo->Unread() == 0; }));
+        unread = fifo->Unread();
+        r = fifo->FinishWhenRead(pid, capture.Path());
+    } else {
+        r = FinishTextswapProgram(pid, capture.Path());
+    }
+    if (pipeEnds[0] >= 0)
+        close(pipeEnds[0]);
+
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(KindOf(input), c.kind);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string> { "in" });
+    if (fifo) {
+        EXPECT_EQ(unread, static_cast<int>(text.size())) << "the FIFO was read";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TextswapNotRegularInput, ::testing::ValuesIn(kNotRegular),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe or device given as <output> is written into; a pipe as <file> is read, when the result
+// goes elsewhere.
+struct StreamCase {
+    const char* name;
+    Kind input; // Regular or Fifo
+    Kind output; // Fifo, Device, Link (to the program's standard output, a pipe) or Regular
+};
+
+const StreamCase kStreams[] = {
+    { "OutputFifo", Kind::Regular, Kind::Fifo },
+    { "OutputCharacterDevice", Kind::Regular, Kind::Device },
+    { "OutputLinkToAPipeOnStandardOutput", Kind::Regular, Kind::Link },
+    { "InputFifoToAFile", Kind::Fifo, Kind::Regular },
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TextswapStream : public ::testing::TestWithParam<StreamCase> { };
+
+TEST_P(TextswapStream, IsWrittenOrReadInPlace)
+{
+    const StreamCase& c = GetParam();
+    TempDir dir, capture;
+    const std::string input = dir.File("in");
+    const std::string output = dir.File("out");
+    const std::string text = "an old line\n";
+    std::unique_ptr<FedFifo> inputFifo;
+    if (c.input == Kind::Fifo) {
+        inputFifo = std::make_unique<FedFifo>(input, text);
+        ASSERT_GE(inputFifo->fd, 0);
+    } else {
+        WriteFileBytes(input, text);
+    }
+    int reader = -1; // where the test reads what the program wrote into a pipe
+    int pipeEnds[2] = { -1, -1 };
+    RunOptions options;
+    if (c.output == Kind::Fifo) {
+        ASSERT_EQ(mkfifo(output.c_str(), 0644), 0);
+        reader = open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); // so that the program's open does not wait
+        ASSERT_GE(reader, 0);
+    } else if (c.output == Kind::Device) {
+        if (!MakeNullDevice(output))
+            GTEST_SKIP() << "no device can be made here";
+    } else if (c.output == Kind::Link) {
+        std::filesystem::create_symlink("/proc/self/fd/1", output);
+        ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+        options.standardOutput = pipeEnds[1];
+        reader = pipeEnds[0];
+    }
+
+    const pid_t pid = StartTextswapProgram({ "old", "new", input, output }, options, capture.Path());
+    ASSERT_GT(pid, 0);
+    ProgramResult r
+        = inputFifo ? inputFifo->FinishWhenRead(pid, capture.Path()) : FinishTextswapProgram(pid, capture.Path());
+    if (pipeEnds[1] >= 0)
+        close(pipeEnds[1]);
+
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(KindOf(input), c.input);
+    EXPECT_EQ(KindOf(output), c.output);
+    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string> { "in", "out" }));
+    const std::string expected = Utf16File(u"an new line\r\n");
+    if (reader >= 0) {
+        // Small enough to wait in the pipe whole after the program ended.
+        std::string got(64, '\0');
+        const ssize_t n = read(reader, got.data(), got.size());
+        got.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        EXPECT_EQ(got, expected);
+        close(reader);
+    } else if (c.output == Kind::Regular) {
+        EXPECT_EQ(ReadFileBytes(output), expected);
+    }
+    if (c.input == Kind::Regular) {
+        EXPECT_EQ(ReadFileBytes(input), text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TextswapStream, ::testing::ValuesIn(kStreams),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextswapArguments, FileNamesArePassedThroughAsBytes)
 {
