@@ -52,7 +52,8 @@ fi
 
 # The databases hold the mailbox passwords: the folder and the files made here are the user's
 # alone. A folder or file that is there already keeps its mode.
-mkdir -p -m 700 "$data"
+mkdir -p "$(dirname "$data")"
+[ -d "$data" ] || mkdir -m 700 "$data"
 for dsn in "${todo[@]}"; do
   if [ "$dsn" = "$main" ]; then
     register "$main" "Merivane main database" "$data/Merivane.db"
