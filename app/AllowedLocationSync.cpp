@@ -6,6 +6,7 @@
 #include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
 #include "res/StringTable.h"
+#include "store/ConnectString.h"
 #include "store/DBErrorText.h"
 #include "store/LocObject.h"
 #include "store/StaticTools.h"
@@ -126,8 +127,8 @@ void CAllowedLocationSync::SyncOneTav(LONG nTavID, const CLocObject& location, b
 void CAllowedLocationSync::Report(const CString& strError, const CString& strConnect)
 {
     CString text;
-    const CString strPassword = CDBErrorText::ConnectPassword(strConnect);
-    text.Format(LoadResString(150), CDBErrorText::Hide(strError, { &strPassword }), u"CLocPage::OnApply");
+    text.Format(
+        LoadResString(150), CDBErrorText::Hide(strError, CConnectString::Passwords(strConnect)), u"CLocPage::OnApply");
     AfxMessageBox(text, MB_OK);
 }
 

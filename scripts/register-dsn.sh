@@ -50,7 +50,10 @@ if ! odbcinst -q -d -n SQLite3 >/dev/null 2>&1; then
   exit 1
 fi
 
-mkdir -p "$data"
+# The databases hold the mailbox passwords: the folder and the files made here are the user's
+# alone. A folder or file that is there already keeps its mode.
+mkdir -p "$(dirname "$data")"
+[ -d "$data" ] || mkdir -m 700 "$data"
 for dsn in "${todo[@]}"; do
   if [ "$dsn" = "$main" ]; then
     register "$main" "Merivane main database" "$data/Merivane.db"
@@ -61,8 +64,8 @@ for dsn in "${todo[@]}"; do
     exit 1
   fi
   # The columns the allowed-location sync writes; a table that is there already stays.
-  sqlite3 "$data/halvorn_TAV.db" "CREATE TABLE IF NOT EXISTS AllowedLocations (LocationID INTEGER, \
-LocationName VARCHAR(50), ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)"
+  (umask 077 && sqlite3 "$data/halvorn_TAV.db" "CREATE TABLE IF NOT EXISTS AllowedLocations (LocationID INTEGER, \
+LocationName VARCHAR(50), ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)")
   register "$tav" "Database of the Tav of a new Merivane database" "$data/halvorn_TAV.db"
 done
 

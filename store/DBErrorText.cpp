@@ -66,27 +66,18 @@ CString HideValue(const CString& text, const CString& secret)
 
 CString CDBErrorText::Hide(const CString& strError, std::initializer_list<const CString*> secrets)
 {
-    CString text = DropRowDetails(strError);
+    std::vector<CString> list;
     for (const CString* secret : secrets)
-        if (secret && !secret->IsEmpty())
-            text = HideValue(text, *secret);
-    return text;
+        if (secret)
+            list.push_back(*secret);
+    return Hide(strError, list);
 }
 
-CString CDBErrorText::ConnectPassword(const CString& strConnect)
+CString CDBErrorText::Hide(const CString& strError, const std::vector<CString>& secrets)
 {
-    int start = 0;
-    while (start >= 0) {
-        CString part = strConnect.Tokenize(u";", start);
-        if (start < 0)
-            break;
-        int eq = part.Find(u'=');
-        if (eq < 0)
-            continue;
-        CString key = part.Left(eq);
-        key.Trim();
-        if (key.CompareNoCase(u"Pwd") == 0 || key.CompareNoCase(u"Password") == 0)
-            return part.Mid(eq + 1);
-    }
-    return CString();
+    CString text = DropRowDetails(strError);
+    for (const CString& secret : secrets)
+        if (!secret.IsEmpty())
+            text = HideValue(text, secret);
+    return text;
 }

@@ -9,6 +9,7 @@
 #include "platform/base/String.h"
 
 #include <initializer_list>
+#include <vector>
 
 class CDBErrorText {
 public:
@@ -17,6 +18,7 @@ public:
     // character that ends a word) shown as *****, as the overviews show a connect password. Null
     // and empty secrets are passed over.
     static CString Hide(const CString& strError, std::initializer_list<const CString*> secrets);
-    // The value of the Pwd= (or Password=) field of a connect string, empty when there is none.
-    static CString ConnectPassword(const CString& strConnect);
+    // The same for a list of secrets, such as the passwords of a connect string
+    // (CConnectString::Passwords).
+    static CString Hide(const CString& strError, const std::vector<CString>& secrets);
 };

@@ -6,6 +6,7 @@
 #include "platform/base/OleDateTime.h"
 #include "platform/db/DBException.h"
 #include "res/StringTable.h"
+#include "store/ConnectString.h"
 #include "store/DBErrorText.h"
 #include "store/DIDObject.h"
 #include "store/ExternalDiallerObject.h"
@@ -126,14 +127,19 @@ void CDBase::ShowError(const CString& text)
         AfxMessageBox(text, MB_OK);
 }
 
-void CDBase::ReportDatabaseError(const CDBException& e, const char16_t* context, const CString* secret)
+void CDBase::ReportDatabaseError(
+    const CDBException& e, const char16_t* context, const CString* secret, const CString* connect)
 {
     // The driver's text may quote the failing row or a connect string: neither the row's values
     // nor a password is ever shown.
-    const CString connectPassword = CDBErrorText::ConnectPassword(GetConnectString());
+    std::vector<CString> secrets = CConnectString::Passwords(GetConnectString());
+    if (connect)
+        for (CString& password : CConnectString::Passwords(*connect))
+            secrets.push_back(std::move(password));
+    if (secret)
+        secrets.push_back(*secret);
     CString text;
-    text.Format(
-        LoadResString(IDS_DATABASE_ERROR), CDBErrorText::Hide(e.m_strError, { secret, &connectPassword }), context);
+    text.Format(LoadResString(IDS_DATABASE_ERROR), CDBErrorText::Hide(e.m_strError, secrets), context);
     ShowError(text);
 }
 
@@ -144,12 +150,13 @@ void CDBase::ReportUnknownError(const char16_t* context)
     ShowError(text);
 }
 
-template <class Work> BOOL CDBase::Guarded(const char16_t* context, Work&& work, const CString* secret)
+template <class Work>
+BOOL CDBase::Guarded(const char16_t* context, Work&& work, const CString* secret, const CString* connect)
 {
     try {
         return work() ? TRUE : FALSE;
     } catch (const CDBException& e) {
-        ReportDatabaseError(e, context, secret);
+        ReportDatabaseError(e, context, secret, connect);
     } catch (...) {
         ReportUnknownError(context);
     }
@@ -444,7 +451,6 @@ BOOL CDBase::SaveTavObject(CTavObject& tav)
     if (!m_bOpen)
         return FALSE;
     // The data source field may be a whole connect string: its password is never shown.
-    const CString strDSNPassword = CDBErrorText::ConnectPassword(tav.m_strDSN);
     return Guarded(
         u"CDBase::SaveTavObject",
         [&] {
@@ -461,7 +467,7 @@ BOOL CDBase::SaveTavObject(CTavObject& tav)
             });
             return true;
         },
-        &strDSNPassword);
+        nullptr, &tav.m_strDSN);
 }
 
 BOOL CDBase::SaveDIDObject(CDIDObject& did)

@@ -116,9 +116,14 @@ public:
 
 private:
     // Runs work inside the one guard of every operation: TRUE when it returned true; a database
-    // error becomes message 150, anything else 154, shown while m_bShowErrors is set.
-    template <class Work> BOOL Guarded(const char16_t* context, Work&& work, const CString* secret = nullptr);
-    void ReportDatabaseError(const CDBException& e, const char16_t* context, const CString* secret);
+    // error becomes message 150, anything else 154, shown while m_bShowErrors is set. The message
+    // never shows secret, nor the passwords of connect (a connect string the work writes) or of
+    // the connection's own connect string.
+    template <class Work>
+    BOOL Guarded(
+        const char16_t* context, Work&& work, const CString* secret = nullptr, const CString* connect = nullptr);
+    void ReportDatabaseError(
+        const CDBException& e, const char16_t* context, const CString* secret, const CString* connect = nullptr);
     void ReportUnknownError(const char16_t* context);
     void ShowError(const CString& text);
     bool WriteForbiddenDestinations(CLocResObject& locRes);

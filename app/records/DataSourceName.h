@@ -1,5 +1,5 @@
 // The data source name inside a Tav's connect text, as the Tav overview's DSN column and the Tav
-// page's data-source chooser show it, and the connect text with its password hidden.
+// page's data-source chooser show it.
 #pragma once
 
 #include "platform/base/String.h"
@@ -8,7 +8,3 @@
 // is one): "DSN=Sales;UID=x" gives "Sales", "Sales" stays "Sales", "DRIVER=x;DATABASE=y" gives
 // "DRIVER=x".
 CString DataSourceNameOf(const CString& strConnect);
-
-// The connect text with the value of every PWD= and Password= field (keywords in any case, a
-// value in braces taken whole) shown as "*****"; everything else as it stands.
-CString HideConnectPassword(const CString& strConnect);

@@ -8,6 +8,7 @@
 #include "app/records/DataSourceName.h"
 #include "app/records/OverviewRecordOps.h"
 #include "platform/base/String.h"
+#include "store/ConnectString.h"
 #include "store/LockScope.h"
 #include "store/StaticTools.h"
 
@@ -109,5 +110,5 @@ template <auto Field, CString (*Name)(LONG)> void ReferenceListText(LONG nID, CS
 template <auto Field> void DataSourceText(LONG nID, CString& text)
 {
     if (auto value = ReadField<Field>(nID))
-        text = DataSourceNameOf(HideConnectPassword(*value));
+        text = DataSourceNameOf(CConnectString::HidePasswords(*value));
 }

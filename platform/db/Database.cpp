@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <optional>
+#include <sys/stat.h>
 
 using odbc::Check;
 
@@ -20,6 +21,26 @@ struct StatementHandle {
         if (h)
             SQLFreeHandle(SQL_HANDLE_STMT, h);
     }
+};
+
+// The SQLite driver makes a missing database file while it connects, with the modes the umask
+// leaves. The databases hold the mailbox passwords, so a file made then is its owner's alone.
+// Narrowing the umask for the call, rather than making the file first, needs no guess at which
+// driver a data source names or where its file would go; it only ever takes rights away from what
+// is created meanwhile, and it is put back at once (connections are made on the one UI thread).
+class CPrivateFileMask {
+public:
+    CPrivateFileMask()
+        : m_old(::umask(077))
+    {
+        ::umask(m_old | 077);
+    }
+    ~CPrivateFileMask() { ::umask(m_old); }
+    CPrivateFileMask(const CPrivateFileMask&) = delete;
+    CPrivateFileMask& operator=(const CPrivateFileMask&) = delete;
+
+private:
+    mode_t m_old;
 };
 
 DBDialect DialectOf(const CString& dbmsName)
@@ -75,8 +96,12 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
             Check(SQLSetConnectAttr(hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0),
                 SQL_HANDLE_DBC, hdbc);
         // Never the driver's own dialog: the only prompt is the program's, above.
-        Check(SQLDriverConnectW(hdbc, nullptr, odbc::W(conn), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
-            SQL_HANDLE_DBC, hdbc);
+        SQLRETURN rc;
+        {
+            CPrivateFileMask mask;
+            rc = SQLDriverConnectW(hdbc, nullptr, odbc::W(conn), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        }
+        Check(rc, SQL_HANDLE_DBC, hdbc);
     } catch (...) {
         if (hdbc)
             SQLFreeHandle(SQL_HANDLE_DBC, hdbc);

@@ -1,9 +1,14 @@
 #include "platform/sys/ConfigStore.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <mutex>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,17 +31,73 @@ CString Trimmed(const CString& text)
     return text.Mid(first, last - first);
 }
 
+// The paths named on standard error, with what was said of each: a file is named again only when
+// what is wrong with it changes.
+std::map<std::string, std::string> g_reported;
+
+void Report(const std::string& path, const std::string& problem)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_pathsMutex);
+        auto [it, bNew] = g_reported.try_emplace(path, problem);
+        if (!bNew && it->second == problem)
+            return;
+        it->second = problem;
+    }
+    std::fprintf(stderr, "Merivane: the configuration file %s is not read: %s\n", path.c_str(), problem.c_str());
+}
+
+void Forget(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(g_pathsMutex);
+    g_reported.erase(path);
+}
+
+// The whole content of the file at path. Only a regular file is read (links followed): a device
+// may never end and a FIFO may block for ever. False for a missing file, and for one that cannot
+// be read, after naming it.
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    // Not blocking: a FIFO without a writer would hold the open for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            Forget(path);
+        else
+            Report(path, std::strerror(errno));
+        return false;
+    }
+    struct stat info { };
+    std::string problem;
+    if (::fstat(fd, &info) != 0)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        problem = "it is not a regular file";
+    char buffer[8192];
+    while (problem.empty()) {
+        const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        if (got > 0)
+            bytes.append(buffer, static_cast<size_t>(got));
+        else if (got == 0)
+            break;
+        else if (errno != EINTR)
+            problem = std::strerror(errno);
+    }
+    ::close(fd);
+    if (!problem.empty()) {
+        Report(path, problem);
+        return false;
+    }
+    Forget(path);
+    return true;
+}
+
 // The value of [section] name in the file at path; false when the file or the value is missing.
 bool ReadFromFile(const std::string& path, const CString& section, const CString& name, CString& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string utf8;
+    if (!ReadWholeFile(path, utf8))
         return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return false;
-    std::string utf8 = bytes.str();
     if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0)
         utf8.erase(0, 3);
     CString text = CString::FromUtf8(utf8);

@@ -2,7 +2,9 @@
 // section and value names ([Settings] MainDatabase=..., [Views], [NQSocket]). A value is looked
 // up in the user's file first ($XDG_CONFIG_HOME/Quendrel/Merivane.ini, default
 // ~/.config/Quendrel/Merivane.ini), then in the system's (/etc/xdg/Quendrel/Merivane.ini).
-// Nothing is ever written. A missing or unreadable file is no error: it has no values.
+// Nothing is ever written. A missing or unreadable file is no error: it has no values. Only
+// regular files are read (links followed); one that exists but is not a regular file or cannot be
+// read is named on standard error, once for as long as it stays so.
 //
 // File format: UTF-8 text; "[Section]" lines; "Name=Value" lines; lines starting with ';' or '#'
 // are comments. Section and value names ignore case and surrounding blanks. A value loses its

@@ -266,25 +266,4 @@ TEST(DataSourceNameTest, CutsTheNameOutOfAConnectText)
         EXPECT_EQ(DataSourceNameOf(c.connect), CString(c.name)) << CString(c.connect).ToUtf8();
 }
 
-TEST(DataSourceNameTest, HidesThePasswordOfAConnectText)
-{
-    const struct {
-        const char16_t* connect;
-        const char16_t* shown;
-    } cases[] = {
-        { u"DSN=Sales;UID=sa;PWD=secret", u"DSN=Sales;UID=sa;PWD=*****" },
-        { u"Pwd=Tz8;Driver=PostgreSQL", u"Pwd=*****;Driver=PostgreSQL" },
-        { u"DRIVER=x;pwd=a;Password=b;", u"DRIVER=x;pwd=*****;Password=*****;" },
-        { u"UID=sa; PWD = s3;DSN=x", u"UID=sa; PWD =*****;DSN=x" },
-        // A value in braces may hold ";" and "}}".
-        { u"PWD={a;b}}c};DSN=x", u"PWD=*****;DSN=x" },
-        { u"PWD=", u"PWD=*****" },
-        { u"ODBC;DSN=Sales;PWDX=1;UIDPWD=2", u"ODBC;DSN=Sales;PWDX=1;UIDPWD=2" },
-        { u"Sales", u"Sales" },
-        { u"", u"" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(HideConnectPassword(c.connect), CString(c.shown)) << CString(c.connect).ToUtf8();
-}
-
 } // namespace

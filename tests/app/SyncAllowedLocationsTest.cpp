@@ -258,46 +258,55 @@ TEST_P(SyncTest, TheSyncsDatabaseErrorNeverShowsTheConnectPassword)
         connect = connect.Left(at) + (end < 0 ? CString() : connect.Mid(end));
     }
     ASSERT_FALSE(password.IsEmpty());
-    const CString dsn = connect + u";PWD=" + password;
-    CTavObject tav;
-    tav.m_strName = u"Quoting";
-    tav.m_strDSN = dsn;
-    ASSERT_TRUE(m_app.ApplyTavObject(tav));
+    // Each password with the parts of it that must never show. A value in braces may hold ";" and
+    // "}}" (the SQLite driver ignores the password, so any will do there).
+    std::vector<std::pair<CString, std::vector<CString>>> passwords = { { password, { password } } };
+    if (Engine() == testsupport::TestEngine::SQLite)
+        passwords.push_back({ u"{Tz8;qL}}m2}", { u"Tz8", u"qL", u"m2" } });
     CDatabase db;
     db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
     db.ExecuteSQL(db.QuoteNames(u"CREATE TABLE [AllowedLocations] ([LocationID] integer, [LocationName] varchar(50), "
                                 u"[ComputerName] varchar(50), [CatiUse] integer, [SupervisorUse] integer)"));
     const char16_t* const kQuotes[] = { u"refused through %s.", u"refused through '%s'", u"refused: %s" };
-    for (const char16_t* quote : kQuotes) {
-        CString refusal;
-        refusal.Format(quote, dsn);
-        SCOPED_TRACE(refusal.ToUtf8());
-        if (Engine() == testsupport::TestEngine::SQLite) {
-            db.ExecuteSQL(u"DROP TRIGGER IF EXISTS refuse_allowed");
-            CString literal = refusal;
-            literal.Replace(u"'", u"''");
-            db.ExecuteSQL(u"CREATE TRIGGER refuse_allowed BEFORE INSERT ON [AllowedLocations] BEGIN SELECT "
-                          u"RAISE(ABORT, '"
-                + literal + u"'); END");
-        } else {
-            db.ExecuteSQL(u"CREATE OR REPLACE FUNCTION refuse_allowed() RETURNS trigger LANGUAGE plpgsql AS "
-                          u"$$ BEGIN RAISE EXCEPTION '%', $m$"
-                + refusal + u"$m$; END $$");
-            db.ExecuteSQL(u"DROP TRIGGER IF EXISTS refuse_allowed ON " + db.QuoteName(u"AllowedLocations"));
-            db.ExecuteSQL(u"CREATE TRIGGER refuse_allowed BEFORE INSERT ON " + db.QuoteName(u"AllowedLocations")
-                + u" FOR EACH ROW EXECUTE FUNCTION refuse_allowed()");
+    for (size_t i = 0; i < passwords.size(); ++i) {
+        const std::vector<CString>& hidden = passwords[i].second;
+        const CString dsn = connect + u";PWD=" + passwords[i].first;
+        CTavObject tav;
+        tav.m_strName.Format(u"Quoting %d", static_cast<int>(i));
+        tav.m_strDSN = dsn;
+        ASSERT_TRUE(m_app.ApplyTavObject(tav));
+        for (const char16_t* quote : kQuotes) {
+            CString refusal;
+            refusal.Format(quote, dsn);
+            SCOPED_TRACE(refusal.ToUtf8());
+            if (Engine() == testsupport::TestEngine::SQLite) {
+                db.ExecuteSQL(u"DROP TRIGGER IF EXISTS refuse_allowed");
+                CString literal = refusal;
+                literal.Replace(u"'", u"''");
+                db.ExecuteSQL(u"CREATE TRIGGER refuse_allowed BEFORE INSERT ON [AllowedLocations] BEGIN SELECT "
+                              u"RAISE(ABORT, '"
+                    + literal + u"'); END");
+            } else {
+                db.ExecuteSQL(u"CREATE OR REPLACE FUNCTION refuse_allowed() RETURNS trigger LANGUAGE plpgsql AS "
+                              u"$$ BEGIN RAISE EXCEPTION '%', $m$"
+                    + refusal + u"$m$; END $$");
+                db.ExecuteSQL(u"DROP TRIGGER IF EXISTS refuse_allowed ON " + db.QuoteName(u"AllowedLocations"));
+                db.ExecuteSQL(u"CREATE TRIGGER refuse_allowed BEFORE INSERT ON " + db.QuoteName(u"AllowedLocations")
+                    + u" FOR EACH ROW EXECUTE FUNCTION refuse_allowed()");
+            }
+            m_messages.Clear();
+            CLocObject loc;
+            loc.m_strName = u"Desk";
+            loc.m_strTavIDs.Format(u"%ld", tav.m_nID);
+            EXPECT_TRUE(m_app.ApplyLocObject(loc));
+            ASSERT_EQ(m_messages.Messages().size(), 1u);
+            const CString& text = m_messages.Messages()[0].text;
+            EXPECT_NE(text.Find(u"refused"), -1) << text;
+            EXPECT_NE(text.Find(u"' in CLocPage::OnApply"), -1) << text;
+            for (const CString& part : hidden)
+                EXPECT_EQ(text.Find(part), -1) << text;
+            EXPECT_NE(text.Find(u"PWD=*****"), -1) << text;
         }
-        m_messages.Clear();
-        CLocObject loc;
-        loc.m_strName = u"Desk";
-        loc.m_strTavIDs.Format(u"%ld", tav.m_nID);
-        EXPECT_TRUE(m_app.ApplyLocObject(loc));
-        ASSERT_EQ(m_messages.Messages().size(), 1u);
-        const CString& text = m_messages.Messages()[0].text;
-        EXPECT_NE(text.Find(u"refused"), -1) << text;
-        EXPECT_NE(text.Find(u"' in CLocPage::OnApply"), -1) << text;
-        EXPECT_EQ(text.Find(password), -1) << text;
-        EXPECT_NE(text.Find(u"PWD=*****"), -1) << text;
     }
 }
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -44,8 +45,17 @@ TEST(FirstStartTest, ANewLocationOnTheNewDatabaseReachesTheDefaultTavWithoutAMes
     appui::WriteAppConfig(dir, u"DSN=Halvorn_Merivane", "IsQuorvex=0\n");
     testsupport::RecordingMessageSink messages;
     CMerivaneApp app;
-    ASSERT_TRUE(app.InitInstance());
+    // Under a umask that leaves new files readable by every account, the database it makes (with
+    // the mailbox passwords) is its owner's alone.
+    const mode_t umask = ::umask(022);
+    const BOOL bStarted = app.InitInstance();
+    ::umask(umask);
+    ASSERT_TRUE(bStarted);
     EXPECT_TRUE(messages.Messages().empty());
+    struct stat info { };
+    ASSERT_EQ(
+        ::stat((std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Quendrel" / "Merivane.db").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 
     // File New "&Locations": the name typed, OK clicked.
     CDialog::SetModalHook([](CDialog& dlg) {

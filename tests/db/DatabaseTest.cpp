@@ -4,10 +4,13 @@
 #include "platform/db/DBException.h"
 #include "platform/db/DBStatement.h"
 #include "tests/support/db/TestDatabase.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using testsupport::DatabaseTest;
@@ -238,6 +241,45 @@ TEST(ConnectionFailure, ReportsTheDriversTextWithoutThePassword)
         EXPECT_FALSE(db.IsOpen());
         EXPECT_THROW(db.ExecuteSQL(u"SELECT 1"), CDBException);
     }
+}
+
+// The SQLite driver makes a missing database file when it connects: the file is its owner's alone,
+// whatever the process's umask; a file that is there keeps its mode, and the umask is the
+// process's own again afterwards, also when the connection fails.
+TEST(ConnectionFileMode, ANewSQLiteFileIsTheOwnersAlone)
+{
+    testsupport::TempDir dir;
+    const std::string existing = dir.File("existing.db");
+    testsupport::WriteFileBytes(existing, "");
+    ASSERT_EQ(::chmod(existing.c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        std::string file;
+        bool bOpens;
+        int mode; // -1: no file
+    };
+    const Case cases[] = {
+        { "new file", dir.File("new.db"), true, 0600 },
+        { "existing file", existing, true, 0644 },
+        { "missing folder", dir.File("none/x.db"), false, -1 },
+    };
+    const mode_t old = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDatabase db;
+        try {
+            db.OpenEx(u"Driver=SQLite3;Database=" + CString::FromUtf8(c.file), CDatabase::noOdbcDialog);
+            db.ExecuteSQL(u"CREATE TABLE IF NOT EXISTS t (a integer)");
+            EXPECT_TRUE(c.bOpens);
+        } catch (const CDBException& e) {
+            EXPECT_FALSE(c.bOpens) << e.m_strError;
+        }
+        db.Close();
+        struct stat info { };
+        EXPECT_EQ(::stat(c.file.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1, c.mode);
+        EXPECT_EQ(::umask(022), 022);
+    }
+    ::umask(old);
 }
 
 } // namespace

@@ -71,21 +71,4 @@ TEST(DBErrorTextTest, EverySecretIsHidden)
         CString(u"values '*****', '*****' and 'three'"));
 }
 
-TEST(DBErrorTextTest, ThePasswordOfAConnectString)
-{
-    struct Case {
-        const char16_t* connect;
-        const char16_t* password;
-    };
-    const Case cases[] = {
-        { u"Driver=PostgreSQL;Server=h;Pwd=abc;Uid=u", u"abc" },
-        { u"DSN=x;password=p w", u"p w" },
-        { u" PWD =last", u"last" },
-        { u"DSN=Halvorn_Merivane", u"" },
-        { u"", u"" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CDBErrorText::ConnectPassword(c.connect), CString(c.password)) << CString(c.connect);
-}
-
 } // namespace

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +46,54 @@ TEST_F(Registry, AMissingOrUnreadableFileIsNoError)
     EXPECT_FALSE(ReadRegistryString(u"Settings", u"Missing", untouched));
     EXPECT_EQ(untouched, u"kept");
     ::rmdir(User().c_str());
+}
+
+// Something other than a regular file where a configuration file should be: it gives no values,
+// the search goes on to the next file, and standard error names it once, never blocking on a FIFO
+// or reading a device without end.
+TEST_F(Registry, OnlyRegularFilesAreReadAndTheOthersAreNamedOnce)
+{
+    testsupport::WriteFileBytes(System(), "[Settings]\nMainDatabase=DSN=Sys\n");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        { "link to /dev/zero", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); } },
+        { "FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); } },
+        { "folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string user = dir.File("Merivane.ini");
+        c.make(user);
+        CConfigStore::SetSearchPaths({ user, System() });
+        // A reader that opened the FIFO waiting for a writer gets one that writes nothing;
+        // the FIFO is opened once more afterwards so that the writer never waits for ever.
+        std::thread writer;
+        if (c.name == std::string("FIFO"))
+            writer = std::thread([&user] {
+                const int fd = ::open(user.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+            });
+        testing::internal::CaptureStderr();
+        const CString connect = GetMainDatabaseConnect();
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (writer.joinable()) {
+            const int fd = ::open(user.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            writer.join();
+            if (fd >= 0)
+                ::close(fd);
+        }
+        EXPECT_EQ(connect, u"DSN=Sys");
+        ASSERT_EQ(said, "Merivane: the configuration file " + user + " is not read: it is not a regular file\n");
+        // Read again at every look-up, it is not named again.
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(GetMainDatabaseConnect(), u"DSN=Sys");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
 }
 
 TEST_F(Registry, FileRules)

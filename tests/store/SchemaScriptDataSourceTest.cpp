@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,13 +46,37 @@ private:
     std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
 };
 
+// A common umask that would leave new files readable by every account, put back at the end.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask)
+        : m_old(::umask(mask))
+    {
+    }
+    ~ScopedUmask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+// The permission bits of path, -1 when it is not there.
+int ModeOf(const std::string& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
 } // namespace
 
 TEST(SchemaScriptDataSourceTest, RegistersOnceAndFirstStartCreatesTheDatabase)
 {
     testsupport::TempDir dir;
     ScopedHome home(dir);
+    ScopedUmask umask(022);
     ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
+    // The mailbox passwords the database holds are its owner's alone.
+    EXPECT_EQ(ModeOf(dir.File(".local/share/Quendrel")), 0700);
+    EXPECT_EQ(ModeOf(dir.File(".local/share/Quendrel/halvorn_TAV.db")), 0600);
     const std::string ini = testsupport::ReadFileBytes(dir.File(".odbc.ini"));
     const std::string file = dir.File(".local/share/Quendrel/Merivane.db");
     const std::string tavFile = dir.File(".local/share/Quendrel/halvorn_TAV.db");
@@ -73,6 +99,7 @@ TEST(SchemaScriptDataSourceTest, RegistersOnceAndFirstStartCreatesTheDatabase)
     EXPECT_EQ(nTables, 15);
     db.Close();
     EXPECT_TRUE(testsupport::FileExists(file));
+    EXPECT_EQ(ModeOf(file), 0600);
 
     // The statements of the allowed-location sync, through the Tav's data source.
     CDatabase tav;
@@ -114,6 +141,35 @@ TEST(SchemaScriptDataSourceTest, AddsTheTavSourceBesideAMainSourceOfTheUsersOwn)
             + tavFile + "\nTimeout=10000\n");
     EXPECT_TRUE(testsupport::FileExists(tavFile));
     EXPECT_FALSE(testsupport::FileExists(dir.File(".local/share/Quendrel/Merivane.db")));
+}
+
+// A data folder and a Tav database the user has already keep their modes; the tightening the README
+// gives, run as written, makes them the owner's alone.
+TEST(SchemaScriptDataSourceTest, KeepsTheModesOfAnExistingFolderAndFile)
+{
+    testsupport::TempDir dir;
+    ScopedHome home(dir);
+    ScopedUmask umask(022);
+    const std::string folder = dir.File(".local/share/Quendrel");
+    const std::string tavFile = folder + "/halvorn_TAV.db";
+    const std::string mainFile = folder + "/Merivane.db";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    for (const std::string& file : { tavFile, mainFile }) {
+        testsupport::WriteFileBytes(file, "");
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    }
+    ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
+    EXPECT_EQ(ModeOf(folder), 0755);
+    EXPECT_EQ(ModeOf(tavFile), 0644);
+
+    const std::string tighten = "chmod 700 ~/.local/share/Quendrel && chmod 600 ~/.local/share/Quendrel/*.db";
+    EXPECT_NE(testsupport::ReadFileBytes(std::string(MERIVANE_SCRIPTS_DIR) + "/../README.md").find(tighten),
+        std::string::npos);
+    ASSERT_EQ(testsupport::RunProgram("/bin/bash", { "-c", tighten }), 0);
+    EXPECT_EQ(ModeOf(folder), 0700);
+    EXPECT_EQ(ModeOf(tavFile), 0600);
+    EXPECT_EQ(ModeOf(mainFile), 0600);
 }
 
 // unixODBC reads the user's data sources from $ODBCINI or the account's own home, not from a
