@@ -21,8 +21,9 @@ CNQSocket::CNQSocket()
 void CNQSocket::ReadPassPhrase()
 {
     std::string passPhrase;
-    if (UINT problem = ReadLinkPassPhrase(passPhrase)) {
-        m_strPassPhraseProblem = LoadResString(problem);
+    CString strFile;
+    if (UINT problem = ReadLinkPassPhrase(passPhrase, &strFile)) {
+        m_strPassPhraseProblem = PassPhraseProblemText(problem, strFile);
     } else {
         SetPassPhrase(passPhrase);
         m_bPassPhraseUsable = true;

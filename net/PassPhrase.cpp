@@ -2,6 +2,7 @@
 
 #include "net/NQSocket.h"
 #include "platform/sys/ConfigStore.h"
+#include "res/StringTable.h"
 
 bool IsValidPassPhrase(const std::string& passPhrase)
 {
@@ -14,11 +15,21 @@ bool IsValidPassPhrase(const std::string& passPhrase)
     return true;
 }
 
-UINT ReadLinkPassPhrase(std::string& passPhrase)
+UINT ReadLinkPassPhrase(std::string& passPhrase, CString* pFile)
 {
     passPhrase.clear();
     CString text;
-    if (!CConfigStore::ReadString(u"NQSocket", u"PassPhrase", text))
+    std::string file;
+    const bool bSet = CConfigStore::ReadString(u"NQSocket", u"PassPhrase", text, &file);
+    if (!bSet) {
+        // Unset: it goes into the file read first, the user's own.
+        const std::vector<std::string> paths = CConfigStore::GetSearchPaths();
+        if (!paths.empty())
+            file = paths.front();
+    }
+    if (pFile)
+        *pFile = CString::FromUtf8(file);
+    if (!bSet)
         return IDS_NQ_PASSPHRASE_MISSING;
     std::string bytes;
     for (char16_t ch : text.Str()) {
@@ -30,4 +41,11 @@ UINT ReadLinkPassPhrase(std::string& passPhrase)
         return IDS_NQ_PASSPHRASE_INVALID;
     passPhrase = bytes;
     return 0;
+}
+
+CString PassPhraseProblemText(UINT nProblem, const CString& strFile)
+{
+    CString text;
+    text.Format(LoadResString(nProblem), strFile.GetString());
+    return text;
 }

@@ -5,8 +5,9 @@
 #   script;
 # - halvorn_TAV, the database of the Tav that a new main database starts with, with the
 #   AllowedLocations table that Merivane writes the allowed locations into.
-# Both wait at most about 10 s for a lock another program holds on the file (the driver's Timeout,
-# in milliseconds), then fail with the database's own message.
+# Both wait about 10 s for a lock another program holds on the file, then fail with the database's
+# own message: the SQLite3 driver waits its Timeout (in milliseconds) inside SQLite, and once more
+# as it runs the statement or the commit again, so Timeout=5000 makes about 10 s.
 # A data source of either name that is already defined (for the user or the whole system) is left
 # exactly as it is.
 set -euo pipefail
@@ -29,7 +30,7 @@ register() {
       [ -z "$(tail -c 1 "$ini")" ] || echo
       echo
     fi
-    printf '[%s]\nDescription=%s\nDriver=SQLite3\nDatabase=%s\nTimeout=10000\n' "$1" "$2" "$3"
+    printf '[%s]\nDescription=%s\nDriver=SQLite3\nDatabase=%s\nTimeout=5000\n' "$1" "$2" "$3"
   } >>"$ini"
   echo "ODBC data source $1 registered in $ini (database $3)."
 }

@@ -394,13 +394,14 @@ void CSchemaDeclarations::AddDataColumns()
                 && m_arrColumns[c].m_strColumnName.CompareNoCase(u"DataId") == 0;
         if (bDeclared)
             continue;
-        CSchemaColumn column;
-        column.m_strTableName = data.m_strTableName;
-        column.m_strColumnName = u"DataId";
-        column.m_strColumnType = u"int";
-        column.m_nColumnNullAllowed = 1;
-        column.m_strColumnDefault = u"0";
-        m_arrColumns.Add(column);
+        // Made in one go: a short literal assigned to a string that g++ 12 knows to be empty sends
+        // its optimiser down an assign path it cannot rule out, and it warns of an impossible copy
+        // (-Wstringop-overflow) in Release builds.
+        m_arrColumns.Add(CSchemaColumn { .m_strTableName = data.m_strTableName,
+            .m_strColumnName = u"DataId",
+            .m_strColumnType = u"int",
+            .m_nColumnNullAllowed = 1,
+            .m_strColumnDefault = u"0" });
     }
 }
 

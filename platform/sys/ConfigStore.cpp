@@ -180,11 +180,15 @@ void CConfigStore::SetSearchPaths(const std::vector<std::string>& paths)
     g_overridePaths = paths;
 }
 
-bool CConfigStore::ReadString(const CString& section, const CString& name, CString& out)
+bool CConfigStore::ReadString(const CString& section, const CString& name, CString& out, std::string* pFile)
 {
-    for (const std::string& path : GetSearchPaths())
-        if (ReadFromFile(path, section, name, out))
+    for (const std::string& path : GetSearchPaths()) {
+        if (ReadFromFile(path, section, name, out)) {
+            if (pFile)
+                *pFile = path;
             return true;
+        }
+    }
     return false;
 }
 

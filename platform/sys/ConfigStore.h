@@ -27,8 +27,8 @@ public:
     static void SetSearchPaths(const std::vector<std::string>& paths);
 
     // The text of [section] name from the first file that sets it; false (out untouched) when
-    // no file does.
-    static bool ReadString(const CString& section, const CString& name, CString& out);
+    // no file does. pFile, when given, takes the path of that file.
+    static bool ReadString(const CString& section, const CString& name, CString& out, std::string* pFile = nullptr);
     // A decimal number 0..4294967295 (blanks around it allowed). A file whose value is not such
     // a number does not set it, and the search goes on.
     static bool ReadDword(const CString& section, const CString& name, DWORD& out);

@@ -6,6 +6,7 @@
 #include "store/TavObject.h"
 #include "store/WebBoxVarDidObject.h"
 #include "tests/app/OverviewFixture.h"
+#include "tests/support/ReadmeText.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,29 @@ TEST_P(OverviewCellTextTest, EveryOtherColumnShowsItsField)
         { OVERVIEW_WEB_BOX_VAR_DID, nVar, 1, "0800 555" },
         { OVERVIEW_WEB_BOX_VAR_DID, nVar, 2, "21" },
     });
+}
+
+// The DSN column as the README describes it: the name after "DSN=", else a connect string's first
+// field, and never a password.
+TEST_P(OverviewCellTextTest, TheDsnColumnShowsWhatTheReadmeSays)
+{
+    const struct {
+        CString dsn;
+        const char* shown;
+    } cases[] = {
+        { u"DSN=tav2;UID=tav;PWD=secret", "tav2" },
+        { CString::FromUtf8(testsupport::ReadmeInlineCode("Driver=PostgreSQL Unicode;Server=db.example;")),
+            "Driver=PostgreSQL Unicode" },
+        { u"PWD=secret;Driver=PostgreSQL Unicode", "PWD=*****" },
+        { u"password={se;cret};DSN=tav2", "tav2" },
+        { u"Password=secret", "Password=*****" },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        CString name;
+        name.Format(u"Readme %d", ++n);
+        EXPECT_EQ(Cell(OVERVIEW_TAV, StoreTav(name, c.dsn), 2), c.shown) << c.dsn.ToUtf8();
+    }
 }
 
 TEST_P(OverviewCellTextTest, ARenamedTavShowsItsNewNameAtTheNextRequest)

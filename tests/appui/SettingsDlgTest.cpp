@@ -7,6 +7,7 @@
 #include "app/MerivaneApp.h"
 #include "net/NQConnectionDlg.h"
 #include "net/NQSocket.h"
+#include "net/PassPhrase.h"
 #include "platform/db/DBStatement.h"
 #include "platform/sys/ConfigStore.h"
 #include "platform/ui/MessageBoxSink.h"
@@ -610,9 +611,10 @@ TEST_P(ConnectionSettingsTest, WithoutAPassPhraseTheDialogStaysAndSettingsLeadsO
     CMerivaneApp app;
     Start(app);
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(status, LoadResString(IDS_NQ_PASSPHRASE_MISSING));
-    EXPECT_NE(status.Find(u"[NQSocket]"), -1);
+    EXPECT_EQ(status, PassPhraseProblemText(IDS_NQ_PASSPHRASE_MISSING, CString::FromUtf8(m_dir.File("Merivane.ini"))));
+    EXPECT_NE(status.Find(u"[NQSocket] of " + CString::FromUtf8(m_dir.File("Merivane.ini"))), -1) << status;
     EXPECT_NE(status.Find(u"PassPhrase"), -1);
+    EXPECT_NE(status.Find(u"Settings ..., \"Is Quorvex\" = No"), -1) << status;
     EXPECT_TRUE(iconsShown);
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_FALSE(IsQuorvex());

@@ -2,7 +2,9 @@
 // lines and the senders, and a pass phrase that is missing or malformed.
 #include "LinkConfig.h"
 #include "LoopbackSupport.h"
+#include "net/PassPhrase.h"
 #include "platform/sys/ComputerName.h"
+#include "platform/sys/ConfigStore.h"
 #include "res/StringTable.h"
 #include "ScriptedTransport.h"
 #include "store/GeneralSettings.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -175,8 +179,11 @@ TEST(NQSocket, AMissingOrMalformedPassPhraseStopsTheLink)
         // A gap in the configuration, not a refusal by the server.
         EXPECT_FALSE(link.HasError());
         EXPECT_FALSE(link.HasPassPhrase());
-        EXPECT_EQ(link.GetPassPhraseProblem(), LoadResString(c.message));
-        EXPECT_FALSE(link.GetPassPhraseProblem().IsEmpty());
+        const CString strFile = CString::FromUtf8(CConfigStore::GetSearchPaths().front());
+        EXPECT_EQ(link.GetPassPhraseProblem(), PassPhraseProblemText(c.message, strFile));
+        // The message names the file by its path, and the way on without the server.
+        EXPECT_NE(link.GetPassPhraseProblem().Find(u"[NQSocket] of " + strFile), -1) << link.GetPassPhraseProblem();
+        EXPECT_NE(link.GetPassPhraseProblem().Find(u"Settings ..., \"Is Quorvex\" = No"), -1);
         ASSERT_TRUE(link.CreateSocket(0, SOCK_STREAM, 63, nullptr));
         EXPECT_FALSE(link.ConnectToHost());
         EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEINVAL);
@@ -186,6 +193,44 @@ TEST(NQSocket, AMissingOrMalformedPassPhraseStopsTheLink)
     EXPECT_FALSE(link.HasError());
     EXPECT_TRUE(link.HasPassPhrase());
     EXPECT_TRUE(link.GetPassPhraseProblem().IsEmpty());
+}
+
+// The message names the file that holds the unusable pass phrase, or the file read first when
+// none sets it.
+TEST(NQSocket, ThePassPhraseMessageNamesTheFileToMend)
+{
+    testsupport::TempDir dir;
+    const std::string user = dir.File("user/Merivane.ini");
+    const std::string system = dir.File("system/Merivane.ini");
+    struct Case {
+        const char* userFile;
+        const char* systemFile;
+        UINT message;
+        const std::string* named;
+    } cases[] = {
+        { nullptr, nullptr, IDS_NQ_PASSPHRASE_MISSING, &user },
+        { "[NQSocket]\nDomain=x\n", "[Settings]\n", IDS_NQ_PASSPHRASE_MISSING, &user },
+        { "[NQSocket]\nDomain=x\n", "[NQSocket]\nPassPhrase=short\n", IDS_NQ_PASSPHRASE_INVALID, &system },
+        { "[NQSocket]\nPassPhrase=short\n", "[NQSocket]\nPassPhrase=short too\n", IDS_NQ_PASSPHRASE_INVALID, &user },
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.File("user"));
+        std::filesystem::remove_all(dir.File("system"));
+        for (const auto& [path, body] : { std::pair(user, c.userFile), std::pair(system, c.systemFile) }) {
+            if (body) {
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+                testsupport::WriteFileBytes(path, body);
+            }
+        }
+        CConfigStore::SetSearchPaths({ user, system });
+        std::string phrase;
+        CString strFile;
+        EXPECT_EQ(ReadLinkPassPhrase(phrase, &strFile), c.message);
+        EXPECT_EQ(strFile, CString::FromUtf8(*c.named));
+        TestLink link;
+        EXPECT_EQ(link.GetPassPhraseProblem(), PassPhraseProblemText(c.message, strFile));
+    }
+    CConfigStore::SetSearchPaths({});
 }
 
 TEST(NQSocket, AFailedHandshakeStillAsksToStart)

@@ -5,6 +5,7 @@
 #include "net/NQConnectionHost.h"
 #include "net/NQSocket.h"
 #include "net/NQSocketOwner.h"
+#include "net/PassPhrase.h"
 #include "platform/sys/ConfigStore.h"
 #include "res/StringTable.h"
 #include "store/GeneralSettings.h"
@@ -275,7 +276,7 @@ TEST_F(ConnectionDlg, WithoutAPassPhraseTheLineSaysWhereToSetItAndTheDialogWaits
     bool sawGap = false;
     bool fits = false;
     WhileModal([&](CDialog& d) {
-        if (!sawGap && StatusOf(d) == LoadResString(IDS_NQ_PASSPHRASE_MISSING)) {
+        if (!sawGap && StatusOf(d) == PassPhraseProblemText(IDS_NQ_PASSPHRASE_MISSING, CString::FromUtf8(file))) {
             sawGap = true;
             // The line is widened to the whole text, on one line.
             QWidget* line = d.GetDlgItem(IDC_CONNECTION_STATUS)->GetSafeWidget();

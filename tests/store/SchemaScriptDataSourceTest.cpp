@@ -82,10 +82,10 @@ TEST(SchemaScriptDataSourceTest, RegistersOnceAndFirstStartCreatesTheDatabase)
     const std::string tavFile = dir.File(".local/share/Quendrel/halvorn_TAV.db");
     EXPECT_EQ(ini,
         "[Halvorn_Merivane]\nDescription=Merivane main database\nDriver=SQLite3\nDatabase=" + file
-            + "\nTimeout=10000\n\n[halvorn_TAV]\nDescription=Database of the Tav of a new Merivane "
+            + "\nTimeout=5000\n\n[halvorn_TAV]\nDescription=Database of the Tav of a new Merivane "
               "database\nDriver=SQLite3\n"
               "Database="
-            + tavFile + "\nTimeout=10000\n");
+            + tavFile + "\nTimeout=5000\n");
     ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
     EXPECT_EQ(testsupport::ReadFileBytes(dir.File(".odbc.ini")), ini);
 
@@ -138,7 +138,7 @@ TEST(SchemaScriptDataSourceTest, AddsTheTavSourceBesideAMainSourceOfTheUsersOwn)
         own
             + "\n\n[halvorn_TAV]\nDescription=Database of the Tav of a new Merivane database\nDriver=SQLite3\n"
               "Database="
-            + tavFile + "\nTimeout=10000\n");
+            + tavFile + "\nTimeout=5000\n");
     EXPECT_TRUE(testsupport::FileExists(tavFile));
     EXPECT_FALSE(testsupport::FileExists(dir.File(".local/share/Quendrel/Merivane.db")));
 }

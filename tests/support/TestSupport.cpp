@@ -70,4 +70,21 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+ScopedEnv::~ScopedEnv()
+{
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+        if (it->bWasSet)
+            setenv(it->name.c_str(), it->value.c_str(), 1);
+        else
+            unsetenv(it->name.c_str());
+    }
+}
+
+void ScopedEnv::Set(const std::string& name, const std::string& value)
+{
+    const char* old = std::getenv(name.c_str());
+    m_saved.push_back({ name, old != nullptr, old ? old : "" });
+    setenv(name.c_str(), value.c_str(), 1);
+}
+
 } // namespace testsupport

@@ -31,4 +31,23 @@ bool FileExists(const std::string& path);
 // be run or ended by a signal.
 int RunProgram(const std::string& program, const std::vector<std::string>& args);
 
+// Environment variables set for the life of the object, then put back as they were.
+class ScopedEnv {
+public:
+    ScopedEnv() = default;
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+    void Set(const std::string& name, const std::string& value);
+
+private:
+    struct Saved {
+        std::string name;
+        bool bWasSet;
+        std::string value;
+    };
+    std::vector<Saved> m_saved;
+};
+
 } // namespace testsupport

@@ -224,6 +224,21 @@ std::vector<std::string> QueryRows(const CString& connect, const CString& sql, c
     return rows;
 }
 
+CString ConnectValue(const CString& connect, const CString& key)
+{
+    int start = 0;
+    while (start >= 0) {
+        CString part = connect.Tokenize(u";", start);
+        if (start < 0)
+            break;
+        CString name = part.SpanExcluding(u"=");
+        name.Trim();
+        if (name.CompareNoCase(key) == 0 && part.Find(u'=') >= 0)
+            return part.Mid(part.Find(u'=') + 1);
+    }
+    return CString();
+}
+
 std::string EngineName(const ::testing::TestParamInfo<TestEngine>& info)
 {
     return info.param == TestEngine::SQLite ? "SQLite" : "PostgreSQL";

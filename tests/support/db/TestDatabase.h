@@ -82,6 +82,9 @@ protected:
 
 std::string EngineName(const ::testing::TestParamInfo<TestEngine>& info);
 
+// The value of the field key (in any letter case) of a connect string; empty when it has none.
+CString ConnectValue(const CString& connect, const CString& key);
+
 // The rows of a query on a connection of its own (bracketed names quoted for the database), each
 // as its columns' texts joined by "|".
 std::vector<std::string> QueryRows(
