@@ -15,6 +15,8 @@ constexpr DWORD kCompressedStart = 1024;
 constexpr INT kScratchStart = 1024;
 constexpr int kWordReportLength = 16;
 constexpr int kParametersReportLength = 128;
+// The size up to which queued blocks share a buffer.
+constexpr int kSendBlockSize = 65536;
 
 constexpr char16_t kEscapedEmpty = 0x0008;
 constexpr char16_t kEscapedSpace = 0x000C;
@@ -487,7 +489,13 @@ void CAsyncSocketEx::QueueBlock(const BYTE* data, int length)
         CloseBroken(WSAENOBUFS);
         return;
     }
-    m_SendQueue.push_back(std::make_unique<CSocketSendBuffer>(data, length));
+    // Behind the block going out now, small blocks share one buffer: a peer that reads slowly
+    // must not cost an allocation for each line.
+    CSocketSendBuffer* tail = m_SendQueue.size() > 1 ? m_SendQueue.back().get() : nullptr;
+    if (tail && tail->GetLength() + length <= kSendBlockSize)
+        tail->Append(data, length, kSendBlockSize);
+    else
+        m_SendQueue.push_back(std::make_unique<CSocketSendBuffer>(data, length));
     m_nSendQueueBytes += static_cast<size_t>(length);
 }
 

@@ -208,7 +208,7 @@ public:
     // What may wait for a peer that does not read before the connection counts as lost.
     static constexpr size_t kMaxSendQueueBytes = 4u << 20;
     // The commands dispatched for one receive event.
-    static constexpr int kCommandsPerTurn = 1000;
+    static constexpr int kCommandsPerTurn = 500;
     // Room for the longest line, its terminator and the start of the next read.
     static constexpr DWORD kMaxLineBuffer = kMaxLineLength + 32768;
     // The largest block of compressed input read at once.

@@ -56,7 +56,8 @@ namespace {
         std::time_t now = std::time(nullptr);
         std::tm utc {};
         gmtime_r(&now, &utc);
-        char buffer[40];
+        // Room for any value the fields could hold, so that nothing is ever cut.
+        char buffer[80];
         std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d+00:00", utc.tm_year + 1900, utc.tm_mon + 1,
             utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
         return buffer;
@@ -67,7 +68,7 @@ namespace {
         std::time_t now = std::time(nullptr);
         std::tm utc {};
         gmtime_r(&now, &utc);
-        char buffer[40];
+        char buffer[80];
         std::snprintf(buffer, sizeof buffer, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
             utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
         return buffer;
