@@ -396,7 +396,7 @@ public:
     {
         auto start = std::chrono::steady_clock::now();
         CAsyncSocketEx::OnReceive(error);
-        longest = std::max(longest, Seconds(start));
+        times.push_back(Seconds(start));
         ++events;
     }
     bool DispatchCommand(int& lineLength, const CString& word, const CString& parameters, bool& more) override
@@ -416,7 +416,7 @@ public:
         CAsyncSocketEx::OnClose(error);
     }
 
-    double longest = 0;
+    std::vector<double> times;
     long long events = 0;
     long long dispatched = 0;
     size_t peakQueue = 0;
@@ -452,7 +452,7 @@ void RunFlood(int millions)
     }
     // What the handshake itself took is not the flood's.
     CEventLoop::RunUntil([] { return false; }, 50);
-    client.longest = 0;
+    client.times.clear();
     client.events = 0;
     client.dispatched = 0;
     double peakBefore = PeakResidentMiB();
@@ -470,7 +470,11 @@ void RunFlood(int millions)
         client.events);
     std::printf("send queue at most %zu bytes (%.2f MiB)\n", client.peakQueue, client.peakQueue / 1048576.0);
     std::printf("peak resident memory %.1f MiB before the flood, %.1f MiB after\n", peakBefore, peakAfter);
-    std::printf("longest receive event %.2f ms\n", client.longest * 1000.0);
+    std::vector<double> times = client.times;
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+        std::printf("receive events: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+            times[times.size() / 2] * 1000.0, times[times.size() * 99 / 100] * 1000.0, times.back() * 1000.0);
     server.Stop();
 }
 
