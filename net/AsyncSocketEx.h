@@ -71,9 +71,9 @@ public:
     // One receive and the dispatch of its complete lines, repeated while decoded input waits;
     // returns the bytes received, or what Receive returned when it gave none. A line longer
     // than kMaxLineLength is not dispatched: its bytes are dropped up to its terminator and the
-    // drop is traced once. One call dispatches at most the commands of a turn and decodes
-    // about kMaxLineBuffer bytes: what is left goes on, first and in order, in a call that the
-    // event loop makes later, so that the loop's other events are handled in between.
+    // drop is traced once. One call dispatches at most kCommandsPerTurn lines and decodes about
+    // kMaxLineBuffer bytes: what is left goes on, first and in order, in a call that the event
+    // loop makes later, so that the loop's other events are handled in between.
     virtual int ReceiveAndDispatch(int error);
     // Sends queued blocks in order until the network stops taking them.
     virtual void FlushSendQueue();
