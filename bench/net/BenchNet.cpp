@@ -306,7 +306,8 @@ __attribute__((noinline)) double RunBurst(const std::string& burst, long long& l
     BurstEnd end;
     end.SetTransport(&transport);
     double start = ProcessorSeconds();
-    while (!transport.Drained())
+    // A receive event takes its share of the lines; the next events take the rest.
+    while (!transport.Drained() || end.GetLineFill() > 0)
         end.ReceiveAndDispatch(0);
     double seconds = ProcessorSeconds() - start;
     lines = end.lines;
