@@ -15,6 +15,8 @@ constexpr DWORD kCompressedStart = 1024;
 constexpr INT kScratchStart = 1024;
 constexpr int kWordReportLength = 16;
 constexpr int kParametersReportLength = 128;
+// The size up to which queued blocks share a buffer.
+constexpr int kSendBlockSize = 65536;
 
 constexpr char16_t kEscapedEmpty = 0x0008;
 constexpr char16_t kEscapedSpace = 0x000C;
@@ -121,6 +123,7 @@ void CAsyncSocketEx::ResetConnection()
     m_bInflatePending = false;
     m_bCompressedInputFull = false;
     m_bStreamBroken = false;
+    m_bLinesPending = false;
     m_bAuthorised = false;
     if (m_bDetectEncoding) {
         m_bEncodingDetected = false;
@@ -148,6 +151,7 @@ void CAsyncSocketEx::ClearSendQueue()
 {
     std::lock_guard<std::recursive_mutex> lock(m_csSend);
     m_SendQueue.clear();
+    m_nSendQueueBytes = 0;
 }
 
 void CAsyncSocketEx::OnSend(int error)
@@ -304,6 +308,14 @@ void CAsyncSocketEx::TakePayload(const CSocketCommand& command, CStringArray& sp
         if (index < 0 || index >= split.GetSize())
             throw CInvalidArgException();
         DWORD length = CStaticTools::ToDWORD(split[index]);
+        if (length > kMaxPayloadLength) {
+            // Its bytes would follow as lines: nothing after this line can be read.
+            TraceIn(u"ERROR - PAYLOAD OF %lu BYTES REFUSED; CONNECTION CLOSED.", length);
+            ConsumeLine(lineLength);
+            more = false;
+            CloseBroken(WSAECONNABORTED);
+            return;
+        }
         m_Payload.assign(length, 0);
         m_bPayload = true;
         m_dwPayloadExpected = length;
@@ -432,6 +444,9 @@ void CAsyncSocketEx::SendRaw(const BYTE* data, int length)
     if (!data)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_csSend);
+    // The connection is being closed: nothing more is compressed or queued for it.
+    if (m_bStreamBroken)
+        return;
     m_dwBytesSent += static_cast<DWORD>(length);
     const BYTE* out = data;
     int outLength = length;
@@ -452,18 +467,36 @@ void CAsyncSocketEx::SendRaw(const BYTE* data, int length)
     }
     if (outLength <= 0)
         return;
+    // Older blocks go first; a block goes out at once only behind an empty queue.
+    if (!m_SendQueue.empty())
+        FlushSendQueue();
+    int sent = 0;
     if (m_SendQueue.empty()) {
-        int sent = Send(out, outLength);
+        sent = Send(out, outLength);
         if (sent == outLength)
             return;
-        if (sent > 0)
-            m_SendQueue.push_back(std::make_unique<CSocketSendBuffer>(out + sent, outLength - sent));
-        else
-            m_SendQueue.push_back(std::make_unique<CSocketSendBuffer>(out, outLength));
-    } else {
-        m_SendQueue.push_back(std::make_unique<CSocketSendBuffer>(out, outLength));
-        FlushSendQueue();
+        sent = std::max(sent, 0);
     }
+    QueueBlock(out + sent, outLength - sent);
+}
+
+void CAsyncSocketEx::QueueBlock(const BYTE* data, int length)
+{
+    if (m_nSendQueueBytes + static_cast<size_t>(length) > m_nSendQueueLimit) {
+        // A peer that does not read would make the queue grow without end.
+        TraceOut(u"ERROR - MORE THAN %lu BYTES WAITING TO BE SENT; CONNECTION CLOSED.",
+            static_cast<DWORD>(std::min<size_t>(m_nSendQueueLimit, 0xFFFFFFFFu)));
+        CloseBroken(WSAENOBUFS);
+        return;
+    }
+    // Behind the block going out now, small blocks share one buffer: a peer that reads slowly
+    // must not cost an allocation for each line.
+    CSocketSendBuffer* tail = m_SendQueue.size() > 1 ? m_SendQueue.back().get() : nullptr;
+    if (tail && tail->GetLength() + length <= kSendBlockSize)
+        tail->Append(data, length, kSendBlockSize);
+    else
+        m_SendQueue.push_back(std::make_unique<CSocketSendBuffer>(data, length));
+    m_nSendQueueBytes += static_cast<size_t>(length);
 }
 
 void CAsyncSocketEx::FlushSendQueue()
@@ -473,11 +506,14 @@ void CAsyncSocketEx::FlushSendQueue()
         CSocketSendBuffer& head = *m_SendQueue.front();
         int sent = Send(head.GetUnsent(), head.GetUnsentLength());
         if (sent == head.GetUnsentLength()) {
+            m_nSendQueueBytes -= static_cast<size_t>(sent);
             m_SendQueue.pop_front();
             continue;
         }
-        if (sent > 0)
+        if (sent > 0) {
             head.MarkSent(sent);
+            m_nSendQueueBytes -= static_cast<size_t>(sent);
+        }
         break;
     }
 }

@@ -68,10 +68,12 @@ public:
     virtual void ResetConnection();
     // The server end's choice for a new connection: encrypt true, compress false.
     virtual void GetConnectionProperties(bool& encrypt, bool& compress);
-    // One receive and the dispatch of every complete line, repeated while decoded input waits;
+    // One receive and the dispatch of its complete lines, repeated while decoded input waits;
     // returns the bytes received, or what Receive returned when it gave none. A line longer
     // than kMaxLineLength is not dispatched: its bytes are dropped up to its terminator and the
-    // drop is traced once.
+    // drop is traced once. One call dispatches at most kCommandsPerTurn lines and decodes about
+    // kMaxLineBuffer bytes: what is left goes on, first and in order, in a call that the event
+    // loop makes later, so that the loop's other events are handled in between.
     virtual int ReceiveAndDispatch(int error);
     // Sends queued blocks in order until the network stops taking them.
     virtual void FlushSendQueue();
@@ -100,7 +102,9 @@ public:
     virtual void SendFormatV(LPCTSTR format, FormatArgList args);
     // Encodes the text (UTF-16LE or the 8-bit code page) and sends it.
     virtual void SendText(const CString& text);
-    // Compresses, encrypts and sends or queues length bytes; nothing for a null pointer.
+    // Compresses, encrypts and sends or queues length bytes; nothing for a null pointer. When
+    // the queue would hold more than its limit, the connection is ended instead as a lost one
+    // (traced; the close follows from the event loop) and nothing more goes out on it.
     virtual void SendRaw(const BYTE* data, int length);
     // A new heartbeat (empty payload: the current time) or the echo of payload.
     virtual void SendHeartbeat(const CString& payload, bool request);
@@ -159,6 +163,10 @@ public:
     void SetPassPhrase(const std::string& passPhrase);
     // What the handshake loops do between passes (the default sleeps); for tests.
     void SetHandshakePause(std::function<void(DWORD)> pause) { m_fnPause = std::move(pause); }
+    // The bytes the send queue may hold (default kMaxSendQueueBytes) and the commands one
+    // receive event may dispatch (default kCommandsPerTurn, at least 1); for tests.
+    void SetSendQueueLimit(size_t bytes) { m_nSendQueueLimit = bytes; }
+    void SetCommandsPerTurn(int count) { m_nCommandsPerTurn = count > 0 ? count : 1; }
 
     LONG GetHandshakeState() const { return m_nHandshakeState; }
     bool IsAuthorised() const { return m_bAuthorised; }
@@ -175,6 +183,8 @@ public:
     DWORD GetLineFill() const { return m_dwLineFill - m_dwLineStart; }
     DWORD GetLineCapacity() const { return m_dwLineCapacity; }
     size_t GetSendQueueLength() const { return m_SendQueue.size(); }
+    // The bytes waiting in the send queue.
+    size_t GetSendQueueBytes() const { return m_nSendQueueBytes; }
 
     // Trace hooks: printf-style, written nowhere in this system (OnTrace is empty).
     template <class... A> void TraceIn(LPCTSTR format, const A&... args)
@@ -192,6 +202,17 @@ public:
 
     // The longest line handed to the dispatcher, in bytes without its terminator.
     static constexpr DWORD kMaxLineLength = 1u << 20;
+    // The longest raw payload a command may announce; a longer one ends the connection before
+    // anything is allocated for it.
+    static constexpr DWORD kMaxPayloadLength = kMaxLineLength;
+    // What may wait for a peer that does not read before the connection counts as lost.
+    static constexpr size_t kMaxSendQueueBytes = 4u << 20;
+    // The commands dispatched for one receive event.
+    static constexpr int kCommandsPerTurn = 500;
+    // Room for the longest line, its terminator and the start of the next read.
+    static constexpr DWORD kMaxLineBuffer = kMaxLineLength + 32768;
+    // The largest block of compressed input read at once.
+    static constexpr DWORD kMaxCompressedInput = 65536;
 
     // Status values of the peer clock span.
     enum { SPAN_VALID = 0, SPAN_INVALID = 1, SPAN_NULL = 2 };
@@ -212,6 +233,8 @@ protected:
     void ClearSendQueue();
 
     std::deque<std::unique_ptr<CSocketSendBuffer>> m_SendQueue;
+    size_t m_nSendQueueBytes = 0;
+    size_t m_nSendQueueLimit = kMaxSendQueueBytes;
     std::recursive_mutex m_csSend;
     // The received text: lines are read from m_dwLineStart up to m_dwLineFill, new bytes are
     // added at m_dwLineFill; m_dwLineScan is where the search for the next terminator goes on.
@@ -232,8 +255,13 @@ protected:
     bool m_bInflatePending = false;
     // The last read filled the compressed-input buffer: it grows before the next read.
     bool m_bCompressedInputFull = false;
-    // The input could not be decoded: the connection is being closed.
+    // The input could not be decoded, or the peer does not read: the connection is being closed.
     bool m_bStreamBroken = false;
+    // Complete lines may wait in the line buffer: they are dispatched before anything is read.
+    bool m_bLinesPending = false;
+    int m_nCommandsPerTurn = kCommandsPerTurn;
+    // Commands the current receive event may still dispatch.
+    int m_nTurnBudget = 0;
     std::vector<BYTE> m_Scratch;
     INT m_nScratchCapacity = 0;
     std::vector<BYTE> m_Payload;
@@ -283,8 +311,6 @@ private:
     void TakeSelfReference();
 
     static constexpr DWORD kLineBufferStart = 32768;
-    // Room for the longest line, its terminator and the start of the next read.
-    static constexpr DWORD kMaxLineBuffer = kMaxLineLength + 32768;
     // Line buffer upkeep: every byte is moved at most once for each time it is consumed, so the
     // cost grows with the bytes received, not with the lines times the buffer.
     void EmptyLineBuffer();
@@ -303,6 +329,11 @@ private:
     bool DispatchLines();
     // Traces the failure, withdraws the authorisation and ends the connection; gives 0.
     int CloseUndecodable(LPCTSTR what);
+    // Ends the connection as a lost one with error: nothing more is read, dispatched or sent.
+    void CloseBroken(int error);
+    // Puts the unsent rest of a block behind the queue, or ends the connection when the queue
+    // would hold more than its limit.
+    void QueueBlock(const BYTE* data, int length);
     int ReceiveCompressed();
     // Deflates data into the scratch buffer, growing it until the whole block is out.
     int CompressBlock(const BYTE* data, int length);

@@ -266,12 +266,19 @@ void CAsyncSocketEx::DropLineBytes()
 int CAsyncSocketEx::CloseUndecodable(LPCTSTR what)
 {
     TraceIn(u"ERROR - RECEIVED DATA CANNOT BE %s; CONNECTION CLOSED.", what);
+    CloseBroken(WSAECONNABORTED);
+    return 0;
+}
+
+void CAsyncSocketEx::CloseBroken(int error)
+{
     m_bStreamBroken = true;
     m_bInflatePending = false;
+    m_bLinesPending = false;
     // Nothing more can be read or answered on this connection: it is lost as a broken one is.
     m_bAuthorised = false;
-    CloseWithError(WSAECONNABORTED);
-    return 0;
+    ClearSendQueue();
+    CloseWithError(error);
 }
 
 int CAsyncSocketEx::Receive(void*, int, int)
@@ -317,8 +324,12 @@ int CAsyncSocketEx::ReceiveCompressed()
             DWORD extra = kCompressedGrowth;
             if (IOCtl(FIONREAD, &waiting) && waiting > kLineBufferGrowth)
                 extra += waiting;
-            m_CompressedInput.resize(static_cast<size_t>(m_dwCompressedCapacity) + extra);
-            m_dwCompressedCapacity += extra;
+            // What waits on the socket is the peer's to choose: the buffer stays within its bound.
+            extra = std::min(extra, kMaxCompressedInput - std::min(kMaxCompressedInput, m_dwCompressedCapacity));
+            if (extra > 0) {
+                m_CompressedInput.resize(static_cast<size_t>(m_dwCompressedCapacity) + extra);
+                m_dwCompressedCapacity += extra;
+            }
             m_bCompressedInputFull = false;
         }
         int n = CAsyncSocket::Receive(m_CompressedInput.data(), static_cast<int>(m_dwCompressedCapacity));
@@ -372,14 +383,20 @@ void CAsyncSocketEx::OnReceive(int error)
 
 int CAsyncSocketEx::ReceiveAndDispatch(int error)
 {
+    m_nTurnBudget = m_nCommandsPerTurn;
+    bool continued = m_bLinesPending;
+    int result = -1;
     int total = 0;
-    for (;;) {
-        int result = Receive();
-        if (result < 1) {
-            if (total == 0)
-                return result;
+    if (continued) {
+        // The lines of earlier input go first: nothing new is read before they are handled.
+        m_bLinesPending = false;
+        if (!DispatchLines())
+            return 0;
+    }
+    while (!m_bLinesPending && !m_bDeletePending && !m_bStreamBroken) {
+        result = Receive();
+        if (result < 1)
             break;
-        }
         total += result;
         m_dwBytesReceived += static_cast<DWORD>(result);
         // The encoding needs two bytes to be told apart.
@@ -390,12 +407,19 @@ int CAsyncSocketEx::ReceiveAndDispatch(int error)
         }
         if (!DispatchLines())
             return 0;
-        if (!m_bInflatePending || m_bDeletePending)
+        // A little compressed input may stand for a lot of text: a turn decodes a bounded part.
+        if (!m_bInflatePending || static_cast<DWORD>(total) >= kMaxLineBuffer)
             break;
     }
+    if (total == 0 && !continued)
+        return result;
+    // Text that the socket will not announce again (it is in the line buffer or the inflate
+    // stream already) goes on from the event loop.
+    if ((m_bLinesPending || m_bInflatePending) && !m_bStreamBroken && !m_bDeletePending)
+        PostReceiveEvent();
     CAsyncSocket::OnReceive(error);
     DeleteWhenIdle();
-    return total;
+    return total > 0 ? total : result;
 }
 
 bool CAsyncSocketEx::DispatchLines()
@@ -429,7 +453,11 @@ bool CAsyncSocketEx::DispatchLines()
         }
         ~HeldCount() { Release(); }
     } dispatching { m_nDispatchCount };
-    while (more) {
+    while (more && !m_bStreamBroken) {
+        if (m_nTurnBudget <= 0) {
+            m_bLinesPending = true;
+            break;
+        }
         LineScan scan;
         if (!m_bUnicode)
             scan = ScanShortLine(m_LineBuffer.data() + m_dwLineStart, m_dwLineFill - m_dwLineStart);
@@ -463,6 +491,7 @@ bool CAsyncSocketEx::DispatchLines()
         DWORD consumedBefore = m_dwConsumed;
         bool failedHandler = false;
         dispatching.Hold();
+        --m_nTurnBudget;
         // Only a handler that waits for more data stops the loop.
         more = true;
         try {

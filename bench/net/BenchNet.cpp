@@ -4,11 +4,16 @@
 // Then the cost of cutting a burst of one-character lines that has already arrived, for growing
 // burst sizes, beside a plain scan that cuts the same bytes at their CRs (medians of several
 // rounds, each round both sides; goal: at most 4 x the plain cut).
+// Then a server that floods heartbeat requests in one compressed block and never reads the
+// answers: the most the link's send queue held, the process's peak memory, and the longest time
+// one receive event held the event loop, until the link drops the connection.
 // Usage: bench_net [largest burst in MiB, default 16] [rounds, default 5] [--burst: bursts only]
+//        [--flood [requests in millions, default 10]: the flood only]
 #include "net/AsyncSocketEx.h"
 #include "platform/net/AsyncSocket.h"
 #include "platform/net/EventLoop.h"
 #include "platform/net/SocketTransport.h"
+#include "tests/support/net/NQTestServer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,9 +22,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -299,7 +306,8 @@ __attribute__((noinline)) double RunBurst(const std::string& burst, long long& l
     BurstEnd end;
     end.SetTransport(&transport);
     double start = ProcessorSeconds();
-    while (!transport.Drained())
+    // A receive event takes its share of the lines; the next events take the rest.
+    while (!transport.Drained() || end.GetLineFill() > 0)
         end.ReceiveAndDispatch(0);
     double seconds = ProcessorSeconds() - start;
     lines = end.lines;
@@ -356,6 +364,121 @@ void RunBursts(int largestMiB, int rounds)
     }
 }
 
+// The process's peak resident memory (VmHWM) in MiB, or -1 when the system does not say.
+double PeakResidentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024.0;
+        }
+        std::getline(status, key);
+    }
+    return -1;
+}
+
+// The client end of the flood: an 8-bit link that answers heartbeats, timing each receive event
+// and watching its send queue.
+class FloodClient : public CAsyncSocketEx {
+public:
+    FloodClient()
+        : CAsyncSocketEx(false, false)
+    {
+        m_bDetectEncoding = false;
+        m_bUnicode = false;
+        m_wTerminatorSize = 1;
+        m_bAutoDelete = false;
+        SetPassPhrase(g_passPhrase);
+    }
+    void OnReceive(int error) override
+    {
+        auto start = std::chrono::steady_clock::now();
+        CAsyncSocketEx::OnReceive(error);
+        times.push_back(Seconds(start));
+        ++events;
+    }
+    bool DispatchCommand(int& lineLength, const CString& word, const CString& parameters, bool& more) override
+    {
+        ++dispatched;
+        return CAsyncSocketEx::DispatchCommand(lineLength, word, parameters, more);
+    }
+    void SendRaw(const BYTE* data, int length) override
+    {
+        CAsyncSocketEx::SendRaw(data, length);
+        peakQueue = std::max(peakQueue, GetSendQueueBytes());
+    }
+    void OnClose(int error) override
+    {
+        closeError = error;
+        closed = true;
+        CAsyncSocketEx::OnClose(error);
+    }
+
+    std::vector<double> times;
+    long long events = 0;
+    long long dispatched = 0;
+    size_t peakQueue = 0;
+    bool closed = false;
+    int closeError = -1;
+
+private:
+    static double Seconds(std::chrono::steady_clock::time_point since)
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    }
+};
+
+void RunFlood(int millions)
+{
+    const size_t requests = static_cast<size_t>(millions) * 1000000;
+    const std::string request = "HEARTB 1 01234567890123456789";
+    std::printf("\nflood: %zu heartbeat requests in one compressed block (RC4 and zlib), never read; send "
+                "queue limit %zu bytes, %d commands a receive event\n",
+        requests, CAsyncSocketEx::kMaxSendQueueBytes, CAsyncSocketEx::kCommandsPerTurn);
+    testsupport::NQTestServer server;
+    if (!server.Start(g_passPhrase, true, true)) {
+        std::printf("the server could not start\n");
+        return;
+    }
+    FloodClient client;
+    client.CreateSocket(0, SOCK_STREAM, 63, nullptr);
+    client.Connect(u"127.0.0.1", server.Port());
+    CEventLoop::RunUntil([&] { return client.GetHandshakeState() == HS_DONE && server.IsHandshakeDone(); }, 10000);
+    if (client.GetHandshakeState() != HS_DONE || !client.IsCompressing()) {
+        std::printf("handshake failed\n");
+        return;
+    }
+    // What the handshake itself took is not the flood's.
+    CEventLoop::RunUntil([] { return false; }, 50);
+    client.times.clear();
+    client.events = 0;
+    client.dispatched = 0;
+    double peakBefore = PeakResidentMiB();
+    server.StopReading();
+    auto start = std::chrono::steady_clock::now();
+    // The server writes from a thread of its own: the network takes the block only as fast as
+    // this thread reads it.
+    std::thread flooder([&] { server.SendRepeated(request, requests); });
+    CEventLoop::RunUntil([&] { return client.closed; }, 600000);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    flooder.join();
+    double peakAfter = PeakResidentMiB();
+    std::printf("%s after %.2f s (error %d): %lld requests answered in %lld receive events\n",
+        client.closed ? "connection dropped" : "connection NOT dropped", seconds, client.closeError, client.dispatched,
+        client.events);
+    std::printf("send queue at most %zu bytes (%.2f MiB)\n", client.peakQueue, client.peakQueue / 1048576.0);
+    std::printf("peak resident memory %.1f MiB before the flood, %.1f MiB after\n", peakBefore, peakAfter);
+    std::vector<double> times = client.times;
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+        std::printf("receive events: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+            times[times.size() / 2] * 1000.0, times[times.size() * 99 / 100] * 1000.0, times.back() * 1000.0);
+    server.Stop();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -363,11 +486,18 @@ int main(int argc, char** argv)
     CEventLoop::Ensure();
     std::vector<int> numbers;
     bool burstsOnly = false;
+    int floodMillions = 0;
     for (int n = 1; n < argc; ++n) {
         if (std::strcmp(argv[n], "--burst") == 0)
             burstsOnly = true;
+        else if (std::strcmp(argv[n], "--flood") == 0)
+            floodMillions = n + 1 < argc && std::atoi(argv[n + 1]) > 0 ? std::atoi(argv[++n]) : 10;
         else
             numbers.push_back(std::atoi(argv[n]));
+    }
+    if (floodMillions > 0) {
+        RunFlood(floodMillions);
+        return 0;
     }
     int largestMiB = numbers.size() > 0 ? std::max(1, numbers[0]) : 16;
     int rounds = numbers.size() > 1 ? std::max(1, numbers[1]) : 5;
@@ -401,5 +531,6 @@ int main(int argc, char** argv)
             bytes / seconds / 1e6, seconds / plain);
     }
     RunBursts(largestMiB, rounds);
+    RunFlood(10);
     return 0;
 }

@@ -48,6 +48,7 @@ struct CAsyncSocket::Impl {
     // False once the object is destroyed; handlers test it after calling out.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     bool deletePosted = false;
+    bool receivePosted = false;
     // The keep-alive asked for: every handle made for this object gets it, also the new one
     // that a connection attempt after a failed one makes.
     bool keepAliveSet = false;
@@ -368,6 +369,32 @@ void CAsyncSocket::CloseWithError(int error)
         [this, serial, error] {
             if (m_pImpl->handleSerial == serial && m_pImpl->state == Impl::State::Closed)
                 OnClose(error);
+        },
+        Qt::QueuedConnection);
+}
+
+void CAsyncSocket::PostReceiveEvent()
+{
+    Impl& impl = *m_pImpl;
+    if (impl.receivePosted)
+        return;
+    if (!impl.poster)
+        impl.poster = std::make_unique<QObject>();
+    impl.receivePosted = true;
+    unsigned serial = impl.handleSerial;
+    QMetaObject::invokeMethod(
+        impl.poster.get(),
+        [this, serial] {
+            Impl& impl = *m_pImpl;
+            impl.receivePosted = false;
+            bool open = m_pTransport || m_hSocket != INVALID_SOCKET;
+            if (impl.handleSerial != serial || !open || impl.state == Impl::State::Closed || impl.deletePosted)
+                return;
+            std::shared_ptr<bool> living = impl.alive;
+            ++impl.depth;
+            OnReceive(0);
+            if (*living)
+                --impl.depth;
         },
         Qt::QueuedConnection);
 }

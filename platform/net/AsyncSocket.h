@@ -45,6 +45,7 @@ constexpr int WSAENOTSOCK = 10038;
 constexpr int WSAEADDRINUSE = 10048;
 constexpr int WSAECONNABORTED = 10053;
 constexpr int WSAECONNRESET = 10054;
+constexpr int WSAENOBUFS = 10055;
 constexpr int WSAEISCONN = 10056;
 constexpr int WSAENOTCONN = 10057;
 constexpr int WSAETIMEDOUT = 10060;
@@ -89,6 +90,11 @@ public:
     // OnClose(error) follows from the event loop, never from inside this call. Nothing follows
     // when the object is deleted or made a new handle before then.
     void CloseWithError(int error);
+    // OnReceive(0) follows from the event loop, after the events waiting now, as if data had
+    // arrived: for input the object holds but has not handled yet. One call at a time however
+    // often this is asked; nothing follows when the object is deleted, closed or given a new
+    // handle before then.
+    void PostReceiveEvent();
     // TCP keep-alive: on or off, the idle time before the first probe and the time between
     // probes, in milliseconds. Kept for the object: the handle that Connect makes anew after a
     // failed attempt gets it too (until the next Create).

@@ -246,7 +246,8 @@ TEST(Compression, ReceivedStreamGrowsTheBuffersAndKeepsLineOrder)
     // In two pieces, the first ending inside a deflate block.
     transport.Deliver(packed.substr(0, 700));
     transport.Deliver(packed.substr(700));
-    while (!transport.Drained())
+    // Lines beyond a receive event's share wait for the next events.
+    for (int n = 0; n < 1000 && (!transport.Drained() || socket.calls.size() < 3000); ++n)
         socket.OnReceive(0);
     ASSERT_EQ(socket.calls.size(), 3000u);
     EXPECT_EQ(socket.calls[2999].parameters[0], CString(u"2999"));

@@ -373,12 +373,18 @@ TEST(LineStream, ACompressedFloodIsDecodedInBoundedSteps)
     f.socket->FixEncoding(false);
     f.socket->SetFlags(false, true);
     f.transport.Deliver(DeflateAll(plain));
+    const size_t lines = plain.size() / line.size();
     DWORD peak = 0;
-    while (!f.transport.Drained()) {
+    size_t mostInOneEvent = 0;
+    // Each receive event takes a part; the rest waits for the next ones.
+    for (int n = 0; n < 100000 && (!f.transport.Drained() || f.socket->calls.size() < lines); ++n) {
+        const size_t before = f.socket->calls.size();
         f.socket->OnReceive(0);
+        mostInOneEvent = std::max(mostInOneEvent, f.socket->calls.size() - before);
         peak = std::max(peak, f.socket->GetLineCapacity());
     }
-    EXPECT_EQ(f.socket->calls.size(), plain.size() / line.size());
+    EXPECT_EQ(f.socket->calls.size(), lines);
+    EXPECT_LE(mostInOneEvent, static_cast<size_t>(CAsyncSocketEx::kCommandsPerTurn));
     EXPECT_LE(peak, static_cast<DWORD>(CAsyncSocketEx::kMaxLineLength) + 65536);
 }
 

@@ -21,6 +21,7 @@ enum : uint8_t {
     FEED_DETECT = 0x10,
     FEED_AUTHORISED = 0x20,
     FEED_HANDSHAKE = 0x40,
+    FEED_SHORT_TURNS = 0x80,
 };
 
 // Receives at most this many times an input, so that no input can keep the feeder busy.
@@ -43,6 +44,8 @@ public:
         m_bEncrypt = (mode & FEED_ENCRYPT) != 0;
         m_bCompress = (mode & FEED_COMPRESS) != 0;
         m_bAuthorised = (mode & FEED_AUTHORISED) != 0;
+        if (mode & FEED_SHORT_TURNS)
+            SetCommandsPerTurn(3);
     }
 
     bool DispatchCommand(int& lineLength, const CString& word, const CString& parameters, bool& more) override
@@ -113,8 +116,14 @@ LinkFeedResult FeedLink(const uint8_t* data, size_t size)
         if (received == 0)
             break;
     }
-    // A close that the link decided on arrives through the event loop.
-    CEventLoop::ProcessEvents();
+    // Lines left for later receive events, and a close that the link decided on, arrive through
+    // the event loop.
+    for (int n = 0; n < kMaxReceives; ++n) {
+        size_t before = link.m_nDispatched;
+        CEventLoop::ProcessEvents();
+        if (link.m_nDispatched == before || link.m_bClosed)
+            break;
+    }
     result.dispatched = link.m_nDispatched;
     result.closed = link.m_bClosed;
     return result;
@@ -140,6 +149,9 @@ std::vector<std::string> LinkFeedSeeds()
         // The compressed stream itself, for mutation below the text.
         Seed(accepted | FEED_COMPRESS, 2, DeflateAll(lines)),
         Seed(accepted | FEED_ENCRYPT | FEED_COMPRESS, 0, DeflateAll(lines + lines)),
+        // Few commands a receive event: the rest of a receive waits for the next ones.
+        Seed(accepted | FEED_SHORT_TURNS, 9, lines),
+        Seed(accepted | FEED_SHORT_TURNS | FEED_COMPRESS, 1, DeflateAll(lines + lines + lines)),
         Seed(FEED_DETECT | FEED_HANDSHAKE, 5, "CNPROP 2024-01-02T03:04:05+00:00 1 0 DOM\\SRV\r" + lines),
         // A later CNPROP changes nothing.
         Seed(FEED_HANDSHAKE, 0,

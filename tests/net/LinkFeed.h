@@ -4,8 +4,10 @@
 //
 // Input: byte 0 chooses the connection (bit 0 RC4, bit 1 zlib, bit 2 the feeder deflates the
 // body itself so that the body is text, bit 3 UTF-16, bit 4 the encoding is detected from the
-// data, bit 5 the server has accepted the link, bit 6 the client handshake runs first); byte 1
-// the size of each receive (1 + 16 x byte 1); the rest is the body the peer sends.
+// data, bit 5 the server has accepted the link, bit 6 the client handshake runs first, bit 7 the
+// link dispatches at most 3 commands a receive event); byte 1 the size of each receive (1 + 16 x
+// byte 1); the rest is the body the peer sends. Lines left for later receive events are handled
+// from the event loop, as the program handles them.
 #pragma once
 
 #include "platform/base/Types.h"

@@ -19,11 +19,13 @@ public:
     void Fail(int error) { m_receives.push_back({ std::string(), error }); }
     // The next send takes at most count bytes (0: would block); without a quota sends take all.
     void SendQuota(int count) { m_quotas.push_back(count); }
+    // While on, every send would block: a peer that reads nothing.
+    void BlockSends(bool on) { m_bBlocked = on; }
 
     int Send(const void* data, int length) override
     {
-        int take = length;
-        if (!m_quotas.empty()) {
+        int take = m_bBlocked ? 0 : length;
+        if (!m_bBlocked && !m_quotas.empty()) {
             take = std::min(length, m_quotas.front());
             m_quotas.pop_front();
         }
@@ -78,4 +80,5 @@ private:
     std::deque<int> m_quotas;
     std::string m_sent;
     int m_sendCalls = 0;
+    bool m_bBlocked = false;
 };

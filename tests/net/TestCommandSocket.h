@@ -30,6 +30,9 @@ public:
     }
 
     void SetAuthorised(bool on) { m_bAuthorised = on; }
+    // The memory held for received bytes: the compressed-input buffer and a payload's buffer.
+    DWORD GetCompressedCapacity() const { return m_dwCompressedCapacity; }
+    size_t GetPayloadCapacity() const { return m_Payload.capacity(); }
     // Text mode without detection: 8-bit (false) or UTF-16 (true).
     void FixEncoding(bool unicode)
     {
@@ -92,6 +95,10 @@ protected:
                 SocketHandler(&TestCommandSocket::OnFailOther), CMD_ARRAY, false, COUNT_ANY, nullptr, -1));
         AddCommand(u"STOP",
             new CSocketCommand(SocketHandler(&TestCommandSocket::OnStop), CMD_ARRAY, false, COUNT_ANY, nullptr, -1));
+        auto* payload = new CSocketCommand(
+            SocketHandler(&TestCommandSocket::OnPayload), CMD_PAYLOAD, false, COUNT_ONE_OF, nullptr, 1, -1);
+        payload->m_nPayloadLengthParam = 0;
+        AddCommand(u"PAYLOAD", payload);
         AddCommand(u"WAIT",
             new CSocketCommand(SocketHandler(&TestCommandSocket::OnWait), CMD_ARRAY, false, COUNT_ANY, nullptr, -1));
     }
@@ -144,6 +151,12 @@ private:
     void OnFailOther(CStringArray&) { throw 42; }
     void OnStop(CStringArray&) { throw CUserException(); }
     void OnWait(CStringArray& parameters) { Record(u"wait", parameters); }
+    void OnPayload(CStringArray& parameters, const BYTE* data, DWORD length)
+    {
+        CStringArray bytes;
+        bytes.Add(CString::FromUtf8(std::string(reinterpret_cast<const char*>(data), length)));
+        Record(u"payload", bytes);
+    }
 
     bool* m_pDestroyed;
 };

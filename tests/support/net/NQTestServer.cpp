@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -34,6 +35,7 @@ struct NQTestServer::Connection {
     bool detected = false;
     bool unicode = false;
     bool handshakeDone = false;
+    bool reading = true;
     std::string text;
 
     ~Connection()
@@ -54,7 +56,8 @@ namespace {
         std::time_t now = std::time(nullptr);
         std::tm utc {};
         gmtime_r(&now, &utc);
-        char buffer[40];
+        // Room for any value the fields could hold, so that nothing is ever cut.
+        char buffer[80];
         std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d+00:00", utc.tm_year + 1900, utc.tm_mon + 1,
             utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
         return buffer;
@@ -65,7 +68,7 @@ namespace {
         std::time_t now = std::time(nullptr);
         std::tm utc {};
         gmtime_r(&now, &utc);
-        char buffer[40];
+        char buffer[80];
         std::snprintf(buffer, sizeof buffer, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
             utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
         return buffer;
@@ -103,6 +106,11 @@ namespace {
     }
 
 } // namespace
+
+bool SetSocketSendBuffer(int fd, int bytes)
+{
+    return setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes) == 0;
+}
 
 NQTestServer::NQTestServer() = default;
 
@@ -172,6 +180,8 @@ bool NQTestServer::Launch(int listenFd, const std::string& passPhrase, bool encr
         close(listenFd);
         return false;
     }
+    if (m_nReceiveBuffer > 0)
+        setsockopt(listenFd, SOL_SOCKET, SO_RCVBUF, &m_nReceiveBuffer, sizeof m_nReceiveBuffer);
     m_listenFd = listenFd;
     m_wakeRead = pipeFds[0];
     m_wakeWrite = pipeFds[1];
@@ -227,6 +237,48 @@ bool NQTestServer::Send(const std::string& line)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     return SendLocked(line);
+}
+
+bool NQTestServer::SendRepeated(const std::string& line, size_t count)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_pConnection)
+        return false;
+    const std::string one = EncodeLocked(line);
+    // About 64 KiB of whole lines a piece.
+    const size_t perPiece = std::max<size_t>(1, 65536 / std::max<size_t>(1, one.size()));
+    std::string piece;
+    for (size_t n = 0; n < perPiece && n < count; ++n)
+        piece += one;
+    size_t left = count;
+    while (left > 0 && m_pConnection) {
+        size_t lines = std::min(left, perPiece);
+        left -= lines;
+        std::string bytes = piece.substr(0, lines * one.size());
+        if (m_pConnection->compress) {
+            std::string packed;
+            if (!DeflateLocked(bytes, left > 0 ? Z_NO_FLUSH : Z_SYNC_FLUSH, packed))
+                return false;
+            bytes.swap(packed);
+        }
+        if (!bytes.empty() && !WriteLocked(bytes))
+            return false;
+    }
+    return m_pConnection != nullptr;
+}
+
+void NQTestServer::StopReading()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_pConnection)
+        m_pConnection->reading = false;
+    Wake();
+}
+
+void NQTestServer::SetReceiveBufferSize(int bytes)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_nReceiveBuffer = bytes;
 }
 
 bool NQTestServer::SendCorruptBlock()
@@ -366,7 +418,7 @@ void NQTestServer::Run()
                 return;
             fds[count++] = { m_wakeRead, POLLIN, 0 };
             fds[count++] = { m_listenFd, POLLIN, 0 };
-            if (m_pConnection)
+            if (m_pConnection && m_pConnection->reading)
                 fds[count++] = { m_pConnection->fd, POLLIN, 0 };
         }
         if (poll(fds, count, 200) < 0 && errno != EINTR)
@@ -541,13 +593,10 @@ void NQTestServer::OnLine(const std::string& line)
     }
 }
 
-bool NQTestServer::SendLocked(const std::string& line)
+std::string NQTestServer::EncodeLocked(const std::string& line) const
 {
-    if (!m_pConnection)
-        return false;
-    Connection& c = *m_pConnection;
     std::string bytes;
-    if (c.unicode) {
+    if (m_pConnection && m_pConnection->unicode) {
         CString wide = CString::FromUtf8(line + "\r");
         for (int i = 0; i < wide.GetLength(); ++i) {
             bytes += static_cast<char>(wide[i] & 0xFF);
@@ -556,18 +605,34 @@ bool NQTestServer::SendLocked(const std::string& line)
     } else {
         bytes = line + "\r";
     }
-    if (c.compress) {
+    return bytes;
+}
+
+bool NQTestServer::DeflateLocked(const std::string& bytes, int flush, std::string& packed)
+{
+    Connection& c = *m_pConnection;
+    c.deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    c.deflater.avail_in = static_cast<uInt>(bytes.size());
+    do {
+        unsigned char outBuffer[8192];
+        c.deflater.next_out = outBuffer;
+        c.deflater.avail_out = sizeof outBuffer;
+        if (deflate(&c.deflater, flush) == Z_STREAM_ERROR)
+            return false;
+        packed.append(reinterpret_cast<char*>(outBuffer), sizeof outBuffer - c.deflater.avail_out);
+    } while (c.deflater.avail_out == 0);
+    return true;
+}
+
+bool NQTestServer::SendLocked(const std::string& line)
+{
+    if (!m_pConnection)
+        return false;
+    std::string bytes = EncodeLocked(line);
+    if (m_pConnection->compress) {
         std::string packed;
-        c.deflater.next_in = reinterpret_cast<Bytef*>(bytes.data());
-        c.deflater.avail_in = static_cast<uInt>(bytes.size());
-        do {
-            unsigned char outBuffer[8192];
-            c.deflater.next_out = outBuffer;
-            c.deflater.avail_out = sizeof outBuffer;
-            if (deflate(&c.deflater, Z_SYNC_FLUSH) == Z_STREAM_ERROR)
-                return false;
-            packed.append(reinterpret_cast<char*>(outBuffer), sizeof outBuffer - c.deflater.avail_out);
-        } while (c.deflater.avail_out == 0);
+        if (!DeflateLocked(bytes, Z_SYNC_FLUSH, packed))
+            return false;
         bytes = packed;
     }
     return WriteLocked(bytes);

@@ -17,6 +17,10 @@
 
 namespace testsupport {
 
+// Gives the socket fd a send buffer of bytes (the system's SO_SNDBUF); false when refused. For a
+// client whose network should hold little of what it sends.
+bool SetSocketSendBuffer(int fd, int bytes);
+
 class NQTestServer {
 public:
     NQTestServer();
@@ -49,6 +53,16 @@ public:
 
     // Sends line (a CR is added) on the current connection under its flags; false without one.
     bool Send(const std::string& line);
+    // Sends count copies of line (a CR added to each) under the connection's flags: with
+    // compression as one block of the stream, made piece by piece, so that a flood of millions of
+    // lines needs little memory here. False without a connection or when it could not be sent.
+    bool SendRepeated(const std::string& line, size_t count);
+    // The current connection is no longer read: what its peer sends stays in the network. The
+    // next connection is read as usual.
+    void StopReading();
+    // The receive buffer of the connections accepted from now on, in bytes (the system's SO_RCVBUF,
+    // set on the listener before Start); 0: the system's default.
+    void SetReceiveBufferSize(int bytes);
     // Sends bytes that are no compressed data, under the connection's encryption, so that the
     // client cannot decode its stream from there on; false without a compressed connection.
     bool SendCorruptBlock();
@@ -93,6 +107,10 @@ private:
     void TakeLines();
     void OnLine(const std::string& line);
     bool SendLocked(const std::string& line);
+    // The bytes of line and its CR in the connection's text encoding.
+    std::string EncodeLocked(const std::string& line) const;
+    // Deflates bytes into the connection's stream; false on a stream error.
+    bool DeflateLocked(const std::string& bytes, int flush, std::string& packed);
     // Encrypts as the connection's flags say and writes; a failed write closes the connection.
     bool WriteLocked(std::string bytes);
     void CloseLocked();
@@ -107,6 +125,7 @@ private:
     bool m_bStop = false;
     bool m_bDropRequested = false;
     unsigned m_nPort = 0;
+    int m_nReceiveBuffer = 0;
     std::string m_strPassPhrase;
     bool m_bEncrypt = true;
     bool m_bCompress = false;
