@@ -150,8 +150,6 @@ int CLocPasteJob::PasteDirect(CMerivaneApp& app, int nCount, ILocPasteUI& ui)
     m_nCount = nCount;
     m_nMade = 0;
     m_nStored = 0;
-    // The paste's one connection; its failures are told together with the count.
-    m_pDB = std::make_unique<CDBase>(FALSE, FALSE);
     ui.RunBatches(nCount, [&] { return StoreBatch(app, ui); });
     m_pDB.reset();
     ui.OnPasteEnd();
@@ -163,6 +161,10 @@ bool CLocPasteJob::StoreBatch(CMerivaneApp& app, ILocPasteUI& ui)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     ui.OnBatchBegin();
+    // The paste's one connection, opened under the first batch's wait cursor (a locked file can
+    // keep it waiting); its failures are told together with the count.
+    if (!m_pDB)
+        m_pDB = std::make_unique<CDBase>(FALSE, FALSE);
     std::vector<CLocObject> batch;
     CloneResult stop = CLONE_MADE;
     CLocObject stopped;

@@ -661,6 +661,26 @@ namespace {
         EXPECT_TRUE(m_messages.Messages().empty());
     }
 
+    // The paste's connection to the main database opens under the first batch's wait cursor: a
+    // locked file can keep it waiting for seconds. Here the database is named only once that
+    // batch began.
+    TEST_P(LocPasteTest, ThePastesConnectionOpensUnderTheFirstBatchsWaitCursor)
+    {
+        const LONG nDesk = AddLocation(u"Desk", u"100");
+        CDBase::SetConnectString(u"DSN=MerivaneNoSuchMainSource");
+        m_ui.m_onBatchBegin = [this](int nBatch) {
+            if (nBatch == 1)
+                CDBase::SetConnectString(ConnectString());
+        };
+        CLocPasteJob job(nDesk);
+        const int nStored = job.PasteDirect(m_app, 3, m_ui);
+        m_ui.m_onBatchBegin = nullptr;
+        CDBase::SetConnectString(ConnectString());
+        EXPECT_EQ(nStored, 3);
+        EXPECT_EQ(m_ui.m_calls, (Calls { "run 3", "begin", "stored 1/3", "stored 2/3", "stored 3/3", "end", "over" }));
+        EXPECT_TRUE(m_messages.Messages().empty()) << m_messages.Messages()[0].text;
+    }
+
     // A new location named with its id is stored in one transaction; a commit that the locked
     // file refuses stores nothing, then or later, and the second try stores it once.
     TEST_P(LocPasteTest, ANewLocationWhoseCommitTheLockedFileRefusesIsNotStoredLater)
