@@ -150,8 +150,16 @@ int CLocPasteJob::PasteDirect(CMerivaneApp& app, int nCount, ILocPasteUI& ui)
     m_nCount = nCount;
     m_nMade = 0;
     m_nStored = 0;
+    m_strStop.Empty();
     ui.RunBatches(nCount, [&] { return StoreBatch(app, ui); });
     m_pDB.reset();
+    // One closing message: why the paste stopped, and what each Tav database that failed misses.
+    CString text = m_strStop;
+    const CString strMissed = m_sync.MissedRowsText();
+    if (!strMissed.IsEmpty())
+        text += (text.IsEmpty() ? CString() : CString(u"\n\n")) + strMissed;
+    if (!text.IsEmpty())
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     ui.OnPasteEnd();
     return m_nStored;
 }
@@ -210,7 +218,7 @@ bool CLocPasteJob::StoreBatch(CMerivaneApp& app, ILocPasteUI& ui)
     m_sync.EndBatch();
     ui.OnBatchEnd();
     if (bFailed || (stop != CLONE_MADE && stop != CLONE_NO_SOURCE)) {
-        AfxMessageBox(StopMessage(stop, stopped, strFailure), MB_OK | MB_ICONEXCLAMATION);
+        m_strStop = StopMessage(stop, stopped, strFailure);
         return false;
     }
     return stop == CLONE_MADE && m_nMade < m_nCount;

@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -33,32 +32,7 @@ TEST(TavConnectStringTest, ADriverKeywordMakesAWholeConnectString)
         EXPECT_EQ(CMerivaneApp::MakeTavConnectString(c.dsn), CString(c.expected)) << CString(c.dsn);
 }
 
-// Three Tav databases, each a SQLite file with its AllowedLocations table, reached through data
-// source names of a temporary odbc.ini (the driver reads it once per process, so it is written
-// before the first connection).
-class TavDatabases : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_dir = std::make_unique<testsupport::TempDir>();
-        std::ofstream ini(m_dir->File("odbc.ini"));
-        for (int i = 1; i <= 3; ++i)
-            ini << "[MerivaneTav" << i << "]\nDriver=SQLite3\nDatabase=" << File(i) << "\n\n";
-        ini.close();
-        setenv("ODBCINI", m_dir->File("odbc.ini").c_str(), 1);
-    }
-    void TearDown() override { m_dir.reset(); }
-
-    static std::string File(int i) { return s_pThis->m_dir->File("tav" + std::to_string(i) + ".db"); }
-    static TavDatabases* s_pThis;
-
-private:
-    std::unique_ptr<testsupport::TempDir> m_dir;
-};
-
-TavDatabases* TavDatabases::s_pThis
-    = static_cast<TavDatabases*>(::testing::AddGlobalTestEnvironment(new TavDatabases));
-
+// The Tav databases are those of the tests' own data sources (TavDataSources).
 class SyncTest : public AppTest {
 protected:
     void SetUp() override
