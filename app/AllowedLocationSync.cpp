@@ -50,6 +50,21 @@ void CAllowedLocationSync::Sync(const CLocObject& location)
         oldList = SplitTavIDs(pCached->m_strTavIDs);
     }
 
+    // Ids are never given twice: only a location the cache knows can have rows anywhere. The
+    // other Tavs come first, so that one sharing its database with a Tav of the new list does
+    // not take away the row that Tav writes.
+    if (CLocObject::m_Map.Exists(location.m_nID)) {
+        std::vector<LONG> others;
+        CTavObject::Loop loop;
+        while (loop.m_pos) {
+            const LONG nTavID = loop.Next()->m_nID;
+            if (!Contains(newList, nTavID) && !Contains(oldList, nTavID))
+                others.push_back(nTavID);
+        }
+        std::sort(others.begin(), others.end());
+        for (LONG nTavID : others)
+            SyncOneTav(nTavID, location, false);
+    }
     for (LONG nTavID : newList)
         SyncOneTav(nTavID, location, true);
     for (LONG nTavID : oldList) {

@@ -34,7 +34,9 @@ public:
     CAllowedLocationSync& operator=(const CAllowedLocationSync&) = delete;
 
     // A row in each Tav database of the location's Tav list (none when it is deleted), no row in
-    // those of the list the location cache still holds for it that dropped out. Call after the
+    // those of the list the location cache still holds for it that dropped out. A location the
+    // cache knows is also deleted from every other Tav with a data source (not flagged deleted):
+    // one that failed while the location left it may still hold its row. Call after the
     // location's save and before the cache takes the new state.
     void Sync(const CLocObject& location);
 
