@@ -70,9 +70,9 @@ private:
     void SyncOneTav(LONG nTavID, const CLocObject& location, bool bInsert);
     // The Tav's open connection; a new one for a single step.
     CDatabase& Connection(LONG nTavID, const CString& strConnect, std::unique_ptr<CDatabase>& own);
-    // A failure of the Tav database reached by strConnect (strError empty: not a database
-    // error): shown at once for a single step; for a paste the location and the batch's rows not
-    // committed yet count as missed, and the Tav waits for the next batch.
+    // A failure of the Tav database reached by strConnect (bDBError false: not a database error):
+    // shown at once for a single step; for a paste the location and the batch's rows not committed
+    // yet count as missed, and the Tav waits for the next batch.
     void Fail(LONG nTavID, LONG nLocationID, const CString& strError, const CString& strConnect, bool bDBError);
 
     // The text of a failure: message 150 with the context "CLocPage::OnApply", the connect
