@@ -24,6 +24,11 @@ CArray<LONG, LONG> SplitTavIDs(const CString& strTavIDs)
     return ids;
 }
 
+bool Contains(const CArray<LONG, LONG>& ids, LONG nID)
+{
+    return std::find(ids.begin(), ids.end(), nID) != ids.end();
+}
+
 } // namespace
 
 CAllowedLocationSync::CAllowedLocationSync(bool bPaste)
@@ -46,17 +51,32 @@ void CAllowedLocationSync::Sync(const CLocObject& location)
         oldList = SplitTavIDs(pCached->m_strTavIDs);
     }
 
+    // Ids are never given twice: only a location the cache knows can have rows anywhere. The
+    // other Tavs come first, so that one sharing its database with a Tav of the new list does
+    // not take away the row that Tav writes.
+    if (CLocObject::m_Map.Exists(location.m_nID)) {
+        std::vector<LONG> others;
+        CTavObject::Loop loop;
+        while (loop.m_pos) {
+            const LONG nTavID = loop.Next()->m_nID;
+            if (!Contains(newList, nTavID) && !Contains(oldList, nTavID))
+                others.push_back(nTavID);
+        }
+        std::sort(others.begin(), others.end());
+        for (LONG nTavID : others)
+            SyncOneTav(nTavID, location, false);
+    }
     for (LONG nTavID : newList)
         SyncOneTav(nTavID, location, true);
     for (LONG nTavID : oldList) {
-        if (std::find(newList.begin(), newList.end(), nTavID) == newList.end())
+        if (!Contains(newList, nTavID))
             SyncOneTav(nTavID, location, false);
     }
 }
 
 CDatabase& CAllowedLocationSync::Connection(LONG nTavID, const CString& strConnect, std::unique_ptr<CDatabase>& own)
 {
-    std::unique_ptr<CDatabase>& slot = m_bPaste ? m_open[nTavID] : own;
+    std::unique_ptr<CDatabase>& slot = m_bPaste ? m_tavs[nTavID].pDB : own;
     if (!slot) {
         auto db = std::make_unique<CDatabase>();
         db->OpenEx(strConnect, CDatabase::noOdbcDialog);
@@ -71,24 +91,33 @@ CDatabase& CAllowedLocationSync::Connection(LONG nTavID, const CString& strConne
 // passed over (an empty "DSN=" would make the driver manager pick a data source of its own).
 void CAllowedLocationSync::SyncOneTav(LONG nTavID, const CLocObject& location, bool bInsert)
 {
-    if (!CTavObject::m_Map.Exists(nTavID) || m_failed.count(nTavID))
+    if (!CTavObject::m_Map.Exists(nTavID))
         return;
     CString strDSN;
+    CString strName;
     {
         auto pTav = CTavObject::m_Map.GetOrDeleted(nTavID);
         CObjectPtr<CTavObject> pRead(pTav.Get(), true, true, INFINITE);
         strDSN = pTav->m_strDSN;
+        strName = pTav->m_strName;
     }
     CString strTrimmed(strDSN);
     strTrimmed.Trim();
     if (strTrimmed.IsEmpty())
         return;
+    if (m_bPaste) {
+        TavState& tav = m_tavs[nTavID];
+        tav.strName = strName;
+        // Failed earlier in this batch: the next batch tries it again.
+        if (tav.bDownInBatch) {
+            tav.missed.insert(location.m_nID);
+            return;
+        }
+    }
     const CString strConnect = CMerivaneApp::MakeTavConnectString(strDSN);
     std::unique_ptr<CDatabase> own;
-    CDatabase* pDB = nullptr;
     try {
         CDatabase& db = Connection(nTavID, strConnect, own);
-        pDB = &db;
         // Inside a batch's transaction a failure takes back this location's rows alone.
         std::optional<CDBTransaction> part;
         if (db.InTransaction())
@@ -103,58 +132,98 @@ void CAllowedLocationSync::SyncOneTav(LONG nTavID, const CLocObject& location, b
                     static_cast<LONG>(location.m_bSupervisorUse ? 1 : 0) });
         }
         statement.Close();
-        if (part)
+        if (part) {
             part->Commit();
+            m_tavs[nTavID].pending.push_back(location.m_nID);
+        }
         return;
     } catch (const CDBException& e) {
-        Report(e.m_strError, strConnect);
+        Fail(nTavID, location.m_nID, e.m_strError, strConnect, true);
     } catch (const std::exception&) {
-        AfxMessageBox(LoadResString(152), MB_OK);
-    }
-    if (m_bPaste) {
-        // The batch's rows before the failure still go in, where the database lets them.
-        try {
-            if (pDB && pDB->IsOpen() && pDB->InTransaction())
-                pDB->CommitTrans();
-        } catch (const CDBException&) {
-            // Reported already: the Tav's first failure is the one shown.
-        }
-        m_failed.insert(nTavID);
-        m_open.erase(nTavID);
+        Fail(nTavID, location.m_nID, CString(), strConnect, false);
     }
 }
 
-void CAllowedLocationSync::Report(const CString& strError, const CString& strConnect)
+CString CAllowedLocationSync::FailureText(const CString& strError, const CString& strConnect, bool bDBError)
 {
+    if (!bDBError)
+        return LoadResString(152);
     CString text;
     text.Format(
         LoadResString(150), CDBErrorText::Hide(strError, CConnectString::Passwords(strConnect)), u"CLocPage::OnApply");
-    AfxMessageBox(text, MB_OK);
+    return text;
+}
+
+void CAllowedLocationSync::Fail(
+    LONG nTavID, LONG nLocationID, const CString& strError, const CString& strConnect, bool bDBError)
+{
+    if (!m_bPaste) {
+        AfxMessageBox(FailureText(strError, strConnect, bDBError), MB_OK);
+        return;
+    }
+    TavState& tav = m_tavs[nTavID];
+    tav.missed.insert(nLocationID);
+    // The batch's rows before the failure still go in, where the database lets them.
+    try {
+        if (tav.pDB && tav.pDB->IsOpen() && tav.pDB->InTransaction())
+            tav.pDB->CommitTrans();
+        tav.pending.clear();
+    } catch (const CDBException&) {
+        // The Tav's first failure is the one told.
+    }
+    NoteMissed(nTavID, tav, FailureText(strError, strConnect, bDBError));
+    tav.pDB.reset();
+    tav.bDownInBatch = m_bBatch;
+}
+
+void CAllowedLocationSync::NoteMissed(LONG nTavID, TavState& tav, const CString& strFailure)
+{
+    tav.missed.insert(tav.pending.begin(), tav.pending.end());
+    tav.pending.clear();
+    if (tav.strFirstFailure.IsEmpty())
+        tav.strFirstFailure = strFailure;
+    if (!tav.bListed && !tav.missed.empty()) {
+        tav.bListed = true;
+        m_missedOrder.push_back(nTavID);
+    }
 }
 
 void CAllowedLocationSync::BeginBatch()
 {
     m_bBatch = m_bPaste;
+    for (auto& [nTavID, tav] : m_tavs)
+        tav.bDownInBatch = false;
 }
 
 void CAllowedLocationSync::EndBatch()
 {
     m_bBatch = false;
-    for (auto it = m_open.begin(); it != m_open.end();) {
-        CDatabase& db = *it->second;
-        if (!db.InTransaction()) {
-            ++it;
+    for (auto& [nTavID, tav] : m_tavs) {
+        tav.bDownInBatch = false;
+        if (!tav.pDB || !tav.pDB->InTransaction())
             continue;
-        }
         // Taken first: a connection whose commit cannot be ended is closed, and forgets it.
-        const CString strConnect = db.GetConnect();
+        const CString strConnect = tav.pDB->GetConnect();
         try {
-            db.CommitTrans();
-            ++it;
+            tav.pDB->CommitTrans();
+            tav.pending.clear();
         } catch (const CDBException& e) {
-            Report(e.m_strError, strConnect);
-            m_failed.insert(it->first);
-            it = m_open.erase(it);
+            NoteMissed(nTavID, tav, FailureText(e.m_strError, strConnect, true));
+            tav.pDB.reset();
         }
     }
+}
+
+CString CAllowedLocationSync::MissedRowsText() const
+{
+    CString text;
+    for (LONG nTavID : m_missedOrder) {
+        const TavState& tav = m_tavs.at(nTavID);
+        CString count;
+        count.Format(LoadResString(IDS_PASTE_TAV_MISSED), static_cast<int>(tav.missed.size()), tav.strName);
+        if (!text.IsEmpty())
+            text += u"\n\n";
+        text += tav.strFirstFailure + u"\n" + count;
+    }
+    return text;
 }

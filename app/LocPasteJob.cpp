@@ -150,10 +150,16 @@ int CLocPasteJob::PasteDirect(CMerivaneApp& app, int nCount, ILocPasteUI& ui)
     m_nCount = nCount;
     m_nMade = 0;
     m_nStored = 0;
-    // The paste's one connection; its failures are told together with the count.
-    m_pDB = std::make_unique<CDBase>(FALSE, FALSE);
+    m_strStop.Empty();
     ui.RunBatches(nCount, [&] { return StoreBatch(app, ui); });
     m_pDB.reset();
+    // One closing message: why the paste stopped, and what each Tav database that failed misses.
+    CString text = m_strStop;
+    const CString strMissed = m_sync.MissedRowsText();
+    if (!strMissed.IsEmpty())
+        text += (text.IsEmpty() ? CString() : CString(u"\n\n")) + strMissed;
+    if (!text.IsEmpty())
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     ui.OnPasteEnd();
     return m_nStored;
 }
@@ -163,6 +169,10 @@ bool CLocPasteJob::StoreBatch(CMerivaneApp& app, ILocPasteUI& ui)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     ui.OnBatchBegin();
+    // The paste's one connection, opened under the first batch's wait cursor (a locked file can
+    // keep it waiting); its failures are told together with the count.
+    if (!m_pDB)
+        m_pDB = std::make_unique<CDBase>(FALSE, FALSE);
     std::vector<CLocObject> batch;
     CloneResult stop = CLONE_MADE;
     CLocObject stopped;
@@ -208,7 +218,7 @@ bool CLocPasteJob::StoreBatch(CMerivaneApp& app, ILocPasteUI& ui)
     m_sync.EndBatch();
     ui.OnBatchEnd();
     if (bFailed || (stop != CLONE_MADE && stop != CLONE_NO_SOURCE)) {
-        AfxMessageBox(StopMessage(stop, stopped, strFailure), MB_OK | MB_ICONEXCLAMATION);
+        m_strStop = StopMessage(stop, stopped, strFailure);
         return false;
     }
     return stop == CLONE_MADE && m_nMade < m_nCount;

@@ -9,7 +9,8 @@
 // built and adds each clone it stores, so n clones cost n short searches. The copied location is
 // read anew from the cache for every clone. A direct paste stores its clones in batches, each on
 // the paste's one connection in one transaction; a clone that fails is taken back alone and ends
-// the paste after the clones before it, with one message. User-interface thread only.
+// the paste after the clones before it. The paste ends with one message when it stopped or a
+// Tav database missed rows. User-interface thread only.
 #pragma once
 
 #include "app/AllowedLocationSync.h"
@@ -73,8 +74,9 @@ public:
     // each batch on one connection in one transaction, and shows them once it is committed. The
     // paste stops at the first clone that cannot be stored (its save fails, its number or CLI is
     // in use, its address is full) with one message saying why and how many were pasted; the
-    // clones before it stay. A Tav database that fails is reported once and passed over for the
-    // rest of the paste. Returns the number of clones stored.
+    // clones before it stay. A Tav database that fails is passed over for the rest of its batch
+    // and tried again in the next; the paste's closing message gives its first error and how many
+    // of the clones miss their rows there. Returns the number of clones stored.
     int PasteDirect(CMerivaneApp& app, int nCount, ILocPasteUI& ui);
     // One clone in the location page (ui's sheet). True when the page stored it and it is equal
     // to the proposal but for its id and name; false when cancelled or changed.
@@ -100,4 +102,6 @@ private:
     int m_nCount = 0;
     int m_nMade = 0;
     int m_nStored = 0;
+    // Why the paste stopped, told in its closing message.
+    CString m_strStop;
 };

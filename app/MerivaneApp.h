@@ -67,8 +67,9 @@ public:
     int ExitInstance() override;
     // A new link and the modal connection dialog; true when the dialog ended with OK.
     bool ConnectToServer();
-    // Brings the main database's schema up to the embedded script (on its own connection).
-    void RunCreateAndCheckScript();
+    // Brings the main database's schema up to the embedded script (on its own connection); the
+    // lines the script printed are appended to pPrinted when given.
+    void RunCreateAndCheckScript(CStringArray* pPrinted = nullptr);
     // Copies the settings of older versions from the configuration store into the general
     // settings, once.
     void MigrateRegistrySettings();

@@ -24,6 +24,20 @@
 
 #include <climits>
 
+namespace {
+
+// Whether the script's printed lines tell of default rows added to the locations (the script adds
+// them only to a table it created in the same run, so every location then is one of them).
+bool AddedDefaultLocations(const CStringArray& printed)
+{
+    for (const CString& line : printed)
+        if (line.Find(u"ADDED DATA: Default data with ID ") >= 0 && line.Find(u" in table Locations.") >= 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool CMerivaneApp::LoadAll(CDBase& db)
 {
     // Every load runs, even after a failure; later types check their references against the
@@ -56,10 +70,21 @@ BOOL CMerivaneApp::InitInstance()
         CDBase db(FALSE);
         db.m_bShowErrors = FALSE;
         if (!LoadAll(db)) {
-            RunCreateAndCheckScript();
+            CStringArray printed;
+            RunCreateAndCheckScript(&printed);
             db.m_bShowErrors = TRUE;
             if (!LoadAll(db))
                 return FALSE;
+            // The script stores its default locations in the main database alone: their Tav rows
+            // are written as a save writes them.
+            if (AddedDefaultLocations(printed)) {
+                CLocObject::Loop loop;
+                loop.Sort();
+                while (loop.m_pos) {
+                    const CLocObject location(*loop.NextPtr(true, true, INFINITE));
+                    SyncAllowedLocations(location);
+                }
+            }
         }
     }
 
@@ -126,13 +151,13 @@ int CMerivaneApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-void CMerivaneApp::RunCreateAndCheckScript()
+void CMerivaneApp::RunCreateAndCheckScript(CStringArray* pPrinted)
 {
     const CString script = LoadSchemaScript();
     if (script.IsEmpty())
         return;
     CDBase db(FALSE);
-    db.RunSchemaScript(script, u"MerivaneCreateAndCheck.sql");
+    db.RunSchemaScript(script, u"MerivaneCreateAndCheck.sql", pPrinted);
 }
 
 void CMerivaneApp::MigrateRegistrySettings()

@@ -15,12 +15,41 @@
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
 
+#include <cstdlib>
+#include <fstream>
+
 namespace apptest {
 
 void ClearCaches()
 {
     RemoveAllCachedRecords();
 }
+
+void TavDataSources::SetUp()
+{
+    m_dir = std::make_unique<testsupport::TempDir>();
+    std::ofstream ini(m_dir->File("odbc.ini"));
+    for (const std::string name : { "halvorn_TAV", "MerivaneTav1", "MerivaneTav2", "MerivaneTav3" })
+        ini << "[" << name << "]\nDriver=SQLite3\nDatabase=" << m_dir->File(name + ".db") << "\nTimeout=200\n\n";
+    ini.close();
+    setenv("ODBCINI", m_dir->File("odbc.ini").c_str(), 1);
+    CDatabase db;
+    db.OpenEx(u"DSN=halvorn_TAV", CDatabase::noOdbcDialog);
+    db.ExecuteSQL(u"CREATE TABLE AllowedLocations (LocationID INTEGER, LocationName VARCHAR(50), "
+                  u"ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)");
+}
+
+void TavDataSources::TearDown()
+{
+    m_dir.reset();
+}
+
+namespace {
+
+    [[maybe_unused]] ::testing::Environment* const g_pTavDataSources
+        = ::testing::AddGlobalTestEnvironment(new TavDataSources);
+
+} // namespace
 
 void AppTest::SetUp()
 {

@@ -7,7 +7,11 @@
 #include "tests/support/db/MainSchemaTemplate.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +41,20 @@ public:
 
 // Empties every record cache.
 void ClearCaches();
+
+// The Tav data sources of the tests, in an odbc.ini of the process's own, written before the first
+// connection (the driver manager reads it once): halvorn_TAV, the data source of the Tav the main
+// schema starts with, as the set-up registers it, and MerivaneTav1 to MerivaneTav3. Each is a SQLite
+// file that gives up a lock another connection holds after 200 ms; halvorn_TAV's has its
+// AllowedLocations table.
+class TavDataSources : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::unique_ptr<testsupport::TempDir> m_dir;
+};
 
 // Each test starts from the main schema with its default rows, as after the first start.
 class AppTest : public testsupport::DatabaseTest {

@@ -530,7 +530,10 @@ namespace {
         CLocPasteJob job(m_nDesk);
         EXPECT_EQ(job.PasteDirect(m_app, 5, m_ui), 5);
         ASSERT_EQ(m_messages.Messages().size(), 1u);
-        EXPECT_NE(m_messages.Messages()[0].text.Find(u"in CLocPage::OnApply"), -1) << m_messages.Messages()[0].text;
+        EXPECT_NE(m_messages.Messages()[0].text.Find(u"in CLocPage::OnApply\n5 of the pasted locations are missing "
+                                                     u"from the AllowedLocations of the TAV 'Gone'."),
+            -1)
+            << m_messages.Messages()[0].text;
         // The locations are stored, and the Tav databases that can be reached know them.
         EXPECT_EQ(StoredClones().size(), 5u);
         EXPECT_EQ(TavNames(0).size(), 6u);
@@ -661,6 +664,291 @@ namespace {
         EXPECT_TRUE(m_messages.Messages().empty());
     }
 
+    // A further Tav database for a fault, added to the desk's Tav list: a SQLite file of its own,
+    // or on PostgreSQL this test's own database. Each holds the desk's row once it is added.
+    class LocPasteFaultyTavTest : public LocPasteTavTest {
+    protected:
+        void TearDown() override
+        {
+            m_ui.m_onBatchBegin = nullptr;
+            m_ui.m_onBatchEnd = nullptr;
+            LocPasteTavTest::TearDown();
+        }
+
+        // The Tav "Faulty" on connect, its table made anew; bPostgres: connect is this test's
+        // database. The desk's Tav list takes it on.
+        void AddFaultyTav(const CString& connect, bool bPostgres)
+        {
+            m_faultyConnect = connect;
+            CDatabase db;
+            db.OpenEx(connect, CDatabase::noOdbcDialog);
+            if (bPostgres)
+                db.ExecuteSQL(u"DROP TABLE IF EXISTS " + db.QuoteName(u"AllowedLocations"));
+            db.ExecuteSQL(db.QuoteNames(u"CREATE TABLE [AllowedLocations] ([LocationID] INTEGER, [LocationName] "
+                                        u"VARCHAR(50), [ComputerName] VARCHAR(50), [CatiUse] INTEGER, "
+                                        u"[SupervisorUse] INTEGER)"));
+            CTavObject tav;
+            tav.m_strName = u"Faulty";
+            tav.m_strDSN = connect;
+            ASSERT_TRUE(m_app.ApplyTavObject(tav));
+            CLocObject desk(*CLocObject::m_Map.GetAt(m_nDesk));
+            m_strDeskTavs = desk.m_strTavIDs;
+            desk.m_strTavIDs.AppendFormat(u",%ld", tav.m_nID);
+            ASSERT_TRUE(m_app.ApplyLocObject(desk));
+            ASSERT_EQ(FaultyNames(), std::vector<std::string> { "Desk" });
+        }
+        // The desk leaves the Tav again (and so does its row).
+        void DropFaultyTav()
+        {
+            CLocObject desk(*CLocObject::m_Map.GetAt(m_nDesk));
+            desk.m_strTavIDs = m_strDeskTavs;
+            EXPECT_TRUE(m_app.ApplyLocObject(desk));
+        }
+        std::vector<std::string> FaultyNames()
+        {
+            return testsupport::QueryRows(
+                m_faultyConnect, u"SELECT [LocationName] FROM [AllowedLocations] ORDER BY [LocationID]");
+        }
+        // The id the next location will get: ids are never given twice.
+        static LONG NextLocationID()
+        {
+            LONG nLast = 0;
+            CLocObject::Loop loop(true);
+            while (loop.m_pos)
+                nLast = std::max(nLast, loop.Next()->m_nID);
+            return nLast + 1;
+        }
+        CString SQLiteTavConnect(const std::string& name)
+        {
+            // A lock held by another connection is given up after 200 ms.
+            return u"Driver=SQLite3;Database=" + CString::FromUtf8(m_dir.File(name)) + u";Timeout=200";
+        }
+
+        CString m_faultyConnect;
+        CString m_strDeskTavs;
+    };
+
+    // A Tav database that fails for one batch of a paste (eight clones in batches of two, the
+    // second batch meets the fault) misses that batch alone: each later batch tries it again.
+    // The paste's one closing message gives its first error and counts what it misses.
+    TEST_P(LocPasteFaultyTavTest, ATavThatFailsInTheSecondOfFourBatchesMissesThatBatchAloneAndIsCounted)
+    {
+        enum Fault { WRITER, READER, TERMINATED, COMMIT_REFUSED };
+        struct Case {
+            const char* name;
+            Fault fault;
+            const char16_t* firstError;
+        };
+        const Case cases[] = {
+            // Another program writes the Tav's file for the span of the batch.
+            { "file held by a writer", WRITER, u"database is locked" },
+            // Another program reads it across the batch: the batch's commit cannot go through.
+            { "file held by a reader", READER, u"database is locked" },
+            // The Tav's server ends the Tav's connection as the batch begins.
+            { "backend terminated", TERMINATED, nullptr },
+            // A constraint checked at the commit refuses the batch.
+            { "commit refused", COMMIT_REFUSED, u"refused at commit" },
+        };
+        const bool bPostgres = Engine() == testsupport::TestEngine::PostgreSQL;
+        int nCase = 0;
+        for (const Case& c : cases) {
+            const bool bServerFault = c.fault == TERMINATED || c.fault == COMMIT_REFUSED;
+            if (bServerFault && !bPostgres)
+                continue;
+            SCOPED_TRACE(c.name);
+            ++nCase;
+            const CString connect = !bServerFault ? SQLiteTavConnect("faulty" + std::to_string(nCase))
+                : c.fault == TERMINATED           ? ConnectString() + u";pqopt={application_name=merivane_faulty_tav}"
+                                                  : ConnectString();
+            AddFaultyTav(connect, bServerFault);
+            if (HasFatalFailure())
+                return;
+            CDatabase other;
+            if (c.fault == COMMIT_REFUSED) {
+                other.OpenEx(connect, CDatabase::noOdbcDialog);
+                other.ExecuteSQL(u"DROP TABLE IF EXISTS refuse_now");
+                other.ExecuteSQL(u"CREATE TABLE refuse_now (x integer)");
+                other.ExecuteSQL(u"CREATE OR REPLACE FUNCTION refuse_tav_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                                 u"$$ BEGIN IF EXISTS (SELECT 1 FROM refuse_now) THEN RAISE EXCEPTION 'refused at "
+                                 u"commit'; END IF; RETURN NULL; END $$");
+                other.ExecuteSQL(u"CREATE CONSTRAINT TRIGGER refuse_tav_commit AFTER INSERT ON "
+                    + other.QuoteName(u"AllowedLocations")
+                    + u" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse_tav_commit()");
+            }
+            m_ui.m_onBatchBegin = [&](int nBatch) {
+                if (nBatch != 2)
+                    return;
+                switch (c.fault) {
+                case WRITER:
+                case READER:
+                    other.OpenEx(connect, CDatabase::noOdbcDialog);
+                    other.BeginTrans();
+                    other.ExecuteSQL(c.fault == WRITER ? u"INSERT INTO AllowedLocations (LocationID) VALUES (-1)"
+                                                       : u"SELECT COUNT(*) FROM AllowedLocations");
+                    break;
+                case TERMINATED:
+                    // The connection the Tav kept from the first batch; gone when this returns.
+                    EXPECT_EQ(testsupport::QueryRows(ConnectString(),
+                                  u"SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
+                                  u"current_database() AND application_name = 'merivane_faulty_tav'"),
+                        std::vector<std::string> { "1" });
+                    break;
+                case COMMIT_REFUSED:
+                    other.ExecuteSQL(u"INSERT INTO refuse_now VALUES (1)");
+                    break;
+                }
+            };
+            m_ui.m_onBatchEnd = [&] {
+                if (m_ui.m_nBegun != 2)
+                    return;
+                if (c.fault == COMMIT_REFUSED)
+                    other.ExecuteSQL(u"DELETE FROM refuse_now");
+                else if (other.IsOpen())
+                    other.Close();
+            };
+            const LONG nFirst = NextLocationID();
+            BatchLimits limits(2);
+            CLocPasteJob job(m_nDesk);
+            const int nStored = job.PasteDirect(m_app, 8, m_ui);
+            m_ui.m_onBatchBegin = nullptr;
+            m_ui.m_onBatchEnd = nullptr;
+            m_ui.m_nBegun = 0;
+            if (other.IsOpen())
+                other.Close();
+
+            EXPECT_EQ(nStored, 8);
+            std::vector<std::string> expected { "Desk" };
+            for (LONG nID = nFirst; nID < nFirst + 8; ++nID)
+                if (nID - nFirst != 2 && nID - nFirst != 3)
+                    expected.push_back(DeskName(nID));
+            EXPECT_EQ(FaultyNames(), expected);
+            // The other Tav databases have every row.
+            std::vector<std::string> all { "Desk" };
+            const std::vector<std::string> stored = StoredClones();
+            all.insert(all.end(), stored.begin(), stored.end());
+            EXPECT_EQ(TavNames(0), all);
+            EXPECT_EQ(TavNames(1), all);
+            ASSERT_EQ(m_messages.Messages().size(), 1u);
+            const CString& text = m_messages.Messages()[0].text;
+            if (c.firstError) {
+                EXPECT_NE(text.Find(c.firstError), -1) << text;
+            }
+            EXPECT_EQ(text.Find(u"Database error '"), 0) << text;
+            EXPECT_NE(text.Find(u"' in CLocPage::OnApply\n2 of the pasted locations are missing from the "
+                                u"AllowedLocations of the TAV 'Faulty'."),
+                -1)
+                << text;
+            EXPECT_EQ(text.Find(u"paste stopped"), -1) << text;
+            m_messages.Clear();
+            DropFaultyTav();
+            EXPECT_TRUE(m_messages.Messages().empty());
+            m_messages.Clear();
+        }
+        EXPECT_EQ(nCase, bPostgres ? 4 : 2);
+    }
+
+    // A Tav database that refuses one clone's row keeps the rows of its batch before it: each
+    // location's rows are a part of their own in the batch's transaction, also where the driver
+    // leaves the transaction of a failed statement aborted (psqlODBC with Protocol=7.4-0). The
+    // rest of that batch is missed, the next batch goes in, and the message counts the two.
+    TEST_P(LocPasteFaultyTavTest, ATavThatRefusesOneRowKeepsTheRowsOfItsBatchBeforeIt)
+    {
+        const bool bPostgres = Engine() == testsupport::TestEngine::PostgreSQL;
+        for (const bool bServer : { false, true }) {
+            if (bServer && !bPostgres)
+                continue;
+            SCOPED_TRACE(bServer ? "PostgreSQL Tav" : "SQLite Tav");
+            const CString connect = bServer ? ConnectString() + u";Protocol=7.4-0" : SQLiteTavConnect("refusing");
+            AddFaultyTav(connect, bServer);
+            if (HasFatalFailure())
+                return;
+            // The third clone's row is refused.
+            const LONG nFirst = NextLocationID();
+            CString refused;
+            refused.Format(u"%ld", nFirst + 2);
+            CDatabase db;
+            db.OpenEx(connect, CDatabase::noOdbcDialog);
+            const CString table = db.QuoteName(u"AllowedLocations");
+            const CString column = db.QuoteName(u"LocationID");
+            if (bServer) {
+                db.ExecuteSQL(u"CREATE OR REPLACE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS "
+                              u"$$ BEGIN RAISE EXCEPTION 'row refused'; END $$");
+                db.ExecuteSQL(u"CREATE TRIGGER refuse_row BEFORE INSERT ON " + table + u" FOR EACH ROW WHEN (NEW."
+                    + column + u" = " + refused + u") EXECUTE FUNCTION refuse_row()");
+            } else {
+                db.ExecuteSQL(u"CREATE TRIGGER refuse_row BEFORE INSERT ON " + table + u" WHEN NEW." + column + u" = "
+                    + refused + u" BEGIN SELECT RAISE(ABORT, 'row refused'); END");
+            }
+            db.Close();
+
+            BatchLimits limits(4);
+            CLocPasteJob job(m_nDesk);
+            EXPECT_EQ(job.PasteDirect(m_app, 8, m_ui), 8);
+            std::vector<std::string> expected { "Desk", DeskName(nFirst), DeskName(nFirst + 1) };
+            for (LONG nID = nFirst + 4; nID < nFirst + 8; ++nID)
+                expected.push_back(DeskName(nID));
+            EXPECT_EQ(FaultyNames(), expected);
+            ASSERT_EQ(m_messages.Messages().size(), 1u);
+            const CString& text = m_messages.Messages()[0].text;
+            EXPECT_NE(text.Find(u"row refused"), -1) << text;
+            EXPECT_NE(text.Find(u"\n2 of the pasted locations are missing from the AllowedLocations of the TAV "
+                                u"'Faulty'."),
+                -1)
+                << text;
+            m_messages.Clear();
+            DropFaultyTav();
+            EXPECT_TRUE(m_messages.Messages().empty());
+            m_messages.Clear();
+        }
+    }
+
+    // A paste that stops and a Tav database that failed before: one closing message says both.
+    TEST_P(LocPasteFaultyTavTest, APasteThatStopsTellsWhatTheFailedTavMissesInTheSameMessage)
+    {
+        AddFaultyTav(SQLiteTavConnect("held"), false);
+        if (HasFatalFailure())
+            return;
+        CDatabase writer;
+        writer.OpenEx(m_faultyConnect, CDatabase::noOdbcDialog);
+        writer.BeginTrans();
+        writer.ExecuteSQL(u"INSERT INTO AllowedLocations (LocationID) VALUES (-1)");
+        // The fourth clone (number 104) is refused.
+        RefuseChanges(u"[Locations]", u"INSERT", u"NEW.Number = '104'");
+        BatchLimits limits(2);
+        CLocPasteJob job(m_nDesk);
+        EXPECT_EQ(job.PasteDirect(m_app, 8, m_ui), 3);
+        writer.Close();
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        const CString& text = m_messages.Messages()[0].text;
+        const int nStop = text.Find(u"\n\nThe paste stopped. 3 of 8 locations were pasted.\n\nDatabase error '");
+        EXPECT_NE(nStop, -1) << text;
+        EXPECT_NE(text.Find(u"database is locked"), -1) << text;
+        EXPECT_NE(text.Find(u"' in CLocPage::OnApply\n3 of the pasted locations are missing from the AllowedLocations "
+                            u"of the TAV 'Faulty'."),
+            -1)
+            << text;
+    }
+
+    // The paste's connection to the main database opens under the first batch's wait cursor: a
+    // locked file can keep it waiting for seconds. Here the database is named only once that
+    // batch began.
+    TEST_P(LocPasteTest, ThePastesConnectionOpensUnderTheFirstBatchsWaitCursor)
+    {
+        const LONG nDesk = AddLocation(u"Desk", u"100");
+        CDBase::SetConnectString(u"DSN=MerivaneNoSuchMainSource");
+        m_ui.m_onBatchBegin = [this](int nBatch) {
+            if (nBatch == 1)
+                CDBase::SetConnectString(ConnectString());
+        };
+        CLocPasteJob job(nDesk);
+        const int nStored = job.PasteDirect(m_app, 3, m_ui);
+        m_ui.m_onBatchBegin = nullptr;
+        CDBase::SetConnectString(ConnectString());
+        EXPECT_EQ(nStored, 3);
+        EXPECT_EQ(m_ui.m_calls, (Calls { "run 3", "begin", "stored 1/3", "stored 2/3", "stored 3/3", "end", "over" }));
+        EXPECT_TRUE(m_messages.Messages().empty()) << m_messages.Messages()[0].text;
+    }
+
     // A new location named with its id is stored in one transaction; a commit that the locked
     // file refuses stores nothing, then or later, and the second try stores it once.
     TEST_P(LocPasteTest, ANewLocationWhoseCommitTheLockedFileRefusesIsNotStoredLater)
@@ -781,6 +1069,7 @@ namespace {
 
     INSTANTIATE_DATABASE_TEST(LocPasteTest);
     INSTANTIATE_DATABASE_TEST(LocPasteTavTest);
+    INSTANTIATE_DATABASE_TEST(LocPasteFaultyTavTest);
 
 } // namespace
 } // namespace apptest

@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -33,32 +32,7 @@ TEST(TavConnectStringTest, ADriverKeywordMakesAWholeConnectString)
         EXPECT_EQ(CMerivaneApp::MakeTavConnectString(c.dsn), CString(c.expected)) << CString(c.dsn);
 }
 
-// Three Tav databases, each a SQLite file with its AllowedLocations table, reached through data
-// source names of a temporary odbc.ini (the driver reads it once per process, so it is written
-// before the first connection).
-class TavDatabases : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_dir = std::make_unique<testsupport::TempDir>();
-        std::ofstream ini(m_dir->File("odbc.ini"));
-        for (int i = 1; i <= 3; ++i)
-            ini << "[MerivaneTav" << i << "]\nDriver=SQLite3\nDatabase=" << File(i) << "\n\n";
-        ini.close();
-        setenv("ODBCINI", m_dir->File("odbc.ini").c_str(), 1);
-    }
-    void TearDown() override { m_dir.reset(); }
-
-    static std::string File(int i) { return s_pThis->m_dir->File("tav" + std::to_string(i) + ".db"); }
-    static TavDatabases* s_pThis;
-
-private:
-    std::unique_ptr<testsupport::TempDir> m_dir;
-};
-
-TavDatabases* TavDatabases::s_pThis
-    = static_cast<TavDatabases*>(::testing::AddGlobalTestEnvironment(new TavDatabases));
-
+// The Tav databases are those of the tests' own data sources (TavDataSources).
 class SyncTest : public AppTest {
 protected:
     void SetUp() override
@@ -106,6 +80,16 @@ protected:
                 row += (c ? "|" : "") + statement.GetValue(c).AsText().ToUtf8();
             rows.push_back(row);
         }
+        return rows;
+    }
+
+    // The rows of one location in Tav database i.
+    std::vector<std::string> RowsOf(int i, LONG nID)
+    {
+        std::vector<std::string> rows;
+        for (const std::string& row : Rows(i))
+            if (row.rfind(std::to_string(nID) + "|", 0) == 0)
+                rows.push_back(row);
         return rows;
     }
 
@@ -308,6 +292,91 @@ TEST_P(SyncTest, TheSyncsDatabaseErrorNeverShowsTheConnectPassword)
             EXPECT_NE(text.Find(u"PWD=*****"), -1) << text;
         }
     }
+}
+
+// A Tav database that fails while a location leaves it keeps the location's row. Storing the
+// location again (a change in its page and OK, or an undo followed by a redo) writes its rows
+// anew: the row goes.
+TEST_P(SyncTest, StoringTheLocationAgainTakesTheRowOutOfATavThatFailedWhileTheLocationLeftIt)
+{
+    const char* const kWays[] = { "a change in its page and OK", "an undo followed by a redo" };
+    for (const std::string way : kWays) {
+        SCOPED_TRACE(way);
+        CLocObject loc;
+        loc.m_strName = CString::FromUtf8("Desk after " + way);
+        loc.m_strTavIDs = TavList({ 1, 2 });
+        ASSERT_TRUE(m_app.ApplyLocObject(loc));
+        const std::vector<std::string> row { std::to_string(loc.m_nID) + "|" + loc.m_strName.ToUtf8() + "||1|1" };
+        {
+            // Another program writes Tav 2's file while the location leaves that Tav.
+            CDatabase writer;
+            writer.OpenEx(DsnOf(2), CDatabase::noOdbcDialog);
+            writer.BeginTrans();
+            writer.ExecuteSQL(u"INSERT INTO AllowedLocations (LocationID) VALUES (-1)");
+            loc.m_strTavIDs = TavList({ 1 });
+            ASSERT_TRUE(m_app.ApplyLocObject(loc));
+        }
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_NE(m_messages.Messages()[0].text.Find(u"database is locked"), -1) << m_messages.Messages()[0].text;
+        m_messages.Clear();
+        EXPECT_EQ(RowsOf(2, loc.m_nID), row);
+
+        if (way == kWays[0]) {
+            loc.m_strDescription = u"stored again";
+            ASSERT_TRUE(m_app.ApplyLocObject(loc));
+        } else {
+            m_app.OnEditUndo();
+            m_app.OnEditRedo();
+        }
+        EXPECT_EQ(RowsOf(1, loc.m_nID), row);
+        EXPECT_TRUE(RowsOf(2, loc.m_nID).empty());
+        EXPECT_TRUE(RowsOf(3, loc.m_nID).empty());
+        EXPECT_TRUE(m_messages.Messages().empty()) << m_messages.Messages()[0].text;
+    }
+}
+
+// A stored location is taken out of every Tav database with a data source that is not on its
+// list; a new one has no rows to take out anywhere, and a Tav flagged deleted is left alone.
+TEST_P(SyncTest, EveryOtherTavWithADataSourceTakesTheDeleteOfAStoredLocation)
+{
+    CTavObject broken;
+    broken.m_strName = u"Broken";
+    broken.m_strDSN = u"NoSuchMerivaneSource";
+    ASSERT_TRUE(m_app.ApplyTavObject(broken));
+    CTavObject retired;
+    retired.m_strName = u"Retired";
+    retired.m_strDSN = u"NoSuchMerivaneSourceEither";
+    ASSERT_TRUE(m_app.ApplyTavObject(retired));
+    retired.m_bDeleted = true;
+    ASSERT_TRUE(m_app.ApplyTavObject(retired));
+    // A second Tav on Tav 1's database: its delete comes before Tav 1 writes the row.
+    CTavObject twin;
+    twin.m_strName = u"Twin";
+    twin.m_strDSN = u"MerivaneTav1";
+    ASSERT_TRUE(m_app.ApplyTavObject(twin));
+
+    CLocObject loc;
+    loc.m_strName = u"Desk";
+    loc.m_strTavIDs = TavList({ 1 });
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+    EXPECT_TRUE(m_messages.Messages().empty()) << m_messages.Messages()[0].text;
+    const std::vector<std::string> row { std::to_string(loc.m_nID) + "|Desk||1|1" };
+    EXPECT_EQ(Rows(1), row);
+
+    // Stored again: a stale row in Tav 3's database goes, the broken Tav is reported.
+    CDatabase tav3;
+    tav3.OpenEx(DsnOf(3), CDatabase::noOdbcDialog);
+    CString stale;
+    stale.Format(u"INSERT INTO AllowedLocations (LocationID, LocationName) VALUES (%ld, 'stale')", loc.m_nID);
+    tav3.ExecuteSQL(stale);
+    tav3.Close();
+    loc.m_strDescription = u"changed";
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+    EXPECT_EQ(Rows(1), row);
+    EXPECT_TRUE(Rows(2).empty());
+    EXPECT_TRUE(Rows(3).empty());
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_NE(m_messages.Messages()[0].text.Find(u"' in CLocPage::OnApply"), -1) << m_messages.Messages()[0].text;
 }
 
 INSTANTIATE_DATABASE_TEST(SyncTest);

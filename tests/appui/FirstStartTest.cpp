@@ -1,6 +1,6 @@
 // A new user's first start, on the data sources the set-up registered (this run's main() did as
-// the set-up does): the program makes its database, and a location stored at once reaches the
-// database of the default Tav without any message.
+// the set-up does): the program makes its database, whose default locations and a location stored
+// at once reach the database of the default Tav without any message.
 #include "app/MerivaneApp.h"
 #include "app/records/LocPage.h"
 #include "app/records/LocPageRules.h"
@@ -37,7 +37,7 @@ void ForgetEarlierStarts()
     tav.ExecuteSQL(u"DELETE FROM AllowedLocations");
 }
 
-TEST(FirstStartTest, ANewLocationOnTheNewDatabaseReachesTheDefaultTavWithoutAMessage)
+TEST(FirstStartTest, TheNewDatabasesLocationsAndANewOneReachTheDefaultTavWithoutAMessage)
 {
     ForgetEarlierStarts();
     // The configuration the run command writes for a first start.
@@ -56,6 +56,14 @@ TEST(FirstStartTest, ANewLocationOnTheNewDatabaseReachesTheDefaultTavWithoutAMes
     ASSERT_EQ(
         ::stat((std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Quendrel" / "Merivane.db").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
+    // The two locations the new database starts with are allowed on the default Tav from the start.
+    const char16_t* const kAllowed = u"SELECT LocationID, LocationName, CatiUse, SupervisorUse FROM AllowedLocations "
+                                     u"ORDER BY LocationID";
+    EXPECT_EQ(testsupport::QueryRows(u"DSN=Halvorn_Merivane",
+                  u"SELECT [LocationID], [LocationName], [TAVIDs] FROM [Locations] ORDER BY [LocationID]"),
+        (std::vector<std::string> { "1|Agent VOIP|1", "2|Supervisor VOIP|1" }));
+    EXPECT_EQ(testsupport::QueryRows(u"DSN=halvorn_TAV", kAllowed),
+        (std::vector<std::string> { "1|Agent VOIP|1|1", "2|Supervisor VOIP|1|1" }));
 
     // File New "&Locations": the name typed, OK clicked.
     CDialog::SetModalHook([](CDialog& dlg) {
@@ -80,9 +88,8 @@ TEST(FirstStartTest, ANewLocationOnTheNewDatabaseReachesTheDefaultTavWithoutAMes
     ASSERT_EQ(stored.size(), 1u);
     const std::string id = stored[0].substr(0, stored[0].find('|'));
     EXPECT_EQ(stored[0], id + "|Front desk|1");
-    EXPECT_EQ(testsupport::QueryRows(u"DSN=halvorn_TAV",
-                  u"SELECT LocationID, LocationName FROM AllowedLocations WHERE LocationID = " + CString::FromUtf8(id)),
-        std::vector<std::string> { id + "|Front desk" });
+    EXPECT_EQ(testsupport::QueryRows(u"DSN=halvorn_TAV", kAllowed),
+        (std::vector<std::string> { "1|Agent VOIP|1|1", "2|Supervisor VOIP|1|1", id + "|Front desk|1|1" }));
 
     app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TERMINATE_NOW);
     AfxPumpMessagesUntil([&] { return app.m_pMainWnd == nullptr; }, 5000);
