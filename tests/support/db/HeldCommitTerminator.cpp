@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ HeldCommitTerminator::HeldCommitTerminator(const CString& connect, bool bStayAwa
         ADD_FAILURE() << "no PostgreSQL database to watch";
         return;
     }
-    m_thread = std::thread([this, admin = CString::FromUtf8(admin), database = CString::FromUtf8(name[0]),
-                               bStayAway] { Watch(admin, database, bStayAway); });
+    m_thread = std::thread([this, admin = CString::FromUtf8(admin), database = CString::FromUtf8(name[0]), bStayAway] {
+        Watch(admin, database, bStayAway);
+    });
 }
 
 HeldCommitTerminator::~HeldCommitTerminator()
@@ -39,8 +41,8 @@ namespace {
 
     void AllowConnections(CDatabase& db, const CString& database, bool bAllow)
     {
-        db.ExecuteSQL(u"ALTER DATABASE " + db.QuoteName(database) + u" ALLOW_CONNECTIONS "
-            + (bAllow ? u"true" : u"false"));
+        db.ExecuteSQL(
+            u"ALTER DATABASE " + db.QuoteName(database) + u" ALLOW_CONNECTIONS " + (bAllow ? u"true" : u"false"));
     }
 
 } // namespace
@@ -51,16 +53,19 @@ void HeldCommitTerminator::Watch(CString admin, CString database, bool bStayAway
         CDatabase db;
         db.OpenEx(admin, CDatabase::noOdbcDialog);
         bool bBarred = false;
+        // A backend ended goes a moment later: it is not counted twice.
+        std::set<LONG> ended;
         // Asked again and again until stopped: a commit may come at any moment of the test.
         while (!m_bStop) {
             std::vector<LONG> pids;
             {
                 CDBStatement find(db);
                 find.SetColumnKinds({ CDBValue::Long });
-                find.Execute(u"SELECT pid FROM pg_stat_activity WHERE datname = ? AND wait_event = 'SyncRep'",
-                    { database });
+                find.Execute(
+                    u"SELECT pid FROM pg_stat_activity WHERE datname = ? AND wait_event = 'SyncRep'", { database });
                 while (find.Fetch())
-                    pids.push_back(find.GetValue(0).AsLong());
+                    if (!ended.count(find.GetValue(0).AsLong()))
+                        pids.push_back(find.GetValue(0).AsLong());
             }
             for (LONG pid : pids) {
                 if (bStayAway && !bBarred) {
@@ -70,6 +75,7 @@ void HeldCommitTerminator::Watch(CString admin, CString database, bool bStayAway
                 CDBStatement end(db);
                 end.Execute(u"SELECT pg_terminate_backend(?)", { pid });
                 while (end.Fetch()) { }
+                ended.insert(pid);
                 ++m_nTerminated;
             }
             if (pids.empty())

@@ -35,7 +35,7 @@ public:
     HeldCommitTerminator(const HeldCommitTerminator&) = delete;
     HeldCommitTerminator& operator=(const HeldCommitTerminator&) = delete;
 
-    // How many backends it ended so far.
+    // How many backends it ended so far, each counted once.
     int Terminated() const { return m_nTerminated; }
 
 private:
