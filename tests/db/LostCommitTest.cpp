@@ -123,6 +123,8 @@ TEST_P(LostCommitTest, APartThatCannotBeTakenBackOnALiveConnectionStoresNothing)
         outer.Commit();
         ADD_FAILURE() << "committed";
     } catch (const CDBException& e) {
+        // Said of the part, not of what its failure left behind.
+        EXPECT_NE(e.m_strError.Find(u"could not be taken back"), -1) << e.m_strError;
         EXPECT_FALSE(e.m_bConnectionLost) << e.m_strError;
         EXPECT_FALSE(e.m_bOutcomeUnknown) << e.m_strError;
     }
