@@ -425,7 +425,7 @@ void CDatabase::EndTransaction(bool commit)
     } else if (commit && IsConnectionDead()) {
         // Some drivers answer a commit on a lost connection without an error: whether the
         // server has it is asked all the same.
-        SettleLostCommit(strXact, CDBException(CString(), u"The connection to the database was lost"));
+        SettleLostCommit(strXact, CDBException(CString(), u"The driver answered the commit on a lost connection"));
         return;
     } else {
         bRolledBack = true;
