@@ -139,7 +139,10 @@ CString CLocPasteJob::StopMessage(CloneResult result, const CLocObject& clone, c
         break;
     }
     default:
-        text.Format(LoadResString(IDS_PASTE_STORE_FAILED), strFailure, m_nStored, m_nCount);
+        if (m_nOutcomeUnknown > 0)
+            text.Format(LoadResString(IDS_PASTE_OUTCOME_UNKNOWN), strFailure, m_nStored, m_nCount, m_nOutcomeUnknown);
+        else
+            text.Format(LoadResString(IDS_PASTE_STORE_FAILED), strFailure, m_nStored, m_nCount);
         break;
     }
     return text;
@@ -151,6 +154,7 @@ int CLocPasteJob::PasteDirect(CMerivaneApp& app, int nCount, ILocPasteUI& ui)
     m_nMade = 0;
     m_nStored = 0;
     m_strStop.Empty();
+    m_nOutcomeUnknown = 0;
     ui.RunBatches(nCount, [&] { return StoreBatch(app, ui); });
     m_pDB.reset();
     // One closing message: why the paste stopped, and what each Tav database that failed misses.
@@ -203,8 +207,11 @@ bool CLocPasteJob::StoreBatch(CMerivaneApp& app, ILocPasteUI& ui)
     // Nothing of the batch is shown before the database has it all. After a failed clone the
     // commit only goes through when its roll-back left the rest of the batch intact.
     if (m_pDB->m_db.InTransaction() && !m_pDB->CommitTransaction()) {
-        if (!bFailed)
+        if (!bFailed || m_pDB->m_bOutcomeUnknown)
             strFailure = m_pDB->m_strLastError;
+        // The database may hold the batch or not: it is not shown as either, and the paste stops.
+        if (m_pDB->m_bOutcomeUnknown)
+            m_nOutcomeUnknown = static_cast<int>(batch.size());
         bFailed = true;
         m_nMade -= static_cast<int>(batch.size());
         batch.clear();

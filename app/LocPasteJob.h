@@ -33,6 +33,9 @@ constexpr UINT IDS_PASTE_CLI_USED = 61461;
 constexpr UINT IDS_PASTE_STORE_FAILED = 61463;
 // "The IP address cannot be counted up beyond %s: the paste stopped. ...".
 constexpr UINT IDS_PASTE_ADDRESS_FULL = 61464;
+// "%s\n\nThe paste stopped. %d of %d locations were pasted; whether the %d after them were is not
+// known.": a batch whose commit has an unknown outcome.
+constexpr UINT IDS_PASTE_OUTCOME_UNKNOWN = 61477;
 
 class CLocPasteJob {
 public:
@@ -76,7 +79,9 @@ public:
     // in use, its address is full) with one message saying why and how many were pasted; the
     // clones before it stay. A Tav database that fails is passed over for the rest of its batch
     // and tried again in the next; the paste's closing message gives its first error and how many
-    // of the clones miss their rows there. Returns the number of clones stored.
+    // of the clones miss their rows there. A batch whose commit has an unknown outcome (the
+    // connection lost, the server not to be asked) is not shown, and the message says how many
+    // that leaves unknown. Returns the number of clones stored.
     int PasteDirect(CMerivaneApp& app, int nCount, ILocPasteUI& ui);
     // One clone in the location page (ui's sheet). True when the page stored it and it is equal
     // to the proposal but for its id and name; false when cancelled or changed.
@@ -104,4 +109,6 @@ private:
     int m_nStored = 0;
     // Why the paste stopped, told in its closing message.
     CString m_strStop;
+    // The clones of a batch whose commit has an unknown outcome: neither shown nor counted.
+    int m_nOutcomeUnknown = 0;
 };

@@ -7,6 +7,11 @@
 # listens only on 127.0.0.1 on a free port, keeps everything in a temporary folder and accepts
 # only password logins with a password made up for this run.
 #
+# Commits do not wait for the disk (synchronous_commit=off). A synchronous standby is named that
+# never comes: a test whose connections switch synchronous_commit on holds each of its commits on
+# the server (wait event SyncRep) until it ends that backend, as a connection lost right after
+# the commit leaves it.
+#
 # Also runnable on its own: scripts/testdb.sh <command...> runs the command with the server up.
 
 TESTDB_PGBIN=${TESTDB_PGBIN:-/usr/lib/postgresql/15/bin}
@@ -64,7 +69,7 @@ _testdb_start() {
     port=$(_testdb_free_port)
     # The socket folder is ours too, so nothing is left in /var/run.
     if _testdb_as "$TESTDB_PGBIN/pg_ctl" -D "$TESTDB_DIR/data" -l "$TESTDB_DIR/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -k $TESTDB_DIR -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+        -o "-c listen_addresses=127.0.0.1 -p $port -k $TESTDB_DIR -c fsync=off -c synchronous_commit=off -c synchronous_standby_names=merivane_no_standby -c full_page_writes=off -c max_connections=200" \
         start >/dev/null; then
       break
     fi

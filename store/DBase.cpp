@@ -130,6 +130,13 @@ void CDBase::ShowError(const CString& text)
 void CDBase::ReportDatabaseError(
     const CDBException& e, const char16_t* context, const CString* secret, const CString* connect)
 {
+    m_bOutcomeUnknown = e.m_bOutcomeUnknown;
+    CString text;
+    if (e.m_bOutcomeUnknown) {
+        text.Format(LoadResString(IDS_OUTCOME_UNKNOWN), context);
+        ShowError(text);
+        return;
+    }
     // The driver's text may quote the failing row or a connect string: neither the row's values
     // nor a password is ever shown.
     std::vector<CString> secrets = CConnectString::Passwords(GetConnectString());
@@ -138,13 +145,22 @@ void CDBase::ReportDatabaseError(
             secrets.push_back(std::move(password));
     if (secret)
         secrets.push_back(*secret);
-    CString text;
-    text.Format(LoadResString(IDS_DATABASE_ERROR), CDBErrorText::Hide(e.m_strError, secrets), context);
+    CString error = CDBErrorText::Hide(e.m_strError, secrets);
+    // The driver's own words for a lost connection name whatever it was doing then (its
+    // savepoint, the statement): the message says what happened first. A connection that was
+    // open and is closed now was lost with a transaction that could not be ended.
+    if (e.m_bConnectionLost || (m_bOpen && m_db.IsConnectionDead())) {
+        CString lost;
+        lost.Format(LoadResString(IDS_CONNECTION_LOST), error);
+        error = lost;
+    }
+    text.Format(LoadResString(IDS_DATABASE_ERROR), error, context);
     ShowError(text);
 }
 
 void CDBase::ReportUnknownError(const char16_t* context)
 {
+    m_bOutcomeUnknown = false;
     CString text;
     text.Format(LoadResString(IDS_UNKNOWN_ERROR_IN), context);
     ShowError(text);
@@ -161,6 +177,29 @@ BOOL CDBase::Guarded(const char16_t* context, Work&& work, const CString* secret
         ReportUnknownError(context);
     }
     return FALSE;
+}
+
+template <class Work>
+BOOL CDBase::GuardedSave(const char16_t* context, LONG& nKey, Work&& work, const CString* secret, const CString* connect)
+{
+    // SQLite commits in the process, and its lock waits stay those of a statement alone.
+    if (m_db.GetDialect() == DBDialect::SQLite || m_db.InTransaction())
+        return Guarded(context, work, secret, connect);
+    const LONG nOldKey = nKey;
+    const BOOL bOK = Guarded(
+        context,
+        [&] {
+            CDBTransaction transaction(m_db);
+            if (!work())
+                return false;
+            transaction.Commit();
+            return true;
+        },
+        secret, connect);
+    // A row added and then not committed leaves no key behind.
+    if (!bOK)
+        nKey = nOldKey;
+    return bOK;
 }
 
 // ---- loads
@@ -451,8 +490,8 @@ BOOL CDBase::SaveTavObject(CTavObject& tav)
     if (!m_bOpen)
         return FALSE;
     // The data source field may be a whole connect string: its password is never shown.
-    return Guarded(
-        u"CDBase::SaveTavObject",
+    return GuardedSave(
+        u"CDBase::SaveTavObject", tav.m_nID,
         [&] {
             // Deleted Tav rows stay, marked deleted: other tables and programs refer to them.
             SaveRow<CQryTAVs>(m_db, tav.m_nID, false, &CQryTAVs::m_nTAVID, [&](CQryTAVs& rs) {
@@ -474,7 +513,7 @@ BOOL CDBase::SaveDIDObject(CDIDObject& did)
 {
     if (!m_bOpen)
         return FALSE;
-    return Guarded(u"CDBase::SaveDIDObject", [&] {
+    return GuardedSave(u"CDBase::SaveDIDObject", did.m_nID, [&] {
         SaveRow<CQryDIDs>(m_db, did.m_nID, did.m_bDeleted, &CQryDIDs::m_nID, [&](CQryDIDs& rs) {
             rs.m_strDID = did.m_strDID;
             rs.m_nTAVID = did.m_nTavID;
@@ -489,7 +528,7 @@ BOOL CDBase::SaveExtLengthObject(CExtLengthObject& extLength)
 {
     if (!m_bOpen)
         return FALSE;
-    return Guarded(u"CDBase::SaveExtLengthObject", [&] {
+    return GuardedSave(u"CDBase::SaveExtLengthObject", extLength.m_nID, [&] {
         SaveRow<CQryExternalNumberLength>(m_db, extLength.m_nID, extLength.m_bDeleted,
             &CQryExternalNumberLength::m_nExtNrLengthID, [&](CQryExternalNumberLength& rs) {
                 rs.m_strFirstDigits = extLength.m_strPrefix;
@@ -504,7 +543,7 @@ BOOL CDBase::SaveIntNrObject(CIntNrObject& intNr)
 {
     if (!m_bOpen)
         return FALSE;
-    return Guarded(u"CDBase::SaveIntNrObject", [&] {
+    return GuardedSave(u"CDBase::SaveIntNrObject", intNr.m_nID, [&] {
         SaveRow<CQryInternalNumbers>(m_db, intNr.m_nID, intNr.m_bDeleted, &CQryInternalNumbers::m_nInternalNumberID,
             [&](CQryInternalNumbers& rs) {
                 rs.m_strInternalNumber = intNr.m_strNumber;
@@ -635,7 +674,7 @@ BOOL CDBase::SaveLocObject(CLocObject& loc)
 {
     if (!m_bOpen)
         return FALSE;
-    return Guarded(u"CDBase::SaveLocObject", [&] {
+    return GuardedSave(u"CDBase::SaveLocObject", loc.m_nID, [&] {
         SaveRow<CQryLocations>(m_db, loc.m_nID, loc.m_bDeleted, &CQryLocations::m_nLocationID,
             [&](CQryLocations& rs) { FillLocationRow(rs, loc); });
         return true;
@@ -680,8 +719,8 @@ BOOL CDBase::SaveMailboxObject(CMailboxObject& mailbox)
 {
     if (!m_bOpen)
         return FALSE;
-    return Guarded(
-        u"CDBase::SaveMailboxObject",
+    return GuardedSave(
+        u"CDBase::SaveMailboxObject", mailbox.m_nID,
         [&] {
             SaveRow<CQryMailboxes>(
                 m_db, mailbox.m_nID, mailbox.m_bDeleted, &CQryMailboxes::m_nMailboxID, [&](CQryMailboxes& rs) {
@@ -698,8 +737,8 @@ BOOL CDBase::SaveExternalDiallerObject(CExternalDiallerObject& dialler)
 {
     if (!m_bOpen)
         return FALSE;
-    return Guarded(
-        u"CDBase::SaveExternalDiallerObject",
+    return GuardedSave(
+        u"CDBase::SaveExternalDiallerObject", dialler.m_nID,
         [&] {
             // Deleted dialler rows stay, marked deleted.
             SaveRow<CQryExternalDiallers>(
@@ -721,7 +760,7 @@ BOOL CDBase::SaveWebBoxObject(CWebBoxObject& webBox)
 {
     if (!m_bOpen)
         return FALSE;
-    return Guarded(u"CDBase::SaveWebBoxObject", [&] {
+    return GuardedSave(u"CDBase::SaveWebBoxObject", webBox.m_nID, [&] {
         SaveRow<CQryWebBoxes>(m_db, webBox.m_nID, webBox.m_bDeleted, &CQryWebBoxes::m_nWebBoxID, [&](CQryWebBoxes& rs) {
             rs.m_strSubject = webBox.m_strSubject;
             rs.m_nTAVID = webBox.m_nTavID;
@@ -736,7 +775,7 @@ BOOL CDBase::SaveWebBoxVarDidObject(CWebBoxVarDidObject& webBoxVarDid)
 {
     if (!m_bOpen)
         return FALSE;
-    return Guarded(u"CDBase::SaveWebBoxVarDidObject", [&] {
+    return GuardedSave(u"CDBase::SaveWebBoxVarDidObject", webBoxVarDid.m_nID, [&] {
         SaveRow<CQryWebBoxVarDids>(
             m_db, webBoxVarDid.m_nID, webBoxVarDid.m_bDeleted, &CQryWebBoxVarDids::m_nID, [&](CQryWebBoxVarDids& rs) {
                 rs.m_strExternalDID = webBoxVarDid.m_strExternalDID;
@@ -808,8 +847,8 @@ BOOL CDBase::SaveGeneralSetting(CGeneralSetting& setting)
 {
     if (!m_bOpen)
         return FALSE;
-    return Guarded(u"CDBase::SaveGeneralSetting", [&] {
-        LONG nID = setting.m_nID;
+    LONG nID = setting.m_nID;
+    return GuardedSave(u"CDBase::SaveGeneralSetting", nID, [&] {
         SaveRow<CQryGeneralSettings>(
             m_db, nID, setting.m_bDeleted, &CQryGeneralSettings::m_nID, [&](CQryGeneralSettings& rs) {
                 rs.m_nID = setting.m_nID;

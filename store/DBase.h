@@ -30,6 +30,11 @@ constexpr UINT IDS_DATABASE_ERROR = 150; // "Database error '%s' in %s"
 constexpr UINT IDS_CANNOT_OPEN_DATABASE = 152; // "Cannot open the database"
 constexpr UINT IDS_UNKNOWN_ERROR_IN = 154; // "Unknown error in %s"
 constexpr UINT IDS_UPGRADE_FIRST = 62600; // "Please upgrade first to a version below 5.3.0.0!"
+// "The connection to the database was lost: %s", the driver's text: the error of message 150.
+constexpr UINT IDS_CONNECTION_LOST = 61475;
+// "The connection to the database was lost in %s before the database confirmed the change, ...":
+// a commit whose outcome could not be learnt.
+constexpr UINT IDS_OUTCOME_UNKNOWN = 61476;
 
 class CDBase {
 public:
@@ -88,8 +93,11 @@ public:
 
     // A batch of saves in one transaction: BeginTransaction, the saves (each a part of it that
     // its own failure takes back alone), CommitTransaction. FALSE after the failure's message;
-    // a commit that fails stores nothing of the batch. An object destroyed with the transaction
-    // open takes it back.
+    // a commit that fails stores nothing of the batch, unless its outcome is unknown
+    // (m_bOutcomeUnknown). An object destroyed with the transaction open takes it back.
+    // A commit whose answer the lost connection took along counts as what the server says it
+    // was (CDatabase::CommitTrans): a committed one as a success, after which the object goes
+    // on on a new connection.
     BOOL BeginTransaction();
     BOOL CommitTransaction();
 
@@ -111,8 +119,11 @@ public:
     CDatabase m_db;
     BYTE m_bOpen;
     BYTE m_bShowErrors;
-    // The text of the last failure's message (150, 152 or 154), also when it was not shown.
+    // The text of the last failure's message (150, 152, 154 or the unknown outcome), also when
+    // it was not shown.
     CString m_strLastError;
+    // The last failure was a commit whose outcome is not known: what it wrote may be stored.
+    bool m_bOutcomeUnknown = false;
 
 private:
     // Runs work inside the one guard of every operation: TRUE when it returned true; a database
@@ -122,6 +133,13 @@ private:
     template <class Work>
     BOOL Guarded(
         const char16_t* context, Work&& work, const CString* secret = nullptr, const CString* connect = nullptr);
+    // The same for a save of one row: on a database server it runs in a transaction of its own
+    // (a part of the open one, when there is one), so that a commit whose answer is lost can be
+    // asked about, which a statement in auto-commit cannot.
+    // A row it adds and does not commit leaves nKey as it was.
+    template <class Work>
+    BOOL GuardedSave(const char16_t* context, LONG& nKey, Work&& work, const CString* secret = nullptr,
+        const CString* connect = nullptr);
     void ReportDatabaseError(
         const CDBException& e, const char16_t* context, const CString* secret, const CString* connect = nullptr);
     void ReportUnknownError(const char16_t* context);

@@ -21,6 +21,11 @@ public:
     CString m_strError;
     // The driver's native error number of the first record.
     int m_nNativeError = 0;
+    // The connection to the database was lost in the failing call.
+    bool m_bConnectionLost = false;
+    // A commit whose answer was lost, and the server could not tell afterwards whether it
+    // committed: what the transaction wrote may or may not be stored.
+    bool m_bOutcomeUnknown = false;
 
 private:
     std::string m_strWhat;

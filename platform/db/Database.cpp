@@ -5,9 +5,12 @@
 #include "platform/db/OdbcCheck.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cwctype>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
+#include <utility>
 
 using odbc::Check;
 
@@ -83,7 +86,12 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
             break;
         }
     }
+    Connect(conn, options, 0);
+    return TRUE;
+}
 
+void CDatabase::Connect(const CString& conn, DWORD options, DWORD nLoginTimeout)
+{
     SQLHENV henv = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv)))
         throw CDBException(CString(), u"Cannot allocate the ODBC environment");
@@ -95,6 +103,9 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
         if (options & openReadOnly)
             Check(SQLSetConnectAttr(hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0),
                 SQL_HANDLE_DBC, hdbc);
+        // A driver that does not take it waits as long as it always does.
+        if (nLoginTimeout)
+            SQLSetConnectAttr(hdbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN { nLoginTimeout }), 0);
         // Never the driver's own dialog: the only prompt is the program's, above.
         SQLRETURN rc;
         {
@@ -122,6 +133,16 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
     }
     m_strDBMSName = odbc::FromW(name, std::min<size_t>(static_cast<size_t>(length) / sizeof(SQLWCHAR), 255));
     m_dialect = DialectOf(m_strDBMSName);
+    // The server's major version ("15.00.0005" gives 15): which functions tell a transaction's id.
+    SQLWCHAR version[64] = {};
+    SQLSMALLINT versionLength = 0;
+    m_nServerVersion = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(hdbc, SQL_DBMS_VER, version, sizeof(version), &versionLength))) {
+        const CString text
+            = odbc::FromW(version, std::min<size_t>(static_cast<size_t>(versionLength) / sizeof(SQLWCHAR), 63));
+        for (int i = 0; i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9' && m_nServerVersion < 10000; ++i)
+            m_nServerVersion = m_nServerVersion * 10 + (text[i] - u'0');
+    }
     SQLUSMALLINT commitBehavior = SQL_CB_PRESERVE, rollbackBehavior = SQL_CB_PRESERVE;
     SQLGetInfoW(hdbc, SQL_CURSOR_COMMIT_BEHAVIOR, &commitBehavior, sizeof(commitBehavior), nullptr);
     SQLGetInfoW(hdbc, SQL_CURSOR_ROLLBACK_BEHAVIOR, &rollbackBehavior, sizeof(rollbackBehavior), nullptr);
@@ -130,7 +151,6 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options)
     if (!SQL_SUCCEEDED(SQLGetInfoW(hdbc, SQL_GETDATA_EXTENSIONS, &getData, sizeof(getData), nullptr)))
         getData = 0;
     m_nGetDataExtensions = getData;
-    return TRUE;
 }
 
 void CDatabase::Close()
@@ -159,6 +179,21 @@ void CDatabase::Close()
     m_strDBMSName.Empty();
     m_strConnect.Empty();
     m_nGetDataExtensions = 0;
+    m_nServerVersion = 0;
+}
+
+void CDatabase::TakeOver(CDatabase& other)
+{
+    Close();
+    m_henv = std::exchange(other.m_henv, nullptr);
+    m_hdbc = std::exchange(other.m_hdbc, nullptr);
+    m_dialect = other.m_dialect;
+    m_strDBMSName = other.m_strDBMSName;
+    m_strConnect = other.m_strConnect;
+    m_bEndDropsPrepared = other.m_bEndDropsPrepared;
+    m_nGetDataExtensions = other.m_nGetDataExtensions;
+    m_nServerVersion = other.m_nServerVersion;
+    other.Close();
 }
 
 void CDatabase::ExecuteSQL(const CString& sql)
@@ -368,6 +403,19 @@ void CDatabase::EndTransaction(bool commit)
         throw CDBException(CString(), u"No transaction is open on this connection");
     // Some drivers close every cursor at the end of a transaction: read them first.
     BufferStreaming();
+    std::optional<CDBException> failure;
+    // The transaction's id, taken inside it: when the commit's answer is lost, the server can
+    // still be asked whether it committed. A failure here (the connection lost, the transaction
+    // aborted) leaves nothing to commit.
+    CString strXact;
+    if (commit && !m_bTransactionBroken && m_dialect == DBDialect::PostgreSQL) {
+        try {
+            strXact = CurrentTransactionID();
+        } catch (const CDBException& e) {
+            failure = e;
+            commit = false;
+        }
+    }
     const bool bBroken = m_bTransactionBroken;
     m_bInTransaction = FALSE;
     m_bTransactionBroken = false;
@@ -377,7 +425,6 @@ void CDatabase::EndTransaction(bool commit)
         for (CDBStatement* statement : m_statements)
             statement->ReleaseHandle(false);
     }
-    std::optional<CDBException> failure;
     if (commit && bBroken) {
         // What such a transaction holds is not known: none of it may count as stored.
         failure
@@ -387,19 +434,31 @@ void CDatabase::EndTransaction(bool commit)
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     bool bRolledBack = !commit && SQL_SUCCEEDED(rc);
     if (!SQL_SUCCEEDED(rc)) {
+        CDBException error = odbc::MakeException(SQL_HANDLE_DBC, m_hdbc, u"Cannot end the transaction");
+        // The commit went to the server, and its answer was lost with the connection: the
+        // server may have committed all the same.
+        if (commit && IsConnectionDead()) {
+            SettleLostCommit(strXact, error);
+            return;
+        }
         if (!failure)
-            failure = odbc::MakeException(SQL_HANDLE_DBC, m_hdbc, u"Cannot end the transaction");
+            failure = error;
         // A commit that failed can leave the transaction open: a later statement or the switch
         // back to auto-commit would store it after all.
         if (commit)
             bRolledBack = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK));
     } else if (commit && IsConnectionDead()) {
-        // Some drivers answer a commit on a lost connection without an error.
-        failure = CDBException(CString(), u"The connection to the database was lost; the transaction is not stored");
+        // Some drivers answer a commit on a lost connection without an error: whether the
+        // server has it is asked all the same.
+        SettleLostCommit(strXact, CDBException(CString(), u"The driver answered the commit on a lost connection"));
+        return;
     } else {
         bRolledBack = true;
     }
-    if (!bRolledBack || IsConnectionDead()) {
+    const bool bDead = IsConnectionDead();
+    if (failure && bDead)
+        failure->m_bConnectionLost = true;
+    if (!bRolledBack || bDead) {
         // Nothing may run on a connection whose transaction could not be ended.
         Close();
     } else {
@@ -408,6 +467,95 @@ void CDatabase::EndTransaction(bool commit)
     }
     if (failure)
         throw *failure;
+}
+
+namespace {
+
+// The id text of a transaction that wrote nothing, so that the server gave it no id.
+constexpr const char16_t* kNoTransactionID = u"none";
+
+} // namespace
+
+CString CDatabase::CurrentTransactionID()
+{
+    // Servers before 10 cannot be asked later: no id. A transaction that wrote nothing has none
+    // either, and then its commit has nothing to lose.
+    if (m_nServerVersion < 10)
+        return CString();
+    CDBStatement statement(*this);
+    statement.SetColumnKinds({ CDBValue::Text });
+    statement.Execute(m_nServerVersion >= 13 ? u"SELECT CAST(pg_current_xact_id_if_assigned() AS text)"
+                                             : u"SELECT CAST(txid_current_if_assigned() AS text)");
+    CString id;
+    if (statement.Fetch() && !statement.GetValue(0).IsNull())
+        id = statement.GetValue(0).AsText();
+    statement.Close();
+    return id.IsEmpty() ? CString(kNoTransactionID) : id;
+}
+
+namespace {
+
+enum class CommitOutcome { Committed, Aborted, Unknown };
+
+// How long a transaction may still be in progress on the server after its client lost the
+// connection (the server finishing the commit it had received) before its outcome counts as
+// unknown; how long the new connection may take.
+constexpr auto kSettleWait = std::chrono::seconds(5);
+constexpr DWORD kSettleLoginSeconds = 10;
+
+} // namespace
+
+void CDatabase::SettleLostCommit(const CString& strXact, CDBException lost)
+{
+    const CString connect = m_strConnect;
+    const int nServerVersion = m_nServerVersion;
+    Close();
+    lost.m_bConnectionLost = true;
+    // Without an id (a server that cannot be asked) nothing can be learnt.
+    if (strXact.IsEmpty()) {
+        lost.m_bOutcomeUnknown = true;
+        throw lost;
+    }
+    // A new connection with the same connect string asks the server what became of the
+    // transaction; it stays this object's connection, so that the work can go on.
+    CommitOutcome outcome = CommitOutcome::Unknown;
+    CDatabase other;
+    try {
+        other.Connect(connect, noOdbcDialog, kSettleLoginSeconds);
+        // A transaction that wrote nothing stored nothing either way.
+        if (strXact == kNoTransactionID)
+            outcome = CommitOutcome::Committed;
+        const auto deadline = std::chrono::steady_clock::now() + kSettleWait;
+        while (outcome == CommitOutcome::Unknown) {
+            CDBStatement statement(other);
+            statement.SetColumnKinds({ CDBValue::Text });
+            statement.Execute(nServerVersion >= 13 ? u"SELECT pg_xact_status(CAST(? AS xid8))"
+                                                   : u"SELECT txid_status(CAST(? AS bigint))",
+                { strXact });
+            CString status;
+            if (statement.Fetch() && !statement.GetValue(0).IsNull())
+                status = statement.GetValue(0).AsText();
+            statement.Close();
+            if (status == u"committed")
+                outcome = CommitOutcome::Committed;
+            else if (status == u"aborted")
+                outcome = CommitOutcome::Aborted;
+            // "in progress": the server has not finished with it yet. No status at all: too old
+            // to be known any more.
+            else if (status != u"in progress" || std::chrono::steady_clock::now() >= deadline)
+                break;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } catch (const CDBException&) {
+        // The server stays away: nothing can be learnt.
+    }
+    if (other.IsOpen())
+        TakeOver(other);
+    if (outcome == CommitOutcome::Committed)
+        return;
+    lost.m_bOutcomeUnknown = outcome == CommitOutcome::Unknown;
+    throw lost;
 }
 
 bool CDatabase::IsConnectionDead() const

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CDBException;
 class CDBStatement;
 
 // The server behind a connection, read from the driver's DBMS name.
@@ -57,12 +58,21 @@ public:
     // Transactions: BeginTrans switches auto-commit off until CommitTrans or Rollback. Not
     // nested: BeginTrans while one is open raises CDBException. A commit that fails is rolled
     // back on the connection; so is one whose savepoint could not be rolled back (a part that
-    // failed inside it) and one that the driver answers on a lost connection, and each raises
-    // CDBException. A connection whose transaction cannot be rolled back is closed.
+    // failed inside it), and each raises CDBException. A connection whose transaction cannot be
+    // rolled back is closed.
+    // A commit whose answer the lost connection took along (or that the driver answers on a
+    // lost connection) may have been made: on PostgreSQL the id taken inside the transaction is
+    // asked about on a new connection with the same connect string, which then takes the lost
+    // one's place. Committed: CommitTrans returns. Not committed: CDBException with
+    // m_bConnectionLost. Still in progress after a few seconds, the server not reachable, or
+    // another server (which cannot be asked): CDBException with m_bOutcomeUnknown as well.
     BOOL BeginTrans();
     BOOL CommitTrans();
     BOOL Rollback();
     BOOL InTransaction() const { return m_bInTransaction; }
+
+    // The connection is closed, or the driver knows it is lost (false when it cannot tell).
+    bool IsConnectionDead() const;
 
     DBDialect GetDialect() const { return m_dialect; }
     // The driver's DBMS name ("SQLite", "PostgreSQL", "Microsoft SQL Server").
@@ -97,8 +107,16 @@ private:
     void ExecuteOne(const CString& sql, CStringArray* messages);
     static void SplitNotices(const CString& record, CStringArray& messages);
     void EndTransaction(bool commit);
-    // The driver knows the connection is lost (false when it cannot tell).
-    bool IsConnectionDead() const;
+    // Connects; a login timeout in seconds (0: the driver's own).
+    void Connect(const CString& conn, DWORD options, DWORD nLoginTimeout);
+    // The open connection of other becomes this object's (this one's is closed first).
+    void TakeOver(CDatabase& other);
+    // The id the server gave the open transaction, for asking about its commit later: "none"
+    // when it wrote nothing, empty when the server cannot be asked.
+    CString CurrentTransactionID();
+    // A commit's answer was lost with the connection: returns when the server committed it,
+    // raises lost (marked as lost, and as unknown when nothing could be learnt) otherwise.
+    void SettleLostCommit(const CString& strXact, CDBException lost);
     // Statements prepared before and not in use now (cursor closed, parameters reset), the
     // newest last: a statement run again with the same text on this connection skips its
     // preparation. TakePrepared hands one over (null: none), KeepPrepared takes one back.
@@ -125,6 +143,8 @@ private:
     bool m_bEndDropsPrepared = false;
     // The driver's SQL_GETDATA_EXTENSIONS: how freely a bound result can be read again.
     DWORD m_nGetDataExtensions = 0;
+    // The server's major version, 0 when unknown.
+    int m_nServerVersion = 0;
     CDBStatement* m_pStreaming = nullptr;
     std::vector<CDBStatement*> m_statements;
 };
