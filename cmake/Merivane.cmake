@@ -42,12 +42,15 @@ function(merivane_test_headers target)
   endif()
 endfunction()
 
-# merivane_test(<name> [LIBS <targets>...] [OWN_MAIN] [SOURCES <files>...])
+# merivane_test(<name> [LIBS <targets>...] [OWN_MAIN] [SOURCES <files>...] [LAUNCHER <command>...]
+#               [TEST_PROPERTIES <property> <value>...])
 # One GoogleTest binary of the *.cpp files of the calling folder; its cases are CTest tests in
 # groups of one suite. Tests find their fixtures through TEST_FIXTURE_DIR and may write below
 # TEST_WORK_DIR. OWN_MAIN: the folder has its own main() (for example to start a Qt loop).
+# LAUNCHER: each group runs as that command followed by the binary and its filter (the listing of
+# the cases runs the binary alone). TEST_PROPERTIES: more CTest properties of every group.
 function(merivane_test name)
-  cmake_parse_arguments(ARG "OWN_MAIN" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "LIBS;SOURCES;LAUNCHER;TEST_PROPERTIES" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -71,16 +74,28 @@ function(merivane_test name)
     TEST_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     TEST_WORK_DIR="${CMAKE_CURRENT_BINARY_DIR}/work")
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/work)
-  merivane_test_groups_at_ctest(${name} ${CMAKE_CURRENT_BINARY_DIR}/work)
+  merivane_test_groups_at_ctest(${name} ${CMAKE_CURRENT_BINARY_DIR}/work
+    LAUNCHER ${ARG_LAUNCHER} PROPERTIES ${ARG_TEST_PROPERTIES})
 endfunction()
 
 # The binary's cases become CTest tests when ctest starts (listed again whenever the binary is
 # newer than the list), in groups of up to ten cases of one suite, each group a process.
+# merivane_test_groups_at_ctest(<name> <work dir> [LAUNCHER <command>...] [PROPERTIES <p> <v>...])
 set(MERIVANE_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestGroups.cmake)
 function(merivane_test_groups_at_ctest name workdir)
+  cmake_parse_arguments(ARG "" "" "LAUNCHER;PROPERTIES" ${ARGN})
   set(groups_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   set(exe "$<TARGET_FILE:${name}>")
+  set(extra "")
+  foreach(keyword LAUNCHER PROPERTIES)
+    if(ARG_${keyword})
+      string(APPEND extra " ${keyword}")
+      foreach(word IN LISTS ARG_${keyword})
+        string(APPEND extra " [==[${word}]==]")
+      endforeach()
+    endif()
+  endforeach()
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "if(NOT EXISTS [==[${exe}]==])
   add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])
@@ -88,8 +103,9 @@ function(merivane_test_groups_at_ctest name workdir)
 endif()
 include([==[${MERIVANE_TEST_GROUPS_SCRIPT}]==])
 if(NOT EXISTS [==[${groups_file}]==] OR [==[${exe}]==] IS_NEWER_THAN [==[${groups_file}]==]
-   OR [==[${MERIVANE_TEST_GROUPS_SCRIPT}]==] IS_NEWER_THAN [==[${groups_file}]==])
-  merivane_test_groups([==[${exe}]==] [==[${workdir}]==] [==[${groups_file}]==] 10)
+   OR [==[${MERIVANE_TEST_GROUPS_SCRIPT}]==] IS_NEWER_THAN [==[${groups_file}]==]
+   OR [==[${include_file}]==] IS_NEWER_THAN [==[${groups_file}]==])
+  merivane_test_groups([==[${exe}]==] [==[${workdir}]==] [==[${groups_file}]==] 10${extra})
 endif()
 include([==[${groups_file}]==])
 ")

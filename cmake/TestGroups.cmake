@@ -2,10 +2,22 @@
 # CTest tests of up to GROUP_SIZE cases of one suite each. A process per case spent more time
 # starting (sanitizer runtime, toolkit, drivers) than most cases take to run.
 
-# merivane_test_groups(<exe> <work dir> <groups file> <group size>)
+# merivane_test_groups(<exe> <work dir> <groups file> <group size> [LAUNCHER <command>...]
+#                      [PROPERTIES <property> <value>...])
 # Writes <groups file> (add_test and set_tests_properties calls) from the binary's own list of
 # its cases; a case whose name starts with DISABLED_ is left out, as GoogleTest leaves it out.
+# With a launcher command, each group runs as that command followed by the binary; the
+# properties are set on every group besides its own.
 function(merivane_test_groups exe workdir groups_file group_size)
+  cmake_parse_arguments(ARG "" "" "LAUNCHER;PROPERTIES" ${ARGN})
+  set(launcher "")
+  foreach(word IN LISTS ARG_LAUNCHER)
+    string(APPEND launcher "[==[${word}]==] ")
+  endforeach()
+  set(properties "")
+  foreach(word IN LISTS ARG_PROPERTIES)
+    string(APPEND properties " [==[${word}]==]")
+  endforeach()
   execute_process(COMMAND "${exe}" --gtest_list_tests
     WORKING_DIRECTORY "${workdir}"
     OUTPUT_VARIABLE listing
@@ -55,14 +67,14 @@ function(merivane_test_groups exe workdir groups_file group_size)
       math(EXPR in_part "${in_part} + 1")
       if(in_part EQUAL group_size)
         math(EXPR part "${part} + 1")
-        _merivane_group_test(script "${suite}" ${part} ${parts} "${exe}" "${workdir}" "${filter}" ${in_part})
+        _merivane_group_test(script "${suite}" ${part} ${parts} "${launcher}" "${properties}" "${exe}" "${workdir}" "${filter}" ${in_part})
         set(filter "")
         set(in_part 0)
       endif()
     endforeach()
     if(NOT filter STREQUAL "")
       math(EXPR part "${part} + 1")
-      _merivane_group_test(script "${suite}" ${part} ${parts} "${exe}" "${workdir}" "${filter}" ${in_part})
+      _merivane_group_test(script "${suite}" ${part} ${parts} "${launcher}" "${properties}" "${exe}" "${workdir}" "${filter}" ${in_part})
     endif()
   endforeach()
   file(WRITE "${groups_file}" "${script}")
@@ -70,7 +82,7 @@ endfunction()
 
 # One group as a CTest test named after its suite ("Suite" or "Suite.part2of3"). The cost makes a
 # fresh run start the larger groups first.
-function(_merivane_group_test out suite part parts exe workdir filter count)
+function(_merivane_group_test out suite part parts launcher properties exe workdir filter count)
   if(parts EQUAL 1)
     set(test_name "${suite}")
   else()
@@ -78,8 +90,8 @@ function(_merivane_group_test out suite part parts exe workdir filter count)
   endif()
   set(text "${${out}}")
   string(APPEND text
-    "add_test([==[${test_name}]==] [==[${exe}]==] [==[--gtest_filter=${filter}]==])\n"
+    "add_test([==[${test_name}]==] ${launcher}[==[${exe}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${test_name}]==] PROPERTIES WORKING_DIRECTORY [==[${workdir}]==]"
-    " TIMEOUT 600 COST ${count})\n")
+    " TIMEOUT 600 COST ${count}${properties})\n")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()

@@ -65,11 +65,12 @@ int CCheckComboBox::SetItemData(int nIndex, DWORD_PTR dwData)
 
 int CCheckComboBox::SetCheck(int nIndex, bool bCheck, bool bNotify)
 {
+    // Stale before assistive tools hear of the tick: they read the joined text anew.
+    m_bTextUpdated = false;
     if (ItemRecord* pRecord = Record(nIndex, true)) {
         pRecord->bChecked = bCheck ? TRUE : FALSE;
         SetAccessibleCheck(nIndex, pRecord->bChecked);
     }
-    m_bTextUpdated = false;
     Invalidate(FALSE);
     if (bNotify)
         OnCheckChanged();

@@ -1,6 +1,7 @@
 #include "platform/ui/ComboBox.h"
 
 #include "platform/ui/DC.h"
+#include "platform/ui/LabelRelation.h"
 #include "platform/ui/PainterSurface.h"
 #include "platform/ui/WndImpl.h"
 
@@ -8,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -61,6 +63,28 @@ public:
                     m_pOwner->Notify(CBN_SELENDCANCEL);
             });
         }
+    }
+    // The child list marks the current entry selected to assistive tools also while it is
+    // closed; the toolkit marks it only as the list opens.
+    void MarkCurrentEntry()
+    {
+        QItemSelectionModel* selection = view()->selectionModel();
+        if (!selection)
+            return;
+        const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+        if (current.isValid())
+            selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+        else
+            selection->clear();
+    }
+    // Tells assistive tools what an owner-drawn field shows now, when that changed.
+    void AnnounceShown(const QString& shown)
+    {
+        if (shown == m_strAnnounced)
+            return;
+        m_strAnnounced = shown;
+        QAccessibleValueChangeEvent event(this, shown);
+        QAccessible::updateAccessibility(&event);
     }
     bool m_bDropped = false;
     bool m_bChosen = false;
@@ -118,6 +142,7 @@ protected:
 private:
     CComboBox* m_pOwner;
     bool m_bFiltering = false;
+    QString m_strAnnounced;
 };
 
 // Paints and measures owner-drawn entries through the box.
@@ -177,11 +202,14 @@ private:
 
 namespace {
 
-// Assistive tools name a box by its label (the accessible name the dialog gives it, or the text
-// before it), never by its value; its value is the field's text. An owner-drawn drop-down list
-// shows a field that need not be an entry (a check box list's joined ticks): its value is the
-// box's window text. The entries (with their ticks) are its child list, an editable box's field
-// the child after it; pressing it opens or closes the list.
+// Assistive tools read a box as they read the toolkit's own combo box beside its label: its name
+// is what its field shows (the dialog's name for it, its label's text, only while the field is
+// empty), its label is its "labelled by" relation, and its value the field's text too; screen
+// readers on this desktop speak the label from the relation and the value from the name. An
+// owner-drawn drop-down list shows a field that need not be an entry (a check box list's joined
+// ticks): what it shows is the box's window text. The entries (with their ticks, the current one
+// selected) are its child list, an editable box's field the child after it; pressing it opens or
+// closes the list.
 class CComboAccessible : public QAccessibleWidget {
 public:
     CComboAccessible(CComboBoxWidget* widget, CComboBox* owner)
@@ -191,11 +219,18 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Value)
-            return QAccessibleWidget::text(t);
-        if (IsOwnerDraw(m_pOwner->GetStyle()) && CWnd::FromHandle(m_hWnd))
-            return ToQString(m_pOwner->GetWindowText());
-        return Box()->isEditable() && Box()->lineEdit() ? Box()->lineEdit()->text() : Box()->currentText();
+        if (t == QAccessible::Value)
+            return Shown();
+        if (t == QAccessible::Name) {
+            const QString shown = Shown();
+            if (!shown.isEmpty())
+                return shown;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    CAccessibleRelations relations(QAccessible::Relation match) const override
+    {
+        return AddLabelRelation(QAccessibleWidget::relations(match), widget(), match);
     }
     QAccessible::State state() const override
     {
@@ -236,6 +271,12 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    QString Shown() const
+    {
+        if (IsOwnerDraw(m_pOwner->GetStyle()) && CWnd::FromHandle(m_hWnd))
+            return ToQString(m_pOwner->GetWindowText());
+        return Box()->isEditable() && Box()->lineEdit() ? Box()->lineEdit()->text() : Box()->currentText();
+    }
     CComboBoxWidget* Box() const { return static_cast<CComboBoxWidget*>(widget()); }
     CComboBox* m_pOwner;
     HWND m_hWnd = m_pOwner->GetSafeHwnd();
@@ -280,6 +321,7 @@ QWidget* CComboBox::CreateWidget(QWidget* parentWidget)
     box->setFocusPolicy((m_dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     if (IsOwnerDraw(m_dwStyle))
         box->setItemDelegate(new CComboDelegate(this, box));
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] { box->MarkCurrentEntry(); });
     QObject::connect(box, &QComboBox::activated, box, [this, box] {
         if (m_bQuiet)
             return;
@@ -669,4 +711,6 @@ void CComboBox::SetAccessibleCheck(int nIndex, BOOL bChecked)
     if (!box || nIndex < 0 || nIndex >= box->count())
         return;
     box->setItemData(nIndex, bChecked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    if (IsOwnerDraw(m_dwStyle) && QAccessible::isActive())
+        box->AnnounceShown(ToQString(GetWindowText()));
 }

@@ -15,8 +15,12 @@
 // asked with WM_MEASUREITEM (reflected to MeasureItem) unless SetItemHeight gave one. An entry
 // that goes (CB_DELETESTRING, CB_RESETCONTENT, the window's end) is first handed to DeleteItem.
 // The open list's clicks and typed characters are first offered to OnDropListInput, which may
-// keep them (the list then stays open). Accessibility: an owner-drawn drop-down list answers its
-// window text as its value and its entries, with their ticks (SetAccessibleCheck), as its list.
+// keep them (the list then stays open). Accessibility, as the toolkit's own combo box beside its
+// label gives it: the box is named by what its field shows (an owner-drawn drop-down list: its
+// window text), by its label only while the field is empty, and has the label that names it in the
+// dialog as its "labelled by" relation; its value is the field's text too. Its child list holds the
+// entries, with their ticks (SetAccessibleCheck), the current entry selected also while the list
+// is closed.
 #pragma once
 
 #include "platform/ui/Wnd.h"
@@ -99,7 +103,8 @@ public:
     int SetItemHeight(int nIndex, UINT cyItemHeight);
     // Repaints the open list and the selection field.
     void RedrawDropList();
-    // Whether an entry shows a tick to assistive tools (owner-drawn check boxes).
+    // Whether an entry shows a tick to assistive tools (owner-drawn check boxes); an owner-drawn box
+    // then tells them its window text when that changed, so call it once that text is up to date.
     void SetAccessibleCheck(int nIndex, BOOL bChecked);
 
     // Owner drawing, reflected from the parent. The base draws nothing and keeps the height.

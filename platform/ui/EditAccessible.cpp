@@ -1,5 +1,7 @@
 #include "platform/ui/EditAccessible.h"
 
+#include "platform/ui/LabelRelation.h"
+
 #include <QFontMetrics>
 #include <QLineEdit>
 
@@ -34,6 +36,11 @@ QString CReadOnlyEditAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Value)
         return Shown();
     return QAccessibleWidget::text(t);
+}
+
+CAccessibleRelations CReadOnlyEditAccessible::relations(QAccessible::Relation match) const
+{
+    return AddLabelRelation(QAccessibleWidget::relations(match), widget(), match);
 }
 
 void* CReadOnlyEditAccessible::interface_cast(QAccessible::InterfaceType t)

@@ -13,6 +13,8 @@ public:
 
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
+    // The label that names the field as its "labelled by" relation, whatever kind of label it is.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override;
     void* interface_cast(QAccessible::InterfaceType t) override;
 
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;

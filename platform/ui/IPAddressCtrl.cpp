@@ -1,5 +1,6 @@
 #include "platform/ui/IPAddressCtrl.h"
 
+#include "platform/ui/LabelRelation.h"
 #include "platform/ui/WndImpl.h"
 
 #include <QAccessible>
@@ -224,6 +225,10 @@ public:
         if (t == QAccessible::Value)
             return Widget()->AddressText();
         return QAccessibleWidget::text(t);
+    }
+    CAccessibleRelations relations(QAccessible::Relation match) const override
+    {
+        return AddLabelRelation(QAccessibleWidget::relations(match), widget(), match);
     }
     int childCount() const override { return 4; }
     QAccessibleInterface* child(int index) const override

@@ -1,5 +1,6 @@
 #include "platform/ui/ListAccessible.h"
 
+#include "platform/ui/LabelRelation.h"
 #include "platform/ui/ListCtrlWidget.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndImpl.h"
@@ -234,6 +235,11 @@ QString CListAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Name && own.isEmpty() && m_pList)
         return ToQString(m_pList->Core().Host().GetWindowText());
     return own;
+}
+
+CAccessibleRelations CListAccessible::relations(QAccessible::Relation match) const
+{
+    return AddLabelRelation(QAccessibleWidget::relations(match), widget(), match);
 }
 
 int CListAccessible::columnCount() const

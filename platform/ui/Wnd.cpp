@@ -193,12 +193,20 @@ void CWndImpl::AddNamed(CWnd& label, CWnd& control)
 {
     if (QWidget* w = control.GetSafeWidget())
         label.m_pImpl->named.emplace_back(w);
+    control.m_pImpl->label = label.GetSafeWidget();
     NameControls(label);
 }
 
 void CWndImpl::ClearNamed(CWnd& label)
 {
     label.m_pImpl->named.clear();
+    label.m_pImpl->label.clear();
+}
+
+QWidget* CWndImpl::LabelOf(const QWidget* control)
+{
+    const CWnd* wnd = FromWidget(control);
+    return wnd ? wnd->m_pImpl->label.data() : nullptr;
 }
 
 void CWndImpl::NameControls(CWnd& label)

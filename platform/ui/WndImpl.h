@@ -84,6 +84,9 @@ struct CWndImpl {
     // The controls this window is the label of: their accessible name is its text, also when it
     // changes.
     std::vector<QPointer<QWidget>> named;
+    // The window whose text names this control (the label a sighted user reads before it), null
+    // while none does.
+    QPointer<QWidget> label;
 
     // Drops the timers; a host that is delivering a tick right now (its window was deleted
     // from its own OnTimer) is deleted once the tick has returned.
@@ -103,8 +106,11 @@ struct CWndImpl {
     static CWnd* FromWidgetOrParent(const QWidget* widget);
     // Makes the label's text the accessible name of the control, now and after each change.
     static void AddNamed(CWnd& label, CWnd& control);
-    // Forgets the controls the window named (a dialog arranging its children again).
+    // Forgets the controls the window named and the label that named it (a dialog arranging its
+    // children again).
     static void ClearNamed(CWnd& label);
+    // The widget of the label that names the control backed by the widget; null when none does.
+    static QWidget* LabelOf(const QWidget* control);
     // Gives the window's text, without mnemonic and outer blanks, to the controls it names.
     static void NameControls(CWnd& label);
     // Gives every key press to PreTranslateMessage first and runs the idle updates (once).

@@ -519,7 +519,8 @@ namespace {
                 EXPECT_EQ(iface->state().readOnly, f.bReadOnly);
                 EXPECT_EQ(iface->state().editable, !f.bReadOnly);
             }
-            // A combo box is known by its "labelled by" relation and named by it.
+            // A combo box is known by its "labelled by" relation; while it shows nothing (no names
+            // to list) it is named by its label too, as the toolkit's own.
             const auto labels
                 = QAccessible::queryAccessibleInterface(page.GetDlgItem(IDC_LOC_COMPUTER_NAME)->GetSafeWidget())
                       ->relations(QAccessible::Label);
@@ -535,39 +536,43 @@ namespace {
     }
 
     // The number field is named by the text shown before it, which follows the type; the type list
-    // by its group's caption, whatever it shows; the External Dialler field by its label.
+    // has its group's caption as its label and is named by the type it shows, as the toolkit's own
+    // combo box beside its label; the External Dialler field is named by its label.
     TEST_P(LocPageTest, TheNumberFieldIsNamedByTheTextBeforeItAsTheTypeChanges)
     {
         struct Case {
             int nType;
             const char* number;
+            const char* type;
         };
         const Case cases[] = {
-            { 0, "MSI Port" },
-            { 2, "Phone number" },
-            { 4, "IP or Number" },
-            { 5, "Tapi Line" },
-            { 6, "CSTA Device" },
-            { 7, "Phone number" },
+            { 0, "MSI Port", "Regular phone" },
+            { 2, "Phone number", "External Location without entering DID" },
+            { 4, "IP or Number", "VOIP" },
+            { 5, "Tapi Line", "External Location with Tapi Link" },
+            { 6, "CSTA Device", "External Location with CSTA link" },
+            { 7, "Phone number", "Location on External Dialler" },
         };
         CLocObject record;
         std::vector<std::string> seen;
         QString dialler;
         RunPage(record, [&](CLocPage& page) {
-            auto name = [&](int nID) {
-                return QAccessible::queryAccessibleInterface(page.GetDlgItem(nID)->GetSafeWidget())
-                    ->text(QAccessible::Name)
-                    .toStdString();
+            auto access
+                = [&](int nID) { return QAccessible::queryAccessibleInterface(page.GetDlgItem(nID)->GetSafeWidget()); };
+            auto name = [&](int nID) { return access(nID)->text(QAccessible::Name).toStdString(); };
+            auto label = [&](int nID) {
+                const auto labels = access(nID)->relations(QAccessible::Label);
+                return labels.isEmpty() ? std::string() : labels.front().first->text(QAccessible::Name).toStdString();
             };
             for (const Case& c : cases) {
                 PickType(page, c.nType);
-                seen.push_back(name(IDC_LOC_NUMBER) + " / " + name(IDC_LOC_TYPE));
+                seen.push_back(name(IDC_LOC_NUMBER) + " / " + label(IDC_LOC_TYPE) + ": " + name(IDC_LOC_TYPE));
             }
             dialler = QString::fromStdString(name(IDC_LOC_EXTERNAL_DIALLER));
         });
         std::vector<std::string> expected;
         for (const Case& c : cases)
-            expected.push_back(std::string(c.number) + " / Location Type");
+            expected.push_back(std::string(c.number) + " / Location Type: " + c.type);
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(dialler, QString("External Dialler"));
     }

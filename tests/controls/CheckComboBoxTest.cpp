@@ -140,11 +140,12 @@ TEST(CheckComboBoxTest, ClicksInTheOpenListTickAndKeepItOpen)
     EXPECT_TRUE(f.box->GetDroppedState());
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(f.box->GetWindowText(), CString(u"B; C"));
-    // Assistive tools read the joined text, the entries and their ticks.
+    // Assistive tools read the joined text (as its value and its name), the entries and their ticks.
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(combo);
     ASSERT_NE(access, nullptr);
     EXPECT_EQ(access->role(), QAccessible::ComboBox);
     EXPECT_EQ(access->text(QAccessible::Value), QStringLiteral("B; C"));
+    EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("B; C"));
     ASSERT_EQ(access->childCount(), 1);
     QAccessibleInterface* list = access->child(0);
     ASSERT_NE(list, nullptr);

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,4 +125,79 @@ TEST_F(ComboBoxTest, UserChoicesAndTypingNotifyTheParent)
     // Typing never adds an entry.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(m_dlg.Field()->GetCount(), 2);
+}
+
+namespace {
+
+// What assistive tools read of a combo box: its label, its name, its value and the entries of its
+// child list marked selected.
+struct AccessibleRead {
+    std::string label;
+    std::string name;
+    std::string value;
+    std::vector<std::string> selected;
+    bool operator==(const AccessibleRead&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const AccessibleRead& r)
+{
+    os << "label \"" << r.label << "\", name \"" << r.name << "\", value \"" << r.value << "\", selected {";
+    for (const std::string& s : r.selected)
+        os << " \"" << s << "\"";
+    return os << " }";
+}
+
+AccessibleRead ReadAccessible(CWnd& box)
+{
+    AccessibleRead read;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box.GetSafeWidget());
+    const auto labels = iface->relations(QAccessible::Label);
+    if (!labels.isEmpty())
+        read.label = labels.front().first->text(QAccessible::Name).toStdString();
+    read.name = iface->text(QAccessible::Name).toStdString();
+    read.value = iface->text(QAccessible::Value).toStdString();
+    QAccessibleInterface* list = iface->child(0);
+    for (int i = 0; list && i < list->childCount(); ++i)
+        if (QAccessibleInterface* entry = list->child(i); entry && entry->state().selected)
+            read.selected.push_back(entry->text(QAccessible::Name).toStdString());
+    return read;
+}
+
+} // namespace
+
+// A box reads as the toolkit's own beside its label: the label, a group's caption or a static text,
+// through the "labelled by" relation; what it shows as its name and value, the label's text as its
+// name only while it shows nothing; the current entry selected in its list, before the list was
+// ever opened and after each change by key or mouse.
+TEST(ComboBoxAccessTest, ABoxReadsItsLabelAndWhatItShowsAsTheToolkitsOwnBesideItsLabel)
+{
+    CDialog dlg(testui::FixtureDialog(324));
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    testui::ShowActive(dlg.GetSafeWidget());
+    auto* pList = static_cast<CComboBox*>(dlg.GetDlgItem(1040));
+    auto* pField = static_cast<CComboBox*>(dlg.GetDlgItem(1041));
+    for (const char16_t* entry : { u"Analogue", u"Digital", u"Internet" })
+        pList->AddString(entry);
+    pField->AddString(u"PC-1");
+
+    EXPECT_EQ(ReadAccessible(*pList), (AccessibleRead { "Kind of line", "Kind of line", "", {} }));
+    pList->SetCurSel(1);
+    EXPECT_EQ(ReadAccessible(*pList), (AccessibleRead { "Kind of line", "Digital", "Digital", { "Digital" } }));
+    pList->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(ReadAccessible(*pList), (AccessibleRead { "Kind of line", "Internet", "Internet", { "Internet" } }));
+    // A click on an entry of the open list.
+    QComboBox* box = static_cast<QComboBox*>(pList->GetSafeWidget());
+    pList->ShowDropDown(TRUE);
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->view()->isVisible(); }));
+    const QRect first = box->view()->visualRect(box->model()->index(0, 0));
+    QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(QTest::qWaitFor([box] { return !box->view()->isVisible(); }));
+    EXPECT_EQ(ReadAccessible(*pList), (AccessibleRead { "Kind of line", "Analogue", "Analogue", { "Analogue" } }));
+
+    EXPECT_EQ(ReadAccessible(*pField), (AccessibleRead { "Machine", "Machine", "", {} }));
+    pField->SetWindowText(u"PC-9");
+    EXPECT_EQ(ReadAccessible(*pField).name, "PC-9");
+    EXPECT_EQ(ReadAccessible(*pField).label, "Machine");
+    dlg.DestroyWindow();
 }

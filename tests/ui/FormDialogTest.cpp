@@ -108,8 +108,8 @@ TEST_F(FormDialogTest, TheTextBeforeAControlWithoutACaptionNamesIt)
         ASSERT_NE(iface, nullptr) << c.nID;
         EXPECT_EQ(iface->text(QAccessible::Name), QString(c.name)) << c.nID;
     }
-    // The label is the "labelled by" relation of each of them, and a combo box's name too, never
-    // what it shows.
+    // The label is the "labelled by" relation of each of them, and the name of a combo box that
+    // shows nothing too (one that shows a text is named by it, as the toolkit's own).
     for (int nID : { 1001, 1038, 1002, 1040, 1004, 1005 }) {
         const auto labels = AccessibleOf(nID)->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1) << nID;
