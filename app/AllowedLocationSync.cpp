@@ -51,9 +51,14 @@ void CAllowedLocationSync::Sync(const CLocObject& location)
         oldList = SplitTavIDs(pCached->m_strTavIDs);
     }
 
-    // Ids are never given twice: only a location the cache knows can have rows anywhere. The
-    // other Tavs come first, so that one sharing its database with a Tav of the new list does
-    // not take away the row that Tav writes.
+    // Every Tav that only loses the row comes first, so that one sharing its database with a Tav
+    // of the new list does not take away the row that Tav writes: those the location left, then,
+    // for a location the cache knows, every other Tav (ids are never given twice, so only such a
+    // location can have rows anywhere).
+    for (LONG nTavID : oldList) {
+        if (!Contains(newList, nTavID))
+            SyncOneTav(nTavID, location, false);
+    }
     if (CLocObject::m_Map.Exists(location.m_nID)) {
         std::vector<LONG> others;
         CTavObject::Loop loop;
@@ -68,10 +73,6 @@ void CAllowedLocationSync::Sync(const CLocObject& location)
     }
     for (LONG nTavID : newList)
         SyncOneTav(nTavID, location, true);
-    for (LONG nTavID : oldList) {
-        if (!Contains(newList, nTavID))
-            SyncOneTav(nTavID, location, false);
-    }
 }
 
 CDatabase& CAllowedLocationSync::Connection(LONG nTavID, const CString& strConnect, std::unique_ptr<CDatabase>& own)

@@ -36,8 +36,9 @@ public:
     // A row in each Tav database of the location's Tav list (none when it is deleted), no row in
     // those of the list the location cache still holds for it that dropped out. A location the
     // cache knows is also deleted from every other Tav with a data source (not flagged deleted):
-    // one that failed while the location left it may still hold its row. Call after the
-    // location's save and before the cache takes the new state.
+    // one that failed while the location left it may still hold its row. The deletes come before
+    // the writes, so that Tavs sharing one database keep the row. Call after the location's save
+    // and before the cache takes the new state.
     void Sync(const CLocObject& location);
 
     // A paste's batch: the Syncs between BeginBatch and EndBatch write each Tav database on its

@@ -379,6 +379,34 @@ TEST_P(SyncTest, EveryOtherTavWithADataSourceTakesTheDeleteOfAStoredLocation)
     EXPECT_NE(m_messages.Messages()[0].text.Find(u"' in CLocPage::OnApply"), -1) << m_messages.Messages()[0].text;
 }
 
+// Two Tavs on one database: a location moved from one to the other (by a save, an undo or a redo)
+// keeps its row there, whichever Tav's delete and insert come first.
+TEST_P(SyncTest, ALocationMovedBetweenTwoTavsOnOneDatabaseKeepsItsRowThere)
+{
+    CTavObject twin;
+    twin.m_strName = u"Twin";
+    twin.m_strDSN = u"MerivaneTav1";
+    ASSERT_TRUE(m_app.ApplyTavObject(twin));
+    CString strTwin;
+    strTwin.Format(u"%ld", twin.m_nID);
+
+    CLocObject loc;
+    loc.m_strName = u"Desk";
+    loc.m_strTavIDs = strTwin;
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+    const std::vector<std::string> row { std::to_string(loc.m_nID) + "|Desk||1|1" };
+    ASSERT_EQ(RowsOf(1, loc.m_nID), row);
+
+    loc.m_strTavIDs = TavList({ 1 });
+    ASSERT_TRUE(m_app.ApplyLocObject(loc));
+    EXPECT_EQ(RowsOf(1, loc.m_nID), row) << "saved onto the other Tav";
+    m_app.OnEditUndo();
+    EXPECT_EQ(RowsOf(1, loc.m_nID), row) << "undone";
+    m_app.OnEditRedo();
+    EXPECT_EQ(RowsOf(1, loc.m_nID), row) << "redone";
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
 INSTANTIATE_DATABASE_TEST(SyncTest);
 
 } // namespace
