@@ -130,6 +130,29 @@ void AppTest::RefuseChanges(const CString& table, const char16_t* change, const 
         + db.QuoteName(table) + u" FOR EACH ROW WHEN (" + condition + u") EXECUTE FUNCTION refuse_change()");
 }
 
+LONG AppTest::AddTavDatabase(const CString& name, const CString& connect, const CString& dsn)
+{
+    CDatabase db;
+    db.OpenEx(connect, CDatabase::noOdbcDialog);
+    db.ExecuteSQL(db.QuoteNames(u"DROP TABLE IF EXISTS [AllowedLocations]"));
+    db.ExecuteSQL(db.QuoteNames(u"CREATE TABLE [AllowedLocations] ([LocationID] INTEGER, [LocationName] VARCHAR(50), "
+                                u"[ComputerName] VARCHAR(50), [CatiUse] INTEGER, [SupervisorUse] INTEGER)"));
+    return StoreTav(name, dsn.IsEmpty() ? connect : dsn);
+}
+
+LONG AppTest::StoreTav(const CString& name, const CString& dsn, LONG nMaxLoggedIn)
+{
+    CTavObject tav;
+    tav.m_strName = name;
+    tav.m_strDSN = dsn;
+    tav.m_nMaxLoggedIn = nMaxLoggedIn;
+    if (!m_app.ApplyTavObject(tav)) {
+        ADD_FAILURE() << "the Tav " << name.ToUtf8() << " was not stored";
+        return -1;
+    }
+    return tav.m_nID;
+}
+
 void AppTest::AllowWrites(const CString& table)
 {
     CDatabase db;

@@ -11,7 +11,6 @@
 #include "store/LocObject.h"
 #include "store/LocResObject.h"
 #include "store/StaticTools.h"
-#include "store/TavObject.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/db/HeldCommitTerminator.h"
 #include "tests/support/TestSupport.h"
@@ -68,17 +67,12 @@ namespace {
                 GTEST_SKIP() << "SQLite commits in the process: no answer to lose";
             CLocPasteJob::SetBatchLimits(10, 3600000);
             for (int i = 0; i < 2; ++i) {
-                const CString connect = TavConnect(i);
-                CDatabase db;
-                db.OpenEx(connect, CDatabase::noOdbcDialog);
-                db.ExecuteSQL(u"CREATE TABLE AllowedLocations (LocationID INTEGER, LocationName VARCHAR(50), "
-                              u"ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)");
-                CTavObject tav;
-                tav.m_strName.Format(u"Tav %d", i);
-                tav.m_strDSN = connect;
-                ASSERT_TRUE(m_app.ApplyTavObject(tav));
-                m_tavIDs.push_back(tav.m_nID);
-                m_strTavIDs.AppendFormat(i ? u",%ld" : u"%ld", tav.m_nID);
+                CString name;
+                name.Format(u"Tav %d", i);
+                const LONG nTav = AddTavDatabase(name, TavConnect(i));
+                ASSERT_NE(nTav, -1);
+                m_tavIDs.push_back(nTav);
+                m_strTavIDs.AppendFormat(i ? u",%ld" : u"%ld", nTav);
             }
             m_nDesk = AddLocation(u"Desk", u"100");
             m_nDesk2 = AddLocation(u"Second desk", u"200");

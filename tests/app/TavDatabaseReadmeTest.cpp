@@ -79,15 +79,6 @@ protected:
         ASSERT_EQ(testsupport::RunProgram("/bin/bash", { std::string(MERIVANE_SCRIPTS_DIR) + "/register-dsn.sh" }), 0);
     }
 
-    LONG StoreTav(const char16_t* name, const CString& dsn)
-    {
-        CTavObject tav;
-        tav.m_strName = name;
-        tav.m_strDSN = dsn;
-        EXPECT_TRUE(m_app.ApplyTavObject(tav));
-        return tav.m_nID;
-    }
-
     // A location stored as its page stores it; its id and name as the queries show them.
     std::string StoreLocation(const CString& name, const CString& tavIDs)
     {
