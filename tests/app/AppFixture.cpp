@@ -1,6 +1,7 @@
 #include "tests/app/AppFixture.h"
 #include "store/RecordCaches.h"
 
+#include "app/Action.h"
 #include "platform/db/DBStatement.h"
 #include "store/DBase.h"
 #include "store/DIDObject.h"
@@ -57,13 +58,26 @@ void AppTest::SetUp()
     if (IsSkipped())
         return;
     CDBase::SetConnectString(ConnectString());
-    ClearCaches();
     // Start from what the program would have loaded.
+    LoadCaches();
+}
+
+void AppTest::LoadCaches()
+{
+    ClearCaches();
     CDBase db(FALSE);
     ASSERT_TRUE(db.GetTavObjectList());
     ASSERT_TRUE(db.GetLocResObjectList());
     ASSERT_TRUE(db.GetLocObjectList());
     ASSERT_TRUE(db.GetGeneralSettingsMap());
+}
+
+void AppTest::ForgetUndoList()
+{
+    for (CAction* pAction : m_app.m_arrActions)
+        delete pAction;
+    m_app.m_arrActions.clear();
+    m_app.m_nUndoCursor = 0;
 }
 
 void AppTest::TearDown()

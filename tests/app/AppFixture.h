@@ -63,6 +63,12 @@ protected:
     void TearDown() override;
     const testsupport::DatabaseTemplate* Template() const override { return &testsupport::MainSchemaTemplate(); }
 
+    // The caches emptied and filled anew from the main database, as the program fills them at its
+    // start.
+    void LoadCaches();
+    // The undo list emptied, as a new start of the program has it.
+    void ForgetUndoList();
+
     // The number of rows of table whose key column equals nID (and, with extra, that also match
     // the condition extra, e.g. "[Deleted] = 1").
     long CountRows(const CString& table, const CString& keyColumn, LONG nID, const CString& extra = CString());

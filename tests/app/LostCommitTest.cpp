@@ -2,7 +2,6 @@
 // commit is held on the server (no synchronous standby ever confirms it) and its backend ended.
 // The program asks the server and carries on as for a success; when it cannot ask, it says that
 // the outcome is unknown and shows nothing of the change.
-#include "app/Action.h"
 #include "app/LocPasteJob.h"
 #include "app/LocPasteUI.h"
 #include "platform/db/DBStatement.h"
@@ -125,15 +124,8 @@ namespace {
         // Merivane started again: everything read anew from the main database.
         void Restart()
         {
-            ClearCaches();
-            CDBase db(FALSE);
-            ASSERT_TRUE(db.GetTavObjectList());
-            ASSERT_TRUE(db.GetLocResObjectList());
-            ASSERT_TRUE(db.GetLocObjectList());
-            for (CAction* pAction : m_app.m_arrActions)
-                delete pAction;
-            m_app.m_arrActions.clear();
-            m_app.m_nUndoCursor = 0;
+            ASSERT_NO_FATAL_FAILURE(LoadCaches());
+            ForgetUndoList();
             FillRows();
         }
 

@@ -1,4 +1,3 @@
-#include "app/Action.h"
 #include "platform/db/DBStatement.h"
 #include "store/LocObject.h"
 #include "store/TavObject.h"
@@ -48,10 +47,7 @@ protected:
             ASSERT_NE(m_tavIDs[i], -1);
         }
         // The Tavs' own undo actions are of no interest here.
-        for (CAction* pAction : m_app.m_arrActions)
-            delete pAction;
-        m_app.m_arrActions.clear();
-        m_app.m_nUndoCursor = 0;
+        ForgetUndoList();
     }
 
     static CString DsnOf(int i)
