@@ -3,7 +3,6 @@
 // The program asks the server and carries on as for a success; when it cannot ask, it says that
 // the outcome is unknown and shows nothing of the change.
 #include "app/LocPasteJob.h"
-#include "app/LocPasteUI.h"
 #include "platform/db/DBStatement.h"
 #include "store/DBase.h"
 #include "store/ForbiddenDestination.h"
@@ -11,6 +10,7 @@
 #include "store/LocResObject.h"
 #include "store/StaticTools.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/DirectPasteUI.h"
 #include "tests/support/db/HeldCommitTerminator.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,13 +36,6 @@ namespace {
         void RedrawAllItems() override { }
 
         std::set<LONG> m_ids;
-    };
-
-    // A direct paste asks for no window.
-    class PasteUI : public ILocPasteUI {
-    public:
-        INT_PTR RunCountDialog(LONG&) override { return IDCANCEL; }
-        INT_PTR RunLocationSheet(CLocObject&) override { return IDCANCEL; }
     };
 
     // Everything a step may change, as the program and the databases hold it.
@@ -255,7 +248,7 @@ namespace {
             auto renamed = std::make_shared<CLocObject>();
             auto deleted = std::make_shared<CLocObject>();
             auto paste = [this] {
-                PasteUI ui;
+                DirectPasteUI ui;
                 CLocPasteJob job(m_nDesk);
                 return job.PasteDirect(m_app, 20, ui);
             };
