@@ -17,13 +17,12 @@ namespace {
 
     class LocPasteRollbackTest : public AppTest {
     protected:
+        const char* SQLiteSkipReason() const override { return "a driver option of psqlODBC"; }
         void SetUp() override
         {
             AppTest::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            if (Engine() != testsupport::TestEngine::PostgreSQL)
-                GTEST_SKIP() << "a driver option of psqlODBC";
             CLocPasteJob::SetBatchLimits(250, 3600000);
         }
         void TearDown() override

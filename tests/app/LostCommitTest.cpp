@@ -50,13 +50,12 @@ namespace {
 
     class LostCommitAppTest : public AppTest {
     protected:
+        const char* SQLiteSkipReason() const override { return "SQLite commits in the process: no answer to lose"; }
         void SetUp() override
         {
             AppTest::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            if (Engine() != testsupport::TestEngine::PostgreSQL)
-                GTEST_SKIP() << "SQLite commits in the process: no answer to lose";
             CLocPasteJob::SetBatchLimits(10, 3600000);
             for (int i = 0; i < 2; ++i) {
                 CString name;

@@ -14,20 +14,18 @@
 #include <string>
 
 using testsupport::DatabaseTest;
-using testsupport::TestEngine;
 
 namespace {
 
 class DBaseConnectionLostTest : public DatabaseTest {
 protected:
     const testsupport::DatabaseTemplate* Template() const override { return &testsupport::EmptyMainSchemaTemplate(); }
+    const char* SQLiteSkipReason() const override { return "SQLite has no connection to lose"; }
     void SetUp() override
     {
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        if (Engine() != TestEngine::PostgreSQL)
-            GTEST_SKIP() << "SQLite has no connection to lose";
         CDBase::SetConnectString(ConnectString());
         RemoveAllCachedRecords();
     }

@@ -189,6 +189,8 @@ void DatabaseTest::SetUp()
     m_pTestDb = std::make_unique<TestDatabase>(GetParam(), Template());
     if (!m_pTestDb->Available())
         GTEST_SKIP() << m_pTestDb->SkipReason();
+    if (Engine() == TestEngine::SQLite && SQLiteSkipReason())
+        GTEST_SKIP() << SQLiteSkipReason();
 }
 
 void DatabaseTest::TearDown()

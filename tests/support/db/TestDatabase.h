@@ -69,6 +69,8 @@ protected:
     void TearDown() override;
     // The database each test starts from; none (an empty database) unless a fixture names one.
     virtual const DatabaseTemplate* Template() const { return nullptr; }
+    // Why a fixture's tests need PostgreSQL; with a reason they are skipped on SQLite.
+    virtual const char* SQLiteSkipReason() const { return nullptr; }
 
     const CString& ConnectString() const { return m_pTestDb->ConnectString(); }
     TestEngine Engine() const { return GetParam(); }
