@@ -3,7 +3,6 @@
 // with a Tav's find the same locations on both sides. Each command and query is read from
 // README.md and run as it stands there; only the example server, user and database of the
 // PostgreSQL ones are this run's.
-#include "platform/db/DBStatement.h"
 #include "store/LocObject.h"
 #include "store/TavObject.h"
 #include "tests/app/AppFixture.h"
@@ -22,18 +21,7 @@ namespace {
 // The rows of a query exactly as written, each as its columns' texts joined by "|".
 std::vector<std::string> Rows(const CString& connect, const std::string& sql)
 {
-    CDatabase db;
-    db.OpenEx(connect, CDatabase::noOdbcDialog);
-    CDBStatement statement(db);
-    statement.Execute(CString::FromUtf8(sql));
-    std::vector<std::string> rows;
-    while (statement.Fetch()) {
-        std::string row;
-        for (int i = 0; i < statement.GetColumnCount(); ++i)
-            row += (i ? "|" : "") + statement.GetValue(i).AsText().ToUtf8();
-        rows.push_back(row);
-    }
-    return rows;
+    return testsupport::QueryRows(connect, CString::FromUtf8(sql), {}, testsupport::SqlNames::AsWritten);
 }
 
 // The README's connect string with the values of the fields this run has put in their place.
