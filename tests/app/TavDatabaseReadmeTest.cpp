@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,16 +41,8 @@ CString WithValuesOf(const CString& example, const CString& actual)
     return out;
 }
 
-// The home of a machine where the set-up ran (its data sources registered by the set-up's
-// script), whose data-source file unixODBC reads through ODBCINI. The driver manager keeps what it
-// has read of a data source for a while, whichever file it came from: each test of the process
-// has the same home, emptied first.
-const testsupport::TempDir& MachineHome()
-{
-    static testsupport::TempDir home;
-    return home;
-}
-
+// Each test runs in the home of a machine where the set-up ran (its data sources registered by
+// the set-up's script).
 class TavDatabaseReadmeTest : public AppTest {
 protected:
     void SetUp() override
@@ -59,11 +50,6 @@ protected:
         AppTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const auto& entry : std::filesystem::directory_iterator(m_home.Path()))
-            std::filesystem::remove_all(entry.path());
-        m_env.Set("HOME", m_home.Path());
-        m_env.Set("ODBCINI", m_home.File(".odbc.ini"));
-        m_env.Set("XDG_DATA_HOME", m_home.File(".local/share"));
         ASSERT_EQ(testsupport::RunProgram("/bin/bash", { std::string(MERIVANE_SCRIPTS_DIR) + "/register-dsn.sh" }), 0);
     }
 
@@ -79,8 +65,7 @@ protected:
 
     const std::string m_tavQuery = testsupport::ReadmeInlineCode("SELECT LocationID, LocationName FROM AllowedLocations");
 
-    const testsupport::TempDir& m_home = MachineHome();
-    testsupport::ScopedEnv m_env;
+    testsupport::ScopedHome m_home;
 };
 
 TEST_P(TavDatabaseReadmeTest, AFurtherTavOnSQLiteMadeAndRegisteredAsTheReadmeSaysTakesItsLocations)
