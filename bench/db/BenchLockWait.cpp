@@ -29,10 +29,22 @@ double SecondsOf(const std::function<void()>& work, std::string& outcome)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Report(const char* what, const std::function<void()>& work)
+// How long work waits on a connection it opens (within the time) while another connection, opened
+// before on the same data source, holds the lock that hold takes.
+void Report(const CString& dsn, const char* what, const std::function<void(CDatabase&)>& hold,
+    const std::function<void(CDatabase&)>& work)
 {
+    CDatabase holder;
+    holder.OpenEx(dsn, CDatabase::noOdbcDialog);
+    hold(holder);
     std::string outcome;
-    const double seconds = SecondsOf(work, outcome);
+    const double seconds = SecondsOf(
+        [&] {
+            CDatabase db;
+            db.OpenEx(dsn, CDatabase::noOdbcDialog);
+            work(db);
+        },
+        outcome);
     std::printf("  %-62s %6.2f s  (%s)\n", what, seconds, outcome.c_str());
 }
 
@@ -67,41 +79,29 @@ int main()
     }
     std::printf("bench_lockwait: the set-up's SQLite data source, Timeout=%s\n", timeout.c_str());
 
-    {
-        CDatabase writer;
-        writer.OpenEx(dsn, CDatabase::noOdbcDialog);
-        writer.BeginTrans();
-        writer.ExecuteSQL(u"INSERT INTO Waits VALUES (1)");
-        Report("a write while another connection writes", [&] {
-            CDatabase db;
-            db.OpenEx(dsn, CDatabase::noOdbcDialog);
-            db.ExecuteSQL(u"INSERT INTO Waits VALUES (2)");
-        });
-    }
-    {
-        CDatabase reader;
-        reader.OpenEx(dsn, CDatabase::noOdbcDialog);
-        reader.BeginTrans();
-        reader.ExecuteSQL(u"SELECT COUNT(*) FROM Waits");
-        Report("a commit while another connection reads", [&] {
-            CDatabase db;
-            db.OpenEx(dsn, CDatabase::noOdbcDialog);
+    Report(
+        dsn, "a write while another connection writes",
+        [](CDatabase& writer) {
+            writer.BeginTrans();
+            writer.ExecuteSQL(u"INSERT INTO Waits VALUES (1)");
+        },
+        [](CDatabase& db) { db.ExecuteSQL(u"INSERT INTO Waits VALUES (2)"); });
+    Report(
+        dsn, "a commit while another connection reads",
+        [](CDatabase& reader) {
+            reader.BeginTrans();
+            reader.ExecuteSQL(u"SELECT COUNT(*) FROM Waits");
+        },
+        [](CDatabase& db) {
             db.BeginTrans();
             db.ExecuteSQL(u"INSERT INTO Waits VALUES (3)");
             db.CommitTrans();
         });
-    }
-    {
-        CDatabase holder;
-        holder.OpenEx(dsn, CDatabase::noOdbcDialog);
-        holder.ExecuteSQL(u"BEGIN EXCLUSIVE");
-        Report("a new connection's first statement, the file held exclusively", [&] {
-            CDatabase db;
-            db.OpenEx(dsn, CDatabase::noOdbcDialog);
-            db.ExecuteSQL(u"SELECT COUNT(*) FROM Waits");
-        });
-        holder.ExecuteSQL(u"ROLLBACK");
-    }
+    // The holder's close ends its transaction.
+    Report(
+        dsn, "a new connection's first statement, the file held exclusively",
+        [](CDatabase& holder) { holder.ExecuteSQL(u"BEGIN EXCLUSIVE"); },
+        [](CDatabase& db) { db.ExecuteSQL(u"SELECT COUNT(*) FROM Waits"); });
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
     return 0;

@@ -107,17 +107,23 @@ private:
     bool m_bC;
 };
 
-class Client : public CAsyncSocketEx {
+// A command socket in 8-bit text that its owner deletes.
+class EightBitSocket : public CAsyncSocketEx {
 public:
-    Client()
+    EightBitSocket()
         : CAsyncSocketEx(false, false)
     {
         m_bDetectEncoding = false;
         m_bUnicode = false;
         m_wTerminatorSize = 1;
         m_bAutoDelete = false;
-        SetPassPhrase(g_passPhrase);
     }
+};
+
+// The client end, with this run's pass phrase.
+class Client : public EightBitSocket {
+public:
+    Client() { SetPassPhrase(g_passPhrase); }
 };
 
 // The plain end: counts CRs.
@@ -272,15 +278,10 @@ private:
 };
 
 // A command socket in 8-bit text with the one-character command "N".
-class BurstEnd : public CAsyncSocketEx {
+class BurstEnd : public EightBitSocket {
 public:
     BurstEnd()
-        : CAsyncSocketEx(false, false)
     {
-        m_bDetectEncoding = false;
-        m_bUnicode = false;
-        m_wTerminatorSize = 1;
-        m_bAutoDelete = false;
         std::lock_guard<std::recursive_mutex> lock(m_csCommands);
         InitCommands();
     }
@@ -382,17 +383,8 @@ double PeakResidentMiB()
 
 // The client end of the flood: an 8-bit link that answers heartbeats, timing each receive event
 // and watching its send queue.
-class FloodClient : public CAsyncSocketEx {
+class FloodClient : public Client {
 public:
-    FloodClient()
-        : CAsyncSocketEx(false, false)
-    {
-        m_bDetectEncoding = false;
-        m_bUnicode = false;
-        m_wTerminatorSize = 1;
-        m_bAutoDelete = false;
-        SetPassPhrase(g_passPhrase);
-    }
     void OnReceive(int error) override
     {
         auto start = std::chrono::steady_clock::now();
@@ -423,12 +415,6 @@ public:
     size_t peakQueue = 0;
     bool closed = false;
     int closeError = -1;
-
-private:
-    static double Seconds(std::chrono::steady_clock::time_point since)
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-    }
 };
 
 void RunFlood(int millions)
@@ -463,7 +449,7 @@ void RunFlood(int millions)
     // this thread reads it.
     std::thread flooder([&] { server.SendRepeated(request, requests); });
     CEventLoop::RunUntil([&] { return client.closed; }, 600000);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = Seconds(start);
     flooder.join();
     double peakAfter = PeakResidentMiB();
     std::printf("%s after %.2f s (error %d): %lld requests answered in %lld receive events\n",

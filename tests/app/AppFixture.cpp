@@ -1,6 +1,7 @@
 #include "tests/app/AppFixture.h"
 #include "store/RecordCaches.h"
 
+#include "app/Action.h"
 #include "platform/db/DBStatement.h"
 #include "store/DBase.h"
 #include "store/DIDObject.h"
@@ -57,13 +58,26 @@ void AppTest::SetUp()
     if (IsSkipped())
         return;
     CDBase::SetConnectString(ConnectString());
-    ClearCaches();
     // Start from what the program would have loaded.
+    LoadCaches();
+}
+
+void AppTest::LoadCaches()
+{
+    ClearCaches();
     CDBase db(FALSE);
     ASSERT_TRUE(db.GetTavObjectList());
     ASSERT_TRUE(db.GetLocResObjectList());
     ASSERT_TRUE(db.GetLocObjectList());
     ASSERT_TRUE(db.GetGeneralSettingsMap());
+}
+
+void AppTest::ForgetUndoList()
+{
+    for (CAction* pAction : m_app.m_arrActions)
+        delete pAction;
+    m_app.m_arrActions.clear();
+    m_app.m_nUndoCursor = 0;
 }
 
 void AppTest::TearDown()
@@ -128,6 +142,29 @@ void AppTest::RefuseChanges(const CString& table, const char16_t* change, const 
                   u"$$ BEGIN RAISE EXCEPTION 'change refused'; END $$");
     db.ExecuteSQL(CString(u"CREATE TRIGGER refuse_some_") + change + u" BEFORE " + change + u" ON "
         + db.QuoteName(table) + u" FOR EACH ROW WHEN (" + condition + u") EXECUTE FUNCTION refuse_change()");
+}
+
+LONG AppTest::AddTavDatabase(const CString& name, const CString& connect, const CString& dsn)
+{
+    CDatabase db;
+    db.OpenEx(connect, CDatabase::noOdbcDialog);
+    db.ExecuteSQL(db.QuoteNames(u"DROP TABLE IF EXISTS [AllowedLocations]"));
+    db.ExecuteSQL(db.QuoteNames(u"CREATE TABLE [AllowedLocations] ([LocationID] INTEGER, [LocationName] VARCHAR(50), "
+                                u"[ComputerName] VARCHAR(50), [CatiUse] INTEGER, [SupervisorUse] INTEGER)"));
+    return StoreTav(name, dsn.IsEmpty() ? connect : dsn);
+}
+
+LONG AppTest::StoreTav(const CString& name, const CString& dsn, LONG nMaxLoggedIn)
+{
+    CTavObject tav;
+    tav.m_strName = name;
+    tav.m_strDSN = dsn;
+    tav.m_nMaxLoggedIn = nMaxLoggedIn;
+    if (!m_app.ApplyTavObject(tav)) {
+        ADD_FAILURE() << "the Tav " << name.ToUtf8() << " was not stored";
+        return -1;
+    }
+    return tav.m_nID;
 }
 
 void AppTest::AllowWrites(const CString& table)

@@ -63,6 +63,12 @@ protected:
     void TearDown() override;
     const testsupport::DatabaseTemplate* Template() const override { return &testsupport::MainSchemaTemplate(); }
 
+    // The caches emptied and filled anew from the main database, as the program fills them at its
+    // start.
+    void LoadCaches();
+    // The undo list emptied, as a new start of the program has it.
+    void ForgetUndoList();
+
     // The number of rows of table whose key column equals nID (and, with extra, that also match
     // the condition extra, e.g. "[Deleted] = 1").
     long CountRows(const CString& table, const CString& keyColumn, LONG nID, const CString& extra = CString());
@@ -75,6 +81,12 @@ protected:
     // of table that meets condition, a condition on the changed row as NEW (e.g.
     // "NEW.Number = '105'").
     void RefuseChanges(const CString& table, const char16_t* change, const CString& condition);
+    // Stores a Tav as its page stores it; its id, -1 (with a failure) when it was not stored.
+    LONG StoreTav(const CString& name, const CString& dsn, LONG nMaxLoggedIn = 0);
+    // Makes an empty AllowedLocations table, with the names the program writes, in the Tav database
+    // that connect reaches (in place of one that an earlier test left there) and stores a Tav of
+    // that name for it whose data source is dsn (connect when empty); StoreTav's id.
+    LONG AddTavDatabase(const CString& name, const CString& connect, const CString& dsn = CString());
 
     TestApp m_app;
     testsupport::RecordingMessageSink m_messages;

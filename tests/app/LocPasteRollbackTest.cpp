@@ -2,10 +2,10 @@
 // whole transaction back when a statement fails, so the batch's clones before the refused one are
 // gone too, and the program shows none of them.
 #include "app/LocPasteJob.h"
-#include "app/LocPasteUI.h"
 #include "store/DBase.h"
 #include "store/LocObject.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/DirectPasteUI.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +15,14 @@
 namespace apptest {
 namespace {
 
-    class DirectPasteUI : public ILocPasteUI {
-    public:
-        INT_PTR RunCountDialog(LONG&) override { return IDCANCEL; }
-        INT_PTR RunLocationSheet(CLocObject&) override { return IDCANCEL; }
-    };
-
     class LocPasteRollbackTest : public AppTest {
     protected:
+        const char* SQLiteSkipReason() const override { return "a driver option of psqlODBC"; }
         void SetUp() override
         {
             AppTest::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            if (Engine() != testsupport::TestEngine::PostgreSQL)
-                GTEST_SKIP() << "a driver option of psqlODBC";
             CLocPasteJob::SetBatchLimits(250, 3600000);
         }
         void TearDown() override

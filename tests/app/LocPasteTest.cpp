@@ -439,29 +439,26 @@ namespace {
                 return;
             CString ids;
             for (int i = 0; i < 2; ++i) {
-                CString connect
-                    = u"Driver=SQLite3;Database=" + CString::FromUtf8(m_dir.File("tav" + std::to_string(i)));
-                CDatabase db;
-                db.OpenEx(connect, CDatabase::noOdbcDialog);
-                db.ExecuteSQL(u"CREATE TABLE AllowedLocations (LocationID INTEGER, LocationName VARCHAR(50), "
-                              u"ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)");
-                CTavObject tav;
-                tav.m_strName.Format(u"Tav %d", i);
-                tav.m_strDSN = connect;
-                ASSERT_TRUE(m_app.ApplyTavObject(tav));
-                ids.AppendFormat(i ? u",%ld" : u"%ld", tav.m_nID);
+                CString name;
+                name.Format(u"Tav %d", i);
+                const LONG nTav = AddTavDatabase(name, TavConnect(i));
+                ASSERT_NE(nTav, -1);
+                ids.AppendFormat(i ? u",%ld" : u"%ld", nTav);
             }
             // As the database gives them: joined by ",".
             m_nDesk = AddLocation(u"Desk", u"100", u"", 0, ids);
             CLocPasteJob::Copy(m_app, m_nDesk, m_bConfirmed);
         }
 
+        CString TavConnect(int i) const
+        {
+            return u"Driver=SQLite3;Database=" + CString::FromUtf8(m_dir.File("tav" + std::to_string(i)));
+        }
         // The names in the AllowedLocations of Tav database i, by location id.
         std::vector<std::string> TavNames(int i)
         {
             return testsupport::QueryRows(
-                u"Driver=SQLite3;Database=" + CString::FromUtf8(m_dir.File("tav" + std::to_string(i))),
-                u"SELECT LocationName FROM AllowedLocations ORDER BY LocationID");
+                TavConnect(i), u"SELECT LocationName FROM AllowedLocations ORDER BY LocationID");
         }
         // The names of the active locations after the desk, as the cache holds them and as the
         // main database does; both by id.
@@ -675,25 +672,15 @@ namespace {
             LocPasteTavTest::TearDown();
         }
 
-        // The Tav "Faulty" on connect, its table made anew; bPostgres: connect is this test's
-        // database. The desk's Tav list takes it on.
-        void AddFaultyTav(const CString& connect, bool bPostgres)
+        // The Tav "Faulty" on connect, its table made anew. The desk's Tav list takes it on.
+        void AddFaultyTav(const CString& connect)
         {
             m_faultyConnect = connect;
-            CDatabase db;
-            db.OpenEx(connect, CDatabase::noOdbcDialog);
-            if (bPostgres)
-                db.ExecuteSQL(u"DROP TABLE IF EXISTS " + db.QuoteName(u"AllowedLocations"));
-            db.ExecuteSQL(db.QuoteNames(u"CREATE TABLE [AllowedLocations] ([LocationID] INTEGER, [LocationName] "
-                                        u"VARCHAR(50), [ComputerName] VARCHAR(50), [CatiUse] INTEGER, "
-                                        u"[SupervisorUse] INTEGER)"));
-            CTavObject tav;
-            tav.m_strName = u"Faulty";
-            tav.m_strDSN = connect;
-            ASSERT_TRUE(m_app.ApplyTavObject(tav));
+            const LONG nTav = AddTavDatabase(u"Faulty", connect);
+            ASSERT_NE(nTav, -1);
             CLocObject desk(*CLocObject::m_Map.GetAt(m_nDesk));
             m_strDeskTavs = desk.m_strTavIDs;
-            desk.m_strTavIDs.AppendFormat(u",%ld", tav.m_nID);
+            desk.m_strTavIDs.AppendFormat(u",%ld", nTav);
             ASSERT_TRUE(m_app.ApplyLocObject(desk));
             ASSERT_EQ(FaultyNames(), std::vector<std::string> { "Desk" });
         }
@@ -760,7 +747,7 @@ namespace {
             const CString connect = !bServerFault ? SQLiteTavConnect("faulty" + std::to_string(nCase))
                 : c.fault == TERMINATED           ? ConnectString() + u";pqopt={application_name=merivane_faulty_tav}"
                                                   : ConnectString();
-            AddFaultyTav(connect, bServerFault);
+            AddFaultyTav(connect);
             if (HasFatalFailure())
                 return;
             CDatabase other;
@@ -859,7 +846,7 @@ namespace {
                 continue;
             SCOPED_TRACE(bServer ? "PostgreSQL Tav" : "SQLite Tav");
             const CString connect = bServer ? ConnectString() + u";Protocol=7.4-0" : SQLiteTavConnect("refusing");
-            AddFaultyTav(connect, bServer);
+            AddFaultyTav(connect);
             if (HasFatalFailure())
                 return;
             // The third clone's row is refused.
@@ -905,7 +892,7 @@ namespace {
     // A paste that stops and a Tav database that failed before: one closing message says both.
     TEST_P(LocPasteFaultyTavTest, APasteThatStopsTellsWhatTheFailedTavMissesInTheSameMessage)
     {
-        AddFaultyTav(SQLiteTavConnect("held"), false);
+        AddFaultyTav(SQLiteTavConnect("held"));
         if (HasFatalFailure())
             return;
         CDatabase writer;

@@ -2,17 +2,15 @@
 // commit is held on the server (no synchronous standby ever confirms it) and its backend ended.
 // The program asks the server and carries on as for a success; when it cannot ask, it says that
 // the outcome is unknown and shows nothing of the change.
-#include "app/Action.h"
 #include "app/LocPasteJob.h"
-#include "app/LocPasteUI.h"
 #include "platform/db/DBStatement.h"
 #include "store/DBase.h"
 #include "store/ForbiddenDestination.h"
 #include "store/LocObject.h"
 #include "store/LocResObject.h"
 #include "store/StaticTools.h"
-#include "store/TavObject.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/DirectPasteUI.h"
 #include "tests/support/db/HeldCommitTerminator.h"
 #include "tests/support/TestSupport.h"
 
@@ -40,13 +38,6 @@ namespace {
         std::set<LONG> m_ids;
     };
 
-    // A direct paste asks for no window.
-    class PasteUI : public ILocPasteUI {
-    public:
-        INT_PTR RunCountDialog(LONG&) override { return IDCANCEL; }
-        INT_PTR RunLocationSheet(CLocObject&) override { return IDCANCEL; }
-    };
-
     // Everything a step may change, as the program and the databases hold it.
     struct State {
         std::vector<std::string> cachedLocations, storedLocations;
@@ -59,26 +50,20 @@ namespace {
 
     class LostCommitAppTest : public AppTest {
     protected:
+        const char* SQLiteSkipReason() const override { return "SQLite commits in the process: no answer to lose"; }
         void SetUp() override
         {
             AppTest::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            if (Engine() != testsupport::TestEngine::PostgreSQL)
-                GTEST_SKIP() << "SQLite commits in the process: no answer to lose";
             CLocPasteJob::SetBatchLimits(10, 3600000);
             for (int i = 0; i < 2; ++i) {
-                const CString connect = TavConnect(i);
-                CDatabase db;
-                db.OpenEx(connect, CDatabase::noOdbcDialog);
-                db.ExecuteSQL(u"CREATE TABLE AllowedLocations (LocationID INTEGER, LocationName VARCHAR(50), "
-                              u"ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)");
-                CTavObject tav;
-                tav.m_strName.Format(u"Tav %d", i);
-                tav.m_strDSN = connect;
-                ASSERT_TRUE(m_app.ApplyTavObject(tav));
-                m_tavIDs.push_back(tav.m_nID);
-                m_strTavIDs.AppendFormat(i ? u",%ld" : u"%ld", tav.m_nID);
+                CString name;
+                name.Format(u"Tav %d", i);
+                const LONG nTav = AddTavDatabase(name, TavConnect(i));
+                ASSERT_NE(nTav, -1);
+                m_tavIDs.push_back(nTav);
+                m_strTavIDs.AppendFormat(i ? u",%ld" : u"%ld", nTav);
             }
             m_nDesk = AddLocation(u"Desk", u"100");
             m_nDesk2 = AddLocation(u"Second desk", u"200");
@@ -131,15 +116,8 @@ namespace {
         // Merivane started again: everything read anew from the main database.
         void Restart()
         {
-            ClearCaches();
-            CDBase db(FALSE);
-            ASSERT_TRUE(db.GetTavObjectList());
-            ASSERT_TRUE(db.GetLocResObjectList());
-            ASSERT_TRUE(db.GetLocObjectList());
-            for (CAction* pAction : m_app.m_arrActions)
-                delete pAction;
-            m_app.m_arrActions.clear();
-            m_app.m_nUndoCursor = 0;
+            ASSERT_NO_FATAL_FAILURE(LoadCaches());
+            ForgetUndoList();
             FillRows();
         }
 
@@ -269,7 +247,7 @@ namespace {
             auto renamed = std::make_shared<CLocObject>();
             auto deleted = std::make_shared<CLocObject>();
             auto paste = [this] {
-                PasteUI ui;
+                DirectPasteUI ui;
                 CLocPasteJob job(m_nDesk);
                 return job.PasteDirect(m_app, 20, ui);
             };

@@ -36,15 +36,6 @@ protected:
         m_nOld = StoreRestriction(u"Old", TRUE, TRUE);
     }
 
-    LONG StoreTav(const char16_t* name, const char16_t* dsn, LONG nMaxLoggedIn = 0)
-    {
-        CTavObject tav;
-        tav.m_strName = name;
-        tav.m_strDSN = dsn;
-        tav.m_nMaxLoggedIn = nMaxLoggedIn;
-        EXPECT_TRUE(m_app.ApplyTavObject(tav));
-        return tav.m_nID;
-    }
     LONG StoreRestriction(const char16_t* name, BOOL bInternal, BOOL bExternal)
     {
         CLocResObject res;

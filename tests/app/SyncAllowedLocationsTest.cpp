@@ -1,4 +1,3 @@
-#include "app/Action.h"
 #include "platform/db/DBStatement.h"
 #include "store/LocObject.h"
 #include "store/TavObject.h"
@@ -41,22 +40,14 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         for (int i = 1; i <= 3; ++i) {
-            CDatabase db;
-            db.OpenEx(DsnOf(i), CDatabase::noOdbcDialog);
-            db.ExecuteSQL(u"DROP TABLE IF EXISTS AllowedLocations");
-            db.ExecuteSQL(u"CREATE TABLE AllowedLocations (LocationID INTEGER, LocationName VARCHAR(50), "
-                          u"ComputerName VARCHAR(50), CatiUse INTEGER, SupervisorUse INTEGER)");
-            CTavObject tav;
-            tav.m_strName.Format(u"Tav %d", i);
-            tav.m_strDSN.Format(u"MerivaneTav%d", i);
-            ASSERT_TRUE(m_app.ApplyTavObject(tav));
-            m_tavIDs[i] = tav.m_nID;
+            CString name, dsn;
+            name.Format(u"Tav %d", i);
+            dsn.Format(u"MerivaneTav%d", i);
+            m_tavIDs[i] = AddTavDatabase(name, DsnOf(i), dsn);
+            ASSERT_NE(m_tavIDs[i], -1);
         }
         // The Tavs' own undo actions are of no interest here.
-        for (CAction* pAction : m_app.m_arrActions)
-            delete pAction;
-        m_app.m_arrActions.clear();
-        m_app.m_nUndoCursor = 0;
+        ForgetUndoList();
     }
 
     static CString DsnOf(int i)
@@ -143,14 +134,12 @@ TEST_P(SyncTest, ALocationsRowsFollowItsTavList)
 
 TEST_P(SyncTest, AnUnreachableTavShowsItsMessageAndTheOthersAreStillWritten)
 {
-    CTavObject broken;
-    broken.m_strName = u"Broken";
-    broken.m_strDSN = u"NoSuchMerivaneSource";
-    ASSERT_TRUE(m_app.ApplyTavObject(broken));
+    const LONG nBroken = StoreTav(u"Broken", u"NoSuchMerivaneSource");
+    ASSERT_NE(nBroken, -1);
     CLocObject loc;
     loc.m_strName = u"Desk";
     CString list;
-    list.Format(u"%ld,%s", broken.m_nID, TavList({3}));
+    list.Format(u"%ld,%s", nBroken, TavList({3}));
     loc.m_strTavIDs = list;
     EXPECT_TRUE(m_app.ApplyLocObject(loc));
     EXPECT_EQ(Rows(3).size(), 1u);
@@ -199,18 +188,15 @@ TEST_P(SyncTest, AnUndoneLocationChangeSyncsTheTavDatabasesBack)
 TEST_P(SyncTest, TavsWithoutADataSourceAndUnknownTavIdsAreSkippedSilently)
 {
     // A new Tav's data source field is empty: it has no database to sync.
-    CTavObject blank;
-    blank.m_strName = u"No database";
-    ASSERT_TRUE(m_app.ApplyTavObject(blank));
-    CTavObject blanks;
-    blanks.m_strName = u"Only blanks";
-    blanks.m_strDSN = u"  ";
-    ASSERT_TRUE(m_app.ApplyTavObject(blanks));
+    const LONG nBlank = StoreTav(u"No database", u"");
+    ASSERT_NE(nBlank, -1);
+    const LONG nBlanks = StoreTav(u"Only blanks", u"  ");
+    ASSERT_NE(nBlanks, -1);
     const bool bStrayBefore = testsupport::FileExists("DSN=");
     CLocObject loc;
     loc.m_strName = u"Desk";
     CString list;
-    list.Format(u"%ld,987654,%ld,%s", blank.m_nID, blanks.m_nID, TavList({ 1 }));
+    list.Format(u"%ld,987654,%ld,%s", nBlank, nBlanks, TavList({ 1 }));
     loc.m_strTavIDs = list;
     ASSERT_TRUE(m_app.ApplyLocObject(loc));
     EXPECT_TRUE(m_messages.Messages().empty()) << m_messages.Messages()[0].text;
@@ -249,16 +235,14 @@ TEST_P(SyncTest, TheSyncsDatabaseErrorNeverShowsTheConnectPassword)
         passwords.push_back({ u"{Tz8;qL}}m2}", { u"Tz8", u"qL", u"m2" } });
     CDatabase db;
     db.OpenEx(ConnectString(), CDatabase::noOdbcDialog);
-    db.ExecuteSQL(db.QuoteNames(u"CREATE TABLE [AllowedLocations] ([LocationID] integer, [LocationName] varchar(50), "
-                                u"[ComputerName] varchar(50), [CatiUse] integer, [SupervisorUse] integer)"));
     const char16_t* const kQuotes[] = { u"refused through %s.", u"refused through '%s'", u"refused: %s" };
     for (size_t i = 0; i < passwords.size(); ++i) {
         const std::vector<CString>& hidden = passwords[i].second;
         const CString dsn = connect + u";PWD=" + passwords[i].first;
-        CTavObject tav;
-        tav.m_strName.Format(u"Quoting %d", static_cast<int>(i));
-        tav.m_strDSN = dsn;
-        ASSERT_TRUE(m_app.ApplyTavObject(tav));
+        CString name;
+        name.Format(u"Quoting %d", static_cast<int>(i));
+        const LONG nTav = AddTavDatabase(name, ConnectString(), dsn);
+        ASSERT_NE(nTav, -1);
         for (const char16_t* quote : kQuotes) {
             CString refusal;
             refusal.Format(quote, dsn);
@@ -281,7 +265,7 @@ TEST_P(SyncTest, TheSyncsDatabaseErrorNeverShowsTheConnectPassword)
             m_messages.Clear();
             CLocObject loc;
             loc.m_strName = u"Desk";
-            loc.m_strTavIDs.Format(u"%ld", tav.m_nID);
+            loc.m_strTavIDs.Format(u"%ld", nTav);
             EXPECT_TRUE(m_app.ApplyLocObject(loc));
             ASSERT_EQ(m_messages.Messages().size(), 1u);
             const CString& text = m_messages.Messages()[0].text;
@@ -339,10 +323,8 @@ TEST_P(SyncTest, StoringTheLocationAgainTakesTheRowOutOfATavThatFailedWhileTheLo
 // list; a new one has no rows to take out anywhere, and a Tav flagged deleted is left alone.
 TEST_P(SyncTest, EveryOtherTavWithADataSourceTakesTheDeleteOfAStoredLocation)
 {
-    CTavObject broken;
-    broken.m_strName = u"Broken";
-    broken.m_strDSN = u"NoSuchMerivaneSource";
-    ASSERT_TRUE(m_app.ApplyTavObject(broken));
+    const LONG nBroken = StoreTav(u"Broken", u"NoSuchMerivaneSource");
+    ASSERT_NE(nBroken, -1);
     CTavObject retired;
     retired.m_strName = u"Retired";
     retired.m_strDSN = u"NoSuchMerivaneSourceEither";
@@ -350,10 +332,7 @@ TEST_P(SyncTest, EveryOtherTavWithADataSourceTakesTheDeleteOfAStoredLocation)
     retired.m_bDeleted = true;
     ASSERT_TRUE(m_app.ApplyTavObject(retired));
     // A second Tav on Tav 1's database: its delete comes before Tav 1 writes the row.
-    CTavObject twin;
-    twin.m_strName = u"Twin";
-    twin.m_strDSN = u"MerivaneTav1";
-    ASSERT_TRUE(m_app.ApplyTavObject(twin));
+    ASSERT_NE(StoreTav(u"Twin", u"MerivaneTav1"), -1);
 
     CLocObject loc;
     loc.m_strName = u"Desk";

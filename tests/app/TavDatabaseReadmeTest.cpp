@@ -3,7 +3,6 @@
 // with a Tav's find the same locations on both sides. Each command and query is read from
 // README.md and run as it stands there; only the example server, user and database of the
 // PostgreSQL ones are this run's.
-#include "platform/db/DBStatement.h"
 #include "store/LocObject.h"
 #include "store/TavObject.h"
 #include "tests/app/AppFixture.h"
@@ -12,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,18 +20,7 @@ namespace {
 // The rows of a query exactly as written, each as its columns' texts joined by "|".
 std::vector<std::string> Rows(const CString& connect, const std::string& sql)
 {
-    CDatabase db;
-    db.OpenEx(connect, CDatabase::noOdbcDialog);
-    CDBStatement statement(db);
-    statement.Execute(CString::FromUtf8(sql));
-    std::vector<std::string> rows;
-    while (statement.Fetch()) {
-        std::string row;
-        for (int i = 0; i < statement.GetColumnCount(); ++i)
-            row += (i ? "|" : "") + statement.GetValue(i).AsText().ToUtf8();
-        rows.push_back(row);
-    }
-    return rows;
+    return testsupport::QueryRows(connect, CString::FromUtf8(sql), {}, testsupport::SqlNames::AsWritten);
 }
 
 // The README's connect string with the values of the fields this run has put in their place.
@@ -54,16 +41,8 @@ CString WithValuesOf(const CString& example, const CString& actual)
     return out;
 }
 
-// The home of a machine where the set-up ran (its data sources registered by the set-up's
-// script), whose data-source file unixODBC reads through ODBCINI. The driver manager keeps what it
-// has read of a data source for a while, whichever file it came from: each test of the process
-// has the same home, emptied first.
-const testsupport::TempDir& MachineHome()
-{
-    static testsupport::TempDir home;
-    return home;
-}
-
+// Each test runs in the home of a machine where the set-up ran (its data sources registered by
+// the set-up's script).
 class TavDatabaseReadmeTest : public AppTest {
 protected:
     void SetUp() override
@@ -71,21 +50,7 @@ protected:
         AppTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const auto& entry : std::filesystem::directory_iterator(m_home.Path()))
-            std::filesystem::remove_all(entry.path());
-        m_env.Set("HOME", m_home.Path());
-        m_env.Set("ODBCINI", m_home.File(".odbc.ini"));
-        m_env.Set("XDG_DATA_HOME", m_home.File(".local/share"));
         ASSERT_EQ(testsupport::RunProgram("/bin/bash", { std::string(MERIVANE_SCRIPTS_DIR) + "/register-dsn.sh" }), 0);
-    }
-
-    LONG StoreTav(const char16_t* name, const CString& dsn)
-    {
-        CTavObject tav;
-        tav.m_strName = name;
-        tav.m_strDSN = dsn;
-        EXPECT_TRUE(m_app.ApplyTavObject(tav));
-        return tav.m_nID;
     }
 
     // A location stored as its page stores it; its id and name as the queries show them.
@@ -100,8 +65,7 @@ protected:
 
     const std::string m_tavQuery = testsupport::ReadmeInlineCode("SELECT LocationID, LocationName FROM AllowedLocations");
 
-    const testsupport::TempDir& m_home = MachineHome();
-    testsupport::ScopedEnv m_env;
+    testsupport::ScopedHome m_home;
 };
 
 TEST_P(TavDatabaseReadmeTest, AFurtherTavOnSQLiteMadeAndRegisteredAsTheReadmeSaysTakesItsLocations)

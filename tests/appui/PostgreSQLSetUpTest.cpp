@@ -29,16 +29,10 @@ namespace {
 // Set in the process that runs the set-up.
 constexpr const char* kOwnProcess = "MERIVANE_TEST_SETUP_PROCESS";
 
+// The rows of a query exactly as written, each as its columns' texts joined by "|".
 std::vector<std::string> Rows(const CString& connect, const std::string& sql)
 {
-    CDatabase db;
-    db.OpenEx(connect, CDatabase::noOdbcDialog);
-    CDBStatement statement(db);
-    statement.Execute(CString::FromUtf8(sql));
-    std::vector<std::string> rows;
-    while (statement.Fetch())
-        rows.push_back(statement.GetValue(0).AsText().ToUtf8() + "|" + statement.GetValue(1).AsText().ToUtf8());
-    return rows;
+    return testsupport::QueryRows(connect, CString::FromUtf8(sql), {}, testsupport::SqlNames::AsWritten);
 }
 
 std::string Value(const CString& connect, const char16_t* key)

@@ -16,19 +16,17 @@
 
 using testsupport::DatabaseTest;
 using testsupport::HeldCommitTerminator;
-using testsupport::TestEngine;
 
 namespace {
 
 class LostCommitTest : public DatabaseTest {
 protected:
+    const char* SQLiteSkipReason() const override { return "SQLite commits in the process: no answer to lose"; }
     void SetUp() override
     {
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        if (Engine() != TestEngine::PostgreSQL)
-            GTEST_SKIP() << "SQLite commits in the process: no answer to lose";
         Exec(u"CREATE TABLE t (a integer)");
     }
 

@@ -1,41 +1,23 @@
 // The database layer's message when the server ends its connection (PostgreSQL): whatever the
 // driver was doing then, the message says first that the connection to the database was lost.
+#include "StoreTestSupport.h"
+
 #include "platform/db/DBStatement.h"
 #include "store/DBase.h"
 #include "store/ForbiddenDestination.h"
 #include "store/LocObject.h"
 #include "store/LocResObject.h"
-#include "store/RecordCaches.h"
-#include "tests/support/db/MainSchemaTemplate.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using testsupport::DatabaseTest;
-using testsupport::TestEngine;
-
 namespace {
 
-class DBaseConnectionLostTest : public DatabaseTest {
+class DBaseConnectionLostTest : public EmptyMainSchemaTest {
 protected:
-    const testsupport::DatabaseTemplate* Template() const override { return &testsupport::EmptyMainSchemaTemplate(); }
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        if (Engine() != TestEngine::PostgreSQL)
-            GTEST_SKIP() << "SQLite has no connection to lose";
-        CDBase::SetConnectString(ConnectString());
-        RemoveAllCachedRecords();
-    }
-    void TearDown() override
-    {
-        RemoveAllCachedRecords();
-        DatabaseTest::TearDown();
-    }
+    const char* SQLiteSkipReason() const override { return "SQLite has no connection to lose"; }
 
     // The server ends the backend of db's connection, which then sits idle.
     void EndConnection(CDBase& db)

@@ -1,10 +1,12 @@
 // The database layer on a real database (SQLite and PostgreSQL) with the program's own schema:
 // every record type saved, reloaded and compared, keys read back, soft deletes, reference checks,
 // the forbidden destination merge, the version check, settings, and failures with their messages.
-#include "store/DBase.h"
+#include "StoreTestSupport.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/DBStatement.h"
 #include "res/StringTable.h"
+#include "store/DBase.h"
 #include "store/DIDObject.h"
 #include "store/ExternalDiallerObject.h"
 #include "store/ExtLengthObject.h"
@@ -13,7 +15,6 @@
 #include "store/LocObject.h"
 #include "store/LocResObject.h"
 #include "store/MailboxObject.h"
-#include "store/RecordCaches.h"
 #include "store/TavObject.h"
 #include "store/WebBoxObject.h"
 #include "store/WebBoxVarDidObject.h"
@@ -26,16 +27,10 @@
 #include <algorithm>
 #include <map>
 
-using testsupport::DatabaseTest;
 using testsupport::RecordingMessageSink;
 using testsupport::TestEngine;
 
 namespace {
-
-void ClearCaches()
-{
-    RemoveAllCachedRecords();
-}
 
 bool IsDatabaseError(const CString& text, const char16_t* context)
 {
@@ -43,24 +38,19 @@ bool IsDatabaseError(const CString& text, const char16_t* context)
         && text.Right(CString(context).GetLength() + 5) == CString(u"' in ") + context;
 }
 
-// Each test starts from the main schema's tables, empty.
-class DBaseTest : public DatabaseTest {
+class DBaseTest : public EmptyMainSchemaTest {
 protected:
-    const testsupport::DatabaseTemplate* Template() const override { return &testsupport::EmptyMainSchemaTemplate(); }
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        EmptyMainSchemaTest::SetUp();
         if (IsSkipped())
             return;
         m_db.OpenEx(ConnectString());
-        CDBase::SetConnectString(ConnectString());
-        ClearCaches();
     }
     void TearDown() override
     {
-        ClearCaches();
         m_db.Close();
-        DatabaseTest::TearDown();
+        EmptyMainSchemaTest::TearDown();
     }
 
     // One value of a query with parameters.

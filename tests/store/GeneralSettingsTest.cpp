@@ -373,23 +373,7 @@ namespace {
 
 // The settings saved to a database with the program's schema and read back as the next start
 // reads them.
-class GeneralSettingsSaved : public testsupport::DatabaseTest {
-protected:
-    const testsupport::DatabaseTemplate* Template() const override { return &testsupport::EmptyMainSchemaTemplate(); }
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        CDBase::SetConnectString(ConnectString());
-        EmptyAllCaches();
-    }
-    void TearDown() override
-    {
-        EmptyAllCaches();
-        DatabaseTest::TearDown();
-    }
-};
+class GeneralSettingsSaved : public EmptyMainSchemaTest { };
 
 // A yes/no setting that reads its default holds a value of its own all the same (0 when it was
 // never set, or the one it had before): the save stores the default, so that the next start

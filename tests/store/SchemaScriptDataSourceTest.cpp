@@ -17,35 +17,6 @@ namespace {
 
 const std::string s_script = std::string(MERIVANE_SCRIPTS_DIR) + "/register-dsn.sh";
 
-// Points unixODBC's user data sources and the data folder into a temporary home for the test.
-class ScopedHome {
-public:
-    explicit ScopedHome(const testsupport::TempDir& dir)
-    {
-        Set("HOME", dir.Path());
-        Set("ODBCINI", dir.File(".odbc.ini"));
-        Set("XDG_DATA_HOME", dir.File(".local/share"));
-    }
-    ~ScopedHome()
-    {
-        for (const auto& saved : m_saved) {
-            if (saved.second.first)
-                setenv(saved.first.c_str(), saved.second.second.c_str(), 1);
-            else
-                unsetenv(saved.first.c_str());
-        }
-    }
-
-private:
-    void Set(const char* name, const std::string& value)
-    {
-        const char* old = std::getenv(name);
-        m_saved.emplace_back(name, std::make_pair(old != nullptr, std::string(old ? old : "")));
-        setenv(name, value.c_str(), 1);
-    }
-    std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
-};
-
 // A common umask that would leave new files readable by every account, put back at the end.
 class ScopedUmask {
 public:
@@ -66,20 +37,25 @@ int ModeOf(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
 }
 
+// Each test runs the script into an empty home: the same folder for every test of the process and
+// every repeat, as the driver manager's memory of a data source needs (testsupport::ScopedHome).
+class SchemaScriptDataSourceTest : public ::testing::Test {
+protected:
+    testsupport::ScopedHome m_home;
+};
+
 } // namespace
 
-TEST(SchemaScriptDataSourceTest, RegistersOnceAndFirstStartCreatesTheDatabase)
+TEST_F(SchemaScriptDataSourceTest, RegistersOnceAndFirstStartCreatesTheDatabase)
 {
-    testsupport::TempDir dir;
-    ScopedHome home(dir);
     ScopedUmask umask(022);
     ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
     // The mailbox passwords the database holds are its owner's alone.
-    EXPECT_EQ(ModeOf(dir.File(".local/share/Quendrel")), 0700);
-    EXPECT_EQ(ModeOf(dir.File(".local/share/Quendrel/halvorn_TAV.db")), 0600);
-    const std::string ini = testsupport::ReadFileBytes(dir.File(".odbc.ini"));
-    const std::string file = dir.File(".local/share/Quendrel/Merivane.db");
-    const std::string tavFile = dir.File(".local/share/Quendrel/halvorn_TAV.db");
+    EXPECT_EQ(ModeOf(m_home.File(".local/share/Quendrel")), 0700);
+    EXPECT_EQ(ModeOf(m_home.File(".local/share/Quendrel/halvorn_TAV.db")), 0600);
+    const std::string ini = testsupport::ReadFileBytes(m_home.File(".odbc.ini"));
+    const std::string file = m_home.File(".local/share/Quendrel/Merivane.db");
+    const std::string tavFile = m_home.File(".local/share/Quendrel/halvorn_TAV.db");
     EXPECT_EQ(ini,
         "[Halvorn_Merivane]\nDescription=Merivane main database\nDriver=SQLite3\nDatabase=" + file
             + "\nTimeout=5000\n\n[halvorn_TAV]\nDescription=Database of the Tav of a new Merivane "
@@ -87,7 +63,7 @@ TEST(SchemaScriptDataSourceTest, RegistersOnceAndFirstStartCreatesTheDatabase)
               "Database="
             + tavFile + "\nTimeout=5000\n");
     ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
-    EXPECT_EQ(testsupport::ReadFileBytes(dir.File(".odbc.ini")), ini);
+    EXPECT_EQ(testsupport::ReadFileBytes(m_home.File(".odbc.ini")), ini);
 
     CDatabase db;
     db.OpenEx(u"DSN=Halvorn_Merivane", CDatabase::noOdbcDialog);
@@ -114,43 +90,37 @@ TEST(SchemaScriptDataSourceTest, RegistersOnceAndFirstStartCreatesTheDatabase)
     EXPECT_EQ(statement.GetValue(0).AsText(), CString(u"Agent VOIP"));
 }
 
-TEST(SchemaScriptDataSourceTest, LeavesAnExistingDefinitionAlone)
+TEST_F(SchemaScriptDataSourceTest, LeavesAnExistingDefinitionAlone)
 {
-    testsupport::TempDir dir;
-    ScopedHome home(dir);
     const std::string own = "; mine\n[halvorn_merivane]\nDriver=PostgreSQL Unicode\nServer=db.example\n\n"
                             "[HALVORN_TAV]\nDriver=PostgreSQL Unicode\nServer=tav.example\n";
-    testsupport::WriteFileBytes(dir.File(".odbc.ini"), own);
+    testsupport::WriteFileBytes(m_home.File(".odbc.ini"), own);
     ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
-    EXPECT_EQ(testsupport::ReadFileBytes(dir.File(".odbc.ini")), own);
-    EXPECT_FALSE(testsupport::FileExists(dir.File(".local/share/Quendrel")));
+    EXPECT_EQ(testsupport::ReadFileBytes(m_home.File(".odbc.ini")), own);
+    EXPECT_FALSE(testsupport::FileExists(m_home.File(".local/share/Quendrel")));
 }
 
-TEST(SchemaScriptDataSourceTest, AddsTheTavSourceBesideAMainSourceOfTheUsersOwn)
+TEST_F(SchemaScriptDataSourceTest, AddsTheTavSourceBesideAMainSourceOfTheUsersOwn)
 {
-    testsupport::TempDir dir;
-    ScopedHome home(dir);
     const std::string own = "[Halvorn_Merivane]\nDriver=PostgreSQL Unicode\nServer=db.example";
-    testsupport::WriteFileBytes(dir.File(".odbc.ini"), own);
+    testsupport::WriteFileBytes(m_home.File(".odbc.ini"), own);
     ASSERT_EQ(testsupport::RunProgram("/bin/bash", { s_script }), 0);
-    const std::string tavFile = dir.File(".local/share/Quendrel/halvorn_TAV.db");
-    EXPECT_EQ(testsupport::ReadFileBytes(dir.File(".odbc.ini")),
+    const std::string tavFile = m_home.File(".local/share/Quendrel/halvorn_TAV.db");
+    EXPECT_EQ(testsupport::ReadFileBytes(m_home.File(".odbc.ini")),
         own
             + "\n\n[halvorn_TAV]\nDescription=Database of the Tav of a new Merivane database\nDriver=SQLite3\n"
               "Database="
             + tavFile + "\nTimeout=5000\n");
     EXPECT_TRUE(testsupport::FileExists(tavFile));
-    EXPECT_FALSE(testsupport::FileExists(dir.File(".local/share/Quendrel/Merivane.db")));
+    EXPECT_FALSE(testsupport::FileExists(m_home.File(".local/share/Quendrel/Merivane.db")));
 }
 
 // A data folder and a Tav database the user has already keep their modes; the tightening the README
 // gives, run as written, makes them the owner's alone.
-TEST(SchemaScriptDataSourceTest, KeepsTheModesOfAnExistingFolderAndFile)
+TEST_F(SchemaScriptDataSourceTest, KeepsTheModesOfAnExistingFolderAndFile)
 {
-    testsupport::TempDir dir;
-    ScopedHome home(dir);
     ScopedUmask umask(022);
-    const std::string folder = dir.File(".local/share/Quendrel");
+    const std::string folder = m_home.File(".local/share/Quendrel");
     const std::string tavFile = folder + "/halvorn_TAV.db";
     const std::string mainFile = folder + "/Merivane.db";
     std::filesystem::create_directories(folder);
@@ -175,19 +145,17 @@ TEST(SchemaScriptDataSourceTest, KeepsTheModesOfAnExistingFolderAndFile)
 // unixODBC reads the user's data sources from $ODBCINI or the account's own home, not from a
 // changed $HOME: the script fails and names the file to point ODBCINI at when unixODBC does not
 // find what it wrote.
-TEST(SchemaScriptDataSourceTest, SaysWhereToPointOdbciniWhenUnixOdbcDoesNotFindTheSources)
+TEST_F(SchemaScriptDataSourceTest, SaysWhereToPointOdbciniWhenUnixOdbcDoesNotFindTheSources)
 {
-    testsupport::TempDir dir;
-    ScopedHome home(dir);
     unsetenv("ODBCINI");
     if (testsupport::RunProgram(
             "/bin/sh", { "-c", "odbcinst -q -s -n Halvorn_Merivane || odbcinst -q -s -n halvorn_TAV" })
         == 0)
         GTEST_SKIP() << "the account's own data sources define the names already";
-    const std::string log = dir.File("register.log");
+    const std::string log = m_home.File("register.log");
     EXPECT_EQ(testsupport::RunProgram("/bin/bash", { "-c", "\"$0\" 2>\"$1\"", s_script, log }), 1);
     const std::string said = testsupport::ReadFileBytes(log);
     for (const char* dsn : { "Halvorn_Merivane", "halvorn_TAV" })
         EXPECT_NE(said.find(std::string("unixODBC does not find ") + dsn), std::string::npos) << said;
-    EXPECT_NE(said.find("set ODBCINI=" + dir.File(".odbc.ini")), std::string::npos) << said;
+    EXPECT_NE(said.find("set ODBCINI=" + m_home.File(".odbc.ini")), std::string::npos) << said;
 }

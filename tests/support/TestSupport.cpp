@@ -87,4 +87,33 @@ void ScopedEnv::Set(const std::string& name, const std::string& value)
     setenv(name.c_str(), value.c_str(), 1);
 }
 
+namespace {
+
+    const TempDir& ProcessHome()
+    {
+        static TempDir home;
+        return home;
+    }
+
+} // namespace
+
+ScopedHome::ScopedHome()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(Path()))
+        std::filesystem::remove_all(entry.path());
+    m_env.Set("HOME", Path());
+    m_env.Set("ODBCINI", File(".odbc.ini"));
+    m_env.Set("XDG_DATA_HOME", File(".local/share"));
+}
+
+const std::string& ScopedHome::Path() const
+{
+    return ProcessHome().Path();
+}
+
+std::string ScopedHome::File(const std::string& name) const
+{
+    return ProcessHome().File(name);
+}
+
 } // namespace testsupport

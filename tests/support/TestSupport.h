@@ -50,4 +50,22 @@ private:
     std::vector<Saved> m_saved;
 };
 
+// A user's home for the life of the object: HOME, ODBCINI (unixODBC's user data sources, as
+// ~/.odbc.ini) and XDG_DATA_HOME point into it, then back. One at a time: every ScopedHome of the
+// process has the same folder, emptied first, because unixODBC keeps what it read of a data
+// source for a while, whichever file ODBCINI names (a missing one too).
+class ScopedHome {
+public:
+    ScopedHome();
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+    const std::string& Path() const;
+    // Path() + "/" + name.
+    std::string File(const std::string& name) const;
+
+private:
+    ScopedEnv m_env;
+};
+
 } // namespace testsupport

@@ -189,6 +189,8 @@ void DatabaseTest::SetUp()
     m_pTestDb = std::make_unique<TestDatabase>(GetParam(), Template());
     if (!m_pTestDb->Available())
         GTEST_SKIP() << m_pTestDb->SkipReason();
+    if (Engine() == TestEngine::SQLite && SQLiteSkipReason())
+        GTEST_SKIP() << SQLiteSkipReason();
 }
 
 void DatabaseTest::TearDown()
@@ -208,12 +210,13 @@ const char16_t* DatabaseTest::IdentityType() const
     return Engine() == TestEngine::SQLite ? u"INTEGER PRIMARY KEY AUTOINCREMENT" : u"SERIAL PRIMARY KEY";
 }
 
-std::vector<std::string> QueryRows(const CString& connect, const CString& sql, const std::vector<CDBValue>& params)
+std::vector<std::string> QueryRows(
+    const CString& connect, const CString& sql, const std::vector<CDBValue>& params, SqlNames names)
 {
     CDatabase db;
     db.OpenEx(connect, CDatabase::noOdbcDialog);
     CDBStatement statement(db);
-    statement.Execute(db.QuoteNames(sql), params);
+    statement.Execute(names == SqlNames::Quoted ? db.QuoteNames(sql) : sql, params);
     std::vector<std::string> rows;
     while (statement.Fetch()) {
         std::string row;

@@ -69,6 +69,8 @@ protected:
     void TearDown() override;
     // The database each test starts from; none (an empty database) unless a fixture names one.
     virtual const DatabaseTemplate* Template() const { return nullptr; }
+    // Why a fixture's tests need PostgreSQL; with a reason they are skipped on SQLite.
+    virtual const char* SQLiteSkipReason() const { return nullptr; }
 
     const CString& ConnectString() const { return m_pTestDb->ConnectString(); }
     TestEngine Engine() const { return GetParam(); }
@@ -85,10 +87,13 @@ std::string EngineName(const ::testing::TestParamInfo<TestEngine>& info);
 // The value of the field key (in any letter case) of a connect string; empty when it has none.
 CString ConnectValue(const CString& connect, const CString& key);
 
-// The rows of a query on a connection of its own (bracketed names quoted for the database), each
-// as its columns' texts joined by "|".
-std::vector<std::string> QueryRows(
-    const CString& connect, const CString& sql, const std::vector<CDBValue>& params = {});
+// How QueryRows hands its SQL to the database: with its bracketed names quoted for the database,
+// or exactly as written (a query as a user would type it).
+enum class SqlNames { Quoted, AsWritten };
+
+// The rows of a query on a connection of its own, each as its columns' texts joined by "|".
+std::vector<std::string> QueryRows(const CString& connect, const CString& sql, const std::vector<CDBValue>& params = {},
+    SqlNames names = SqlNames::Quoted);
 
 } // namespace testsupport
 
