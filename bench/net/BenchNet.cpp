@@ -448,13 +448,19 @@ void RunFlood(int millions)
     // The server writes from a thread of its own: the network takes the block only as fast as
     // this thread reads it.
     std::thread flooder([&] { server.SendRepeated(request, requests); });
-    CEventLoop::RunUntil([&] { return client.closed; }, 600000);
+    // A flood small enough to be answered in full never fills the send queue: it ends with its
+    // last request.
+    const auto requestCount = static_cast<long long>(requests);
+    CEventLoop::RunUntil([&] { return client.closed || client.dispatched >= requestCount; }, 600000);
     double seconds = Seconds(start);
     flooder.join();
     double peakAfter = PeakResidentMiB();
-    std::printf("%s after %.2f s (error %d): %lld requests answered in %lld receive events\n",
-        client.closed ? "connection dropped" : "connection NOT dropped", seconds, client.closeError, client.dispatched,
-        client.events);
+    if (client.closed)
+        std::printf("connection dropped after %.2f s (error %d): %lld requests answered in %lld receive events\n",
+            seconds, client.closeError, client.dispatched, client.events);
+    else
+        std::printf("connection kept: %lld requests answered in %.2f s in %lld receive events\n", client.dispatched,
+            seconds, client.events);
     std::printf("send queue at most %zu bytes (%.2f MiB)\n", client.peakQueue, client.peakQueue / 1048576.0);
     std::printf("peak resident memory %.1f MiB before the flood, %.1f MiB after\n", peakBefore, peakAfter);
     std::vector<double> times = client.times;
